@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/view/describe_result.h"
-#include "core/view/result_list_page.h"
+#include "presenter/result_view/describe_result.h"
+#include "presenter/result_view/result_list_page.h"
 #include "results/results_list.h"
 #include "support/lang/lang_list.h"
 
@@ -83,16 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.Date = static_cast<double>(size % 50000);
   r.Relevance = static_cast<int>(size % 101);
 
-  const trawler::core::view::EngineLookup engines =
-      [&f](const std::string& key) -> std::optional<trawler::core::view::EngineLink> {
+  const trawler::presenter::EngineLookup engines =
+      [&f](const std::string& key) -> std::optional<trawler::presenter::EngineLink> {
     if (key.size() % 2) return std::nullopt;
-    return trawler::core::view::EngineLink{f[1], f[2]};
+    return trawler::presenter::EngineLink{f[1], f[2]};
   };
   for (bool translit : {false, true}) {
-    const trawler::core::view::DescribeOptions options{
-        translit ? trawler::core::view::tDecoding::Koi8r : trawler::core::view::tDecoding::None, translit};
-    CheckOwnTagsOnly(trawler::core::view::DescribeResult(r, f[5], options, lang, engines));
+    const trawler::presenter::DescribeOptions options{
+        translit ? trawler::presenter::tDecoding::Koi8r : trawler::presenter::tDecoding::None, translit};
+    CheckOwnTagsOnly(trawler::presenter::DescribeResult(r, f[5], options, lang, engines));
   }
-  for (const std::string& line : trawler::core::view::ResultListPage({&r})) CheckOwnTagsOnly(line);
+  for (const std::string& line : trawler::presenter::ResultListPage({&r})) CheckOwnTagsOnly(line);
   return 0;
 }

@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/mainwin/result_set_fields.h"
+#include "presenter/main/result_set_fields.h"
 
-using trawler::mainwin::EngineRow;
+using trawler::presenter::EngineRow;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::vector<EngineRow> rows = trawler::mainwin::RowsFromServerLog(input);
+    const std::vector<EngineRow> rows = trawler::presenter::RowsFromServerLog(input);
     const std::vector<EngineRow> again =
-        trawler::mainwin::RowsFromServerLog(trawler::mainwin::ServerLogFromRows(rows));
+        trawler::presenter::RowsFromServerLog(trawler::presenter::ServerLogFromRows(rows));
     // A caption is what is left of a line, so neither it nor a field holds a line break;
     // empty lines are skipped, and every row writes a non-empty line.
     if (again.size() != rows.size()) std::abort();

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "support/update/update_descriptor.h"
-#include "support/update/version_compare.h"
+#include "support/text/version_compare.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   // Comparison is antisymmetric for any pair of texts.
   const size_t half = size / 2;
-  const int ab = trawler::update::CompareVersions(text.substr(0, half), text.substr(half));
-  const int ba = trawler::update::CompareVersions(text.substr(half), text.substr(0, half));
+  const int ab = trawler::text::CompareVersions(text.substr(0, half), text.substr(half));
+  const int ba = trawler::text::CompareVersions(text.substr(half), text.substr(0, half));
   if (ab != -ba) std::abort();
   return 0;
 }

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/mainwin/program_options.h"
+#include "app/demo_sites.h"
+#include "app/desktop/program_options.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
-#include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
@@ -19,26 +19,12 @@
 #include "ui/main/splash_window.h"
 #include "ui/platform/single_instance.h"
 
-namespace {
-
 using namespace trawler;
-
-// The simulated sites of --demo, served from this process as trawler-cli --demo does.
-std::unique_ptr<sitesim::SiteSimulator> StartDemoSites(std::string &sitesDir) {
-  auto demo = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(20));
-  if (!demo->start()) return nullptr;
-  const std::filesystem::path dir = platform::TempDirectory() / "demo-sites";
-  if (!demo->writeSiteFiles(dir.string())) return nullptr;
-  sitesDir = dir.string();
-  return demo;
-}
-
-}  // namespace
 
 int main(int argc, char **argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const char *envProfile = std::getenv("TRAWLER_PROFILE");
-  mainwin::ProgramOptions options = mainwin::ParseProgramOptions(
+  app::ProgramOptions options = app::ParseProgramOptions(
       args, envProfile && *envProfile ? std::optional<std::string>(envProfile) : std::nullopt);
   if (!options.Error.empty()) {
     std::fprintf(stderr, "trawler: %s\n", options.Error.c_str());
@@ -70,9 +56,10 @@ int main(int argc, char **argv) {
 
   std::unique_ptr<sitesim::SiteSimulator> demo;
   if (options.Demo) {
-    demo = StartDemoSites(options.SitesDir);
+    std::string error;
+    demo = app::StartDemoSites(options.SitesDir, error);
     if (!demo) {
-      std::fprintf(stderr, "trawler: cannot start the simulated sites on 127.0.0.1\n");
+      std::fprintf(stderr, "trawler: %s\n", error.c_str());
       return 1;
     }
   }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/categories.h"
+#include "support/settings/program_key.h"
 #include "core/sdf_records.h"
 #include "core/search_types.h"
 #include "platform/event_loop.h"
@@ -40,9 +41,9 @@ namespace trawler::core {
 
 // The registry key of the program's state; sites, files and regions switched off live below
 // it whatever RootKey says.
-inline constexpr std::string_view kProgramKey = "\\Software\\Oxbow\\Trawler";
-inline constexpr std::string_view kSitesKey = "\\Software\\Oxbow\\Trawler\\Sites";
-inline constexpr std::string_view kRegionsKey = "\\Software\\Oxbow\\Trawler\\Regions";
+using settings::kProgramKey;
+inline constexpr auto kSitesKey = kProgramKey / "Sites";
+inline constexpr auto kRegionsKey = kProgramKey / "Regions";
 
 class TEngineList {
 public:

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/engine_list.h"
-#include "core/version_value.h"
+#include "support/text/version_compare.h"
 #include "support/text/case_folding.h"
 #include "support/text/dates.h"
 #include "support/text/integer_text.h"
@@ -153,7 +153,7 @@ void FileReader::Line(std::string_view raw) {
             context_ = Context::Categories;
         } else if (IsWord(line, "sites")) {
             // A file made for a later program version keeps its sites to itself.
-            if (sdf_.RequiredVersion.empty() || !VersionAbove(sdf_.RequiredVersion, list_.PrgVersion)) {
+            if (!text::NeedsNewerProgram(sdf_.RequiredVersion, list_.PrgVersion)) {
                 context_ = Context::Sites;
             }
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "support/settings/program_key.h"
 
 namespace trawler::results {
 
@@ -46,7 +47,7 @@ class tExprItem {
 
 class tExprList {
  public:
-  static constexpr std::string_view kDefaultBaseKey = "\\software\\oxbow\\trawler\\regexp";
+  static constexpr auto kDefaultBaseKey = settings::kProgramKey / "regexp";
   // The renumbering threshold: a store whose largest number is above it is
   // rewritten under "0", "1", ... when loaded.
   static constexpr long long kRenumberAbove = 1024;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/event_loop.h"
+#include "support/settings/program_key.h"
 #include "platform/registry.h"
 #include "results/black_list.h"
 #include "results/black_matcher.h"
@@ -208,7 +209,7 @@ class tResultsList {
   void ApplyBlackList();
 
   // The registry key of the permanent list (each entry a subkey "0", "1", ...).
-  static constexpr const char* kBlackListKey = "\\Software\\Oxbow\\Trawler\\blackurls";
+  static constexpr auto kBlackListKey = settings::kProgramKey / "blackurls";
 
  private:
   friend class tUrlResult;

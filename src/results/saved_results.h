@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "support/settings/program_key.h"
 #include "support/text/dates.h"
 
 namespace trawler::results {
@@ -61,7 +62,7 @@ class tUPResultsList {
  public:
   using Event = std::function<void(tUPResultsList&)>;
 
-  static constexpr const char* kDefaultKey = "\\Software\\Oxbow\\Trawler\\mru";
+  static constexpr auto kDefaultKey = settings::kProgramKey / "mru";
 
   explicit tUPResultsList(platform::RegistryStore& store);
   ~tUPResultsList();
@@ -70,7 +71,7 @@ class tUPResultsList {
 
   int MaxMruCount = 10;
   tUPRegistryKey RootKey = uprkCurrentUser;
-  std::string Key = kDefaultKey;
+  std::string Key = kDefaultKey.str();
   // True when this program is the only user of the key (one instance).
   bool Exclusive = false;
 

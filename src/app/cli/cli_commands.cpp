@@ -34,21 +34,24 @@ std::string CategoryToUse(CliSession &session, const CliOptions &options) {
   return session.Settings().Category.empty() ? "0" : session.Settings().Category;
 }
 
-// Runs the search that the engine list is set up for until it ends or the user interrupts it.
-void RunSearchToEnd(CliSession &session, EngineReports &reports) {
+// Runs a search for `words` over the engines selected now until it ends, every engine is
+// paused (a search that reads one page per site), or the user interrupts it.
+void RunSearchToEnd(CliSession &session, const std::string &category, const std::string &words,
+                    core::tMatchMode mode, EngineReports &reports) {
   core::TEngineList &list = session.Engines();
+  core::TSearchSession &search = session.Search();
+  bool done = false, paused = false;
+  search.OnSearchDone = [&] { done = true; };
+  list.onSearchSuspend = [&](core::TEngine *engine) {
+    if (!engine) paused = true;
+  };
   gInterrupted = 0;
   auto previous = std::signal(SIGINT, OnInterrupt);
-  list.ResetEngines();
-  list.StartSearch();
-  auto ended = [&] {
-    if (list.Connections != 0) return false;
-    for (core::TEngine *e : list.Engines)
-      if (e->Active && !e->Suspended) return false;
-    return true;
-  };
-  while (!ended()) {
-    session.Loop().runUntil([&] { return ended() || gInterrupted; }, std::chrono::milliseconds(200));
+  search.Start(category, words, mode);
+  // After the end, statistics requests may still be on their way.
+  const auto finished = [&] { return (done || paused) && list.Connections == 0; };
+  while (!finished()) {
+    session.Loop().runUntil([&] { return finished() || gInterrupted; }, std::chrono::milliseconds(200));
     if (gInterrupted) {
       list.StopSearch();
       reports.MarkStopped();
@@ -59,6 +62,8 @@ void RunSearchToEnd(CliSession &session, EngineReports &reports) {
   for (core::TEngine *e : list.Engines)
     if (e->Active && e->Suspended) list.StopEngine(*e);
   std::signal(SIGINT, previous);
+  list.onSearchSuspend = nullptr;
+  search.OnSearchDone = nullptr;
   reports.Refresh();
 }
 
@@ -66,8 +71,7 @@ void RunSearchToEnd(CliSession &session, EngineReports &reports) {
 bool SelectEngines(CliSession &session, const CliOptions &options, const std::string &category,
                    std::vector<core::TEngine *> &selected, std::string &error) {
   core::TEngineList &list = session.Engines();
-  list.Category = category;
-  list.SelectCategory(category);
+  session.Search().SelectCategory(category);
   if (!options.engines.empty()) {
     std::vector<core::TEngine *> wanted;
     for (const auto &name : options.engines) {
@@ -106,25 +110,26 @@ int RunSearch(const CliOptions &options) {
 
   std::string words;
   for (const auto &w : options.words) words += (words.empty() ? "" : " ") + w;
-  list.SearchWord = words;
-  list.Matchmode = static_cast<core::tMatchMode>(options.matchMode);
-  list.PauseMode = core::pmNone;
-  if (options.maxPerEngine) list.MaxCountPerEngine = *options.maxPerEngine;
-  if (options.maxTotal) list.MaxCountPerAll = *options.maxTotal;
-  if (options.maxKbPerEngine) list.MaxKBytesPerEngine = *options.maxKbPerEngine;
-  if (options.maxKbTotal) list.MaxKBytesPerAll = *options.maxKbTotal;
-  if (options.connections) list.MaxConnections = *options.connections;
-  if (options.timeout) list.Timeout = *options.timeout;
+  // The command line overrides the stored settings for this search only.
+  settings::tDefaultsList &settings = session.Settings();
+  // Nobody can resume a paused search in a terminal: its sites stop at the limits instead.
+  settings.PauseMode = core::pmNone;
+  if (options.maxPerEngine) settings.HitsPerEngine = *options.maxPerEngine;
+  if (options.maxTotal) settings.HitsPerAll = *options.maxTotal;
+  if (options.maxKbPerEngine) settings.BytesPerEngine = *options.maxKbPerEngine;
+  if (options.maxKbTotal) settings.BytesPerAll = *options.maxKbTotal;
+  if (options.connections) settings.ConnectionsLimit = *options.connections;
+  if (options.timeout) settings.Timeout = *options.timeout;
   if (!options.proxyHost.empty()) {
-    list.Proxy = options.proxyHost;
-    list.ProxyPort = options.proxyPort;
+    settings.ProxyHost = options.proxyHost;
+    settings.ProxyPort = options.proxyPort;
   }
 
   EngineReports reports;
   reports.Attach(list, selected);
   ProgressDisplay progress(reports, stderr, isatty(STDERR_FILENO) != 0);
   if (!options.quiet) reports.OnChange = [&](const EngineReport &r) { progress.Changed(r); };
-  RunSearchToEnd(session, reports);
+  RunSearchToEnd(session, category, words, static_cast<core::tMatchMode>(options.matchMode), reports);
   if (!options.quiet) progress.Finish();
 
   // Black-listed pages arrived deleted; the output holds what the user wants to see.
@@ -155,8 +160,7 @@ int RunSites(const CliOptions &options) {
   }
   core::TEngineList &list = session.Engines();
   const std::string category = CategoryToUse(session, options);
-  list.Category = category;
-  list.SelectCategory(category);
+  session.Search().SelectCategory(category);
 
   struct Category {
     std::string key, name, hint;
@@ -269,22 +273,20 @@ int RunCheckSites(const CliOptions &options) {
     groups[{std::string(core::ValueOfLine(e->CategoryCodes.front())), e->Example}].push_back(e);
   }
   std::vector<EngineReport> all;
+  // Every site reads its first page and pauses; a paused site has answered.
+  session.Settings().PauseMode = core::pmPage;
   for (auto &[key, engines] : groups) {
-    list.Category = key.first;
-    list.SelectCategory(key.first);
+    session.Search().SelectCategory(key.first);
     for (core::TEngine *e : list.Engines) {
       e->Checked = std::find(engines.begin(), engines.end(), e) != engines.end();
       // A site checked for what it returns is searched whatever region the user switched off.
       if (e->Checked && std::find(list.EnabledRegions.begin(), list.EnabledRegions.end(), e->Region) == list.EnabledRegions.end())
         list.EnabledRegions.push_back(e->Region);
     }
-    list.SearchWord = key.second;
-    list.Matchmode = core::mmAll;
-    list.PauseMode = core::pmPage;
     list.ResultList->Clear();
     EngineReports reports;
     reports.Attach(list, list.SelectedEngines());
-    RunSearchToEnd(session, reports);
+    RunSearchToEnd(session, key.first, key.second, core::mmAll, reports);
     for (auto &r : reports.Items()) all.push_back(r);
   }
 

@@ -8,6 +8,7 @@
 
 #include "app/cli/cli_options.h"
 #include "core/engine_list.h"
+#include "core/search_session.h"
 #include "platform/poll_event_loop.h"
 #include "platform/registry.h"
 #include "sitesim/site_simulator.h"
@@ -29,6 +30,7 @@ class CliSession {
   platform::PollEventLoop &Loop() { return loop_; }
   settings::tDefaultsList &Settings() { return settings_; }
   core::TEngineList &Engines() { return *engines_; }
+  core::TSearchSession &Search() { return *search_; }
   const std::string &SitesDir() const { return sitesDir_; }
 
  private:
@@ -37,6 +39,7 @@ class CliSession {
   settings::tDefaultsList settings_;
   std::unique_ptr<sitesim::SiteSimulator> demo_;
   std::unique_ptr<core::TEngineList> engines_;
+  std::unique_ptr<core::TSearchSession> search_;
   std::string sitesDir_;
 };
 

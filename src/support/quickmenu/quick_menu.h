@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "support/settings/program_key.h"
 
 namespace trawler::quickmenu {
 
@@ -79,7 +80,7 @@ std::string QMCaption(const std::string& title, const std::string& category);
 
 class tQMList {
  public:
-  static constexpr const char* kMainRegRootPath = "\\software\\Oxbow\\Trawler\\quicksearch";
+  static constexpr auto kMainRegRootPath = settings::kProgramKey / "quicksearch";
   // Tries of MakeUniqueTitle: title + " 1" to title + " 1023".
   static constexpr int kUniqueTitleTries = 1023;
 

@@ -128,7 +128,8 @@ void tDefaultsList::Load(platform::RegistryStore &store) {
 
   CreateFirstRunTemplates(key);
   key.DeleteKey(SubKey(kHistoryKey, "software"));
-  for (std::string_view path : {kOxbowKey, kTrawlerKey, kWaymarkKey}) key.CreateKey(path);
+  for (std::string_view path : {kOxbowKey.view(), kTrawlerKey.view(), kWaymarkKey.view()})
+    key.CreateKey(path);
 
   if (key.OpenKey(kWaymarkKey, false)) discover = LoadTable(key, WaymarkSettings(), *this);
   if (key.OpenKey(kDefaultsKey, true)) LoadTable(key, ProgramSettings(), *this);

@@ -16,19 +16,18 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "support/settings/program_key.h"
 #include "support/settings/proxy_discovery.h"
 #include "support/settings/url_list.h"
 #include "support/text/dates.h"
 
 namespace trawler::settings {
 
-inline constexpr std::string_view kOxbowKey = "\\Software\\Oxbow";
-inline constexpr std::string_view kTrawlerKey = "\\Software\\Oxbow\\Trawler";
-inline constexpr std::string_view kWaymarkKey = "\\Software\\Oxbow\\Waymark";
-inline constexpr std::string_view kDefaultsKey = "\\Software\\Oxbow\\Trawler\\Defaults";
-inline constexpr std::string_view kHistoryKey = "\\Software\\Oxbow\\Trawler\\Defaults\\queries";
-inline constexpr std::string_view kUrlsKey = "\\Software\\Oxbow\\Trawler\\urls";
-inline constexpr std::string_view kQuickSearchKey = "\\Software\\Oxbow\\Trawler\\quicksearch";
+inline constexpr auto kTrawlerKey = kProgramKey;
+inline constexpr auto kDefaultsKey = kProgramKey / "Defaults";
+inline constexpr auto kHistoryKey = kDefaultsKey / "queries";
+inline constexpr auto kUrlsKey = kProgramKey / "urls";
+inline constexpr auto kQuickSearchKey = kProgramKey / "quicksearch";
 
 // The browser entry that means "the desktop's default handler".
 inline constexpr std::string_view kSystemBrowser = "System";

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "platform/registry.h"
+#include "support/settings/program_key.h"
 
 namespace trawler::settings {
 
 inline constexpr std::string_view kSettingsExportFolderName = "settings";
 inline constexpr std::string_view kSettingsExportFilter = "Registry files (*.reg)|*.REG";
-inline constexpr std::string_view kSettingsShownPath = "HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler";
+inline constexpr auto kSettingsShownPath = KeyPath{"HKEY_CURRENT_USER"} / "Software" / "Oxbow" / "Trawler";
 
 // Today's date in the local time zone.
 std::chrono::year_month_day TodayLocal();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "support/update/version_compare.h"
+#include "support/text/version_compare.h"
 #include "support/xml/xml_tree.h"
 
 namespace trawler::update {
@@ -80,7 +80,7 @@ tUpdateInfo ReadUpdate(const xml::TdewXMLNode &node) {
 }
 
 bool RequiredVersionExcludes(const tUpdateInfo &u, std::string_view programVersion) {
-  return !u.requiredVersion.empty() && CompareVersions(u.requiredVersion, programVersion) > 0;
+  return !u.requiredVersion.empty() && text::CompareVersions(u.requiredVersion, programVersion) > 0;
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ bool UpdateCounts(const tUpdateInfo &u, std::string_view programVersion) {
   if (RequiredVersionExcludes(u, programVersion)) return false;
   switch (u.checkBy) {
     case CheckBy::Date: return u.date > u.localDate;
-    case CheckBy::Version: return CompareVersions(u.localVersion, u.version) < 0;
+    case CheckBy::Version: return text::CompareVersions(u.localVersion, u.version) < 0;
     case CheckBy::None: break;
   }
   return !u.requiredVersion.empty();

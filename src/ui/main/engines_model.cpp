@@ -4,7 +4,7 @@
 
 namespace trawler::ui {
 
-EnginesModel::EnginesModel(mainwin::EngineRows &rows, QObject *parent)
+EnginesModel::EnginesModel(presenter::EngineRows &rows, QObject *parent)
     : QAbstractTableModel(parent), FRows(rows) {
   FRows.OnReset = [this] {
     beginResetModel();
@@ -30,7 +30,7 @@ int EnginesModel::columnCount(const QModelIndex &parent) const {
 
 QVariant EnginesModel::data(const QModelIndex &index, int role) const {
   if (!index.isValid() || index.row() >= FRows.Count()) return {};
-  const mainwin::EngineRow &row = FRows.Row(index.row());
+  const presenter::EngineRow &row = FRows.Row(index.row());
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
     switch (index.column()) {
       case colCaption: return QString::fromStdString(row.Caption);

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/mainwin/engine_rows.h"
+#include "presenter/main/engine_rows.h"
 
 namespace trawler::ui {
 
@@ -14,7 +14,7 @@ class EnginesModel : public QAbstractTableModel {
  public:
   enum Column { colCaption, colState, colReceived, colTotal, colTransferred, kColumnCount };
 
-  explicit EnginesModel(mainwin::EngineRows &rows, QObject *parent = nullptr);
+  explicit EnginesModel(presenter::EngineRows &rows, QObject *parent = nullptr);
 
   // Header texts in column order.
   void SetHeaderTexts(const QStringList &texts);
@@ -28,7 +28,7 @@ class EnginesModel : public QAbstractTableModel {
                      int role) override;
 
  private:
-  mainwin::EngineRows &FRows;
+  presenter::EngineRows &FRows;
   QStringList FHeaders;
 };
 

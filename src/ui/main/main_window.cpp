@@ -19,7 +19,8 @@
 #include <QToolButton>
 
 #include "core/engine_list.h"
-#include "core/mainwin/search_rules.h"
+#include "core/search_session.h"
+#include "presenter/main/search_rules.h"
 #include "platform/paths.h"
 #include "support/browsers/browsers.h"
 #include "platform/program_info.h"
@@ -38,7 +39,7 @@
 #include "ui/main/splash_window.h"
 #include "ui/platform/online_watcher.h"
 #include "ui/platform/qt_event_loop.h"
-#include "core/view/font_charsets.h"
+#include "presenter/result_view/font_charsets.h"
 #include "support/lang/language.h"
 #include "ui/result_view/result_view.h"
 #include "ui_main_window.h"
@@ -91,8 +92,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   };
   // 11. Engine list.
   FEngines = std::make_unique<core::TEngineList>(*FLoop, *FStore);
-  FEngines->RootKey = "\\software\\oxbow\\trawler";
-  FEngines->PrgVersion = FVersion;
+  FSearch = std::make_unique<core::TSearchSession>(*FEngines, FSettings);
   FEngines->ResultList->LoadBlackList(*FStore);
 
   FEnginesModel = new EnginesModel(FEngineRows, this);
@@ -207,18 +207,18 @@ void TfrmMain::WireEngineList() {
   list.onSearchStart = [this](core::TEngine *e) { SearchStarted(e, false); };
   list.onSearchRepeat = [this](core::TEngine *e) { SearchStarted(e, true); };
   list.onSearchQueue = [this](core::TEngine *e) {
-    if (e) ShowEngineState(e, FLang.MessageText(47), mainwin::epQueued);
+    if (e) ShowEngineState(e, FLang.MessageText(47), presenter::epQueued);
   };
   list.OnGetSearch = [this](core::TEngine *e) {
-    if (e && e->Active && !e->Suspended) ShowEngineState(e, FLang.MessageText(2), mainwin::epWorking);
+    if (e && e->Active && !e->Suspended) ShowEngineState(e, FLang.MessageText(2), presenter::epWorking);
   };
   list.onSearchProgress = [this](core::TEngine *e, results::tUrlResult *r) { NewResult(e, r); };
   list.onSearchEngineDone = [this](core::TEngine *e) {
-    if (e) ShowEngineState(e, FLang.MessageText(15), mainwin::epDone);
+    if (e) ShowEngineState(e, FLang.MessageText(15), presenter::epDone);
   };
   list.onSearchEngineError = [this](core::TEngine *e, const std::string &text) {
     if (e) {
-      ShowEngineState(e, text, mainwin::epError);
+      ShowEngineState(e, text, presenter::epError);
     } else {
       FLog.Append(text);
       ShowLog();
@@ -227,11 +227,11 @@ void TfrmMain::WireEngineList() {
   list.onSearchError = [this](core::TEngine *e, int code, const std::string &text) {
     if (!e) return;
     const std::string known = FLang.MessageText(code, "\x01");
-    ShowEngineState(e, known == "\x01" ? text : known, mainwin::epError);
+    ShowEngineState(e, known == "\x01" ? text : known, presenter::epError);
   };
   list.onSearchSuspend = [this](core::TEngine *e) { SearchSuspended(e); };
   list.onSearchResume = [this](core::TEngine *e) { SearchResumed(e); };
-  list.onSearchDone = [this](core::TEngine *) { SearchDone(); };
+  FSearch->OnSearchDone = [this] { SearchDone(); };
 
   results::tResultsList &results = *list.ResultList;
   results.OnBeginUpdate = [this](results::tResultsList &) { FView->BeginUpdate(); };
@@ -248,7 +248,8 @@ void TfrmMain::UnwireEngineList() {
   list.OnLoadProgress = nullptr;
   list.OnLoadFile = nullptr;
   list.onSearchStart = list.onSearchRepeat = list.onSearchQueue = list.OnGetSearch = nullptr;
-  list.onSearchEngineDone = list.onSearchSuspend = list.onSearchResume = list.onSearchDone = nullptr;
+  list.onSearchEngineDone = list.onSearchSuspend = list.onSearchResume = nullptr;
+  FSearch->OnSearchDone = nullptr;
   list.onSearchProgress = nullptr;
   list.onSearchEngineError = nullptr;
   list.onSearchError = nullptr;
@@ -264,20 +265,11 @@ void TfrmMain::ApplySettings() {
       FSettings.Browsers.end())
     FSettings.DefaultBrowser = FSettings.Browsers.front();
   // 2. The preview's character set follows the language pack.
-  FView->SetFontCharset(lang::IsCyrillicPack(FLang.CurrentPack()) ? core::view::kCyrillicCharsetTag
-                                                                   : core::view::kAnsiCharsetTag);
+  FView->SetFontCharset(lang::IsCyrillicPack(FLang.CurrentPack()) ? presenter::kCyrillicCharsetTag
+                                                                   : presenter::kAnsiCharsetTag);
   // 8. Engine list.
   core::TEngineList &list = *FEngines;
-  list.MaxConnections = mainwin::SearchConnections(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks);
-  list.AcceptCookies = FSettings.AllowCookie;
-  list.PauseMode = static_cast<core::tPauseMode>(
-      FSettings.PauseMode >= 0 && FSettings.PauseMode <= 2 ? FSettings.PauseMode : 0);
-  list.PostStats = FSettings.PostStats;
-  list.ExactMode = FSettings.ExactMode;
-  list.MaxCountPerEngine = FSettings.HitsPerEngine;
-  list.MaxCountPerAll = FSettings.HitsPerAll;
-  list.MaxKBytesPerEngine = FSettings.BytesPerEngine;
-  list.MaxKBytesPerAll = FSettings.BytesPerAll;
+  FSearch->ApplySettings();
   // 7. The catalogue of saved result sets.
   uprl->MaxMruCount = FSettings.MRUHitsCount;
   uprl->Exclusive = FSettings.OneInstance;
@@ -353,7 +345,7 @@ void TfrmMain::closeEvent(QCloseEvent *event) {
 
 bool TfrmMain::CloseQuery() {
   const results::tResultsList &results = *FEngines->ResultList;
-  if (!mainwin::ShouldAskAtClose(results.Saved(), results.Count(), FSettings.SaveAtClose))
+  if (!presenter::ShouldAskAtClose(results.Saved(), results.Count(), FSettings.SaveAtClose))
     return true;
   switch (Ask(Asker::Confirmation, Msg(54), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes: return SaveResultsThroughDialog();
@@ -419,7 +411,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
-    if (enter && (ctrl || (watched == ui->cedtCategory && FState == mainwin::SearchState::Idle))) {
+    if (enter && (ctrl || (watched == ui->cedtCategory && FState == presenter::SearchState::Idle))) {
       ui->btnCategory->click();
       return true;
     }

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "core/mainwin/command_states.h"
-#include "core/mainwin/engine_rows.h"
-#include "core/mainwin/search_log.h"
-#include "core/mainwin/url_opener.h"
+#include "presenter/main/command_states.h"
+#include "presenter/main/engine_rows.h"
+#include "presenter/main/search_log.h"
+#include "presenter/main/url_opener.h"
 #include "support/lang/lang_list.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
@@ -46,6 +46,7 @@ class TfrmMain;
 
 namespace trawler::core {
 class TEngine;
+class TSearchSession;
 }
 namespace trawler::platform {
 class RegistryStore;
@@ -104,9 +105,9 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
 
   // --- what the program entry and the window tests use ---
   QAction *Action(const QString &name) const;
-  mainwin::SearchState State() const { return FState; }
-  const mainwin::EngineRows &EngineRowList() const { return FEngineRows; }
-  const mainwin::SearchLog &Log() const { return FLog; }
+  presenter::SearchState State() const { return FState; }
+  const presenter::EngineRows &EngineRowList() const { return FEngineRows; }
+  const presenter::SearchLog &Log() const { return FLog; }
   ResultView *View() const { return FView.get(); }
   // The category chosen from the Categories menu (as its click does).
   void ChooseCategory(const std::string &key);
@@ -182,7 +183,6 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void RegExpToggled(bool down);
   void QuickTemplateClicked(quickmenu::tQMItem &item);
   void CopyPanelIntoEngineList();
-  void ApplyConnectionSettings();
   void SearchStarted(core::TEngine *engine, bool repeat);
   void SearchSuspended(core::TEngine *engine);
   void SearchResumed(core::TEngine *engine);
@@ -228,17 +228,18 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   settings::tDefaultsList FSettings;
   std::unique_ptr<results::tListSearchBot> FChecker;
   std::unique_ptr<core::TEngineList> FEngines;
+  std::unique_ptr<core::TSearchSession> FSearch;  // after FEngines: it goes first
   std::unique_ptr<quickmenu::tQMList> FQuickMenu;
   std::unique_ptr<QuickMenuAdapter> FQuickMenuAdapter;
   std::unique_ptr<ResultView> FView;
   std::unique_ptr<results::tUPResultsList> uprl;  // the saved-results catalogue
   std::vector<std::string> FRecentFiles;
 
-  mainwin::EngineRows FEngineRows;
+  presenter::EngineRows FEngineRows;
   EnginesModel *FEnginesModel = nullptr;
-  mainwin::SearchLog FLog;
-  mainwin::UrlOpener FOpener;
-  mainwin::SearchState FState = mainwin::SearchState::Idle;
+  presenter::SearchLog FLog;
+  presenter::UrlOpener FOpener;
+  presenter::SearchState FState = presenter::SearchState::Idle;
 
   bool FLoading = false;
   bool FSiteListPending = false;

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "core/engine_list.h"
-#include "core/mainwin/engine_menu.h"
+#include "presenter/main/engine_menu.h"
 #include "ui/main/main_window.h"
 #include "ui_main_window.h"
 
@@ -69,14 +69,14 @@ int SelectedRow(const QTableView *view) {
 void TfrmMain::ShowEnginesMenu(const QPoint &pos) {
   const int row = SelectedRow(ui->lvSearch);
   core::TEngine *engine = FEngineRows.EngineAt(row);
-  mainwin::EngineMenuInputs in;
+  presenter::EngineMenuInputs in;
   in.Linked = engine != nullptr;
   if (engine) {
     in.Picture = FEngineRows.Row(row).Picture;
     in.HasLastUrl = !engine->LastUrl.empty();
     in.CanRepeat = FEngines->CanRepeat(*engine);
   }
-  const mainwin::EngineMenuState m = mainwin::EngineMenuFor(in);
+  const presenter::EngineMenuState m = presenter::EngineMenuFor(in);
   auto set = [this](const char *name, bool checked, bool enabled) {
     QAction *action = pmEngines->findChild<QAction *>(name);
     action->setChecked(checked);

@@ -11,9 +11,10 @@
 #include <string>
 
 #include "core/engine_list.h"
-#include "core/mainwin/recent_entries.h"
-#include "core/mainwin/result_set_fields.h"
-#include "core/mainwin/window_title.h"
+#include "support/settings/program_key.h"
+#include "presenter/main/recent_entries.h"
+#include "presenter/main/result_set_fields.h"
+#include "presenter/main/window_title.h"
 #include "results/old_format_loader.h"
 #include "results/result_set_file.h"
 #include "results/result_set_loader.h"
@@ -31,7 +32,7 @@ namespace trawler::ui {
 namespace {
 
 constexpr int kRecentFilePicture = 34;
-constexpr const char *kMruKey = "\\software\\oxbow\\trawler\\mru";
+constexpr auto kMruKey = settings::kProgramKey / "mru";
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
@@ -80,12 +81,12 @@ void TfrmMain::OpenResultExecute() {
 }
 
 void TfrmMain::AddRecentEntry(const std::string &file) {
-  FRecentFiles = mainwin::AddRecentEntry(std::move(FRecentFiles), file, FSettings.MRUHitsCount);
+  FRecentFiles = presenter::AddRecentEntry(std::move(FRecentFiles), file, FSettings.MRUHitsCount);
   ShowRecentEntries();
 }
 
 void TfrmMain::ReloadRecentEntries() {
-  FRecentFiles = mainwin::RecentEntriesFromCatalogue(uprl->Mru(), FSettings.MRUHitsCount);
+  FRecentFiles = presenter::RecentEntriesFromCatalogue(uprl->Mru(), FSettings.MRUHitsCount);
   ShowRecentEntries();
 }
 
@@ -119,7 +120,7 @@ void TfrmMain::UpdateFileActions(bool enabled) {
 
 void TfrmMain::LoadResultSet(const std::string &file) {
   // A set cannot replace the results while a search is adding to them.
-  if (FLoading || FState != mainwin::SearchState::Idle || !FileExists(file)) return;
+  if (FLoading || FState != presenter::SearchState::Idle || !FileExists(file)) return;
   if (!AskToSave() || !FileExists(file)) return;
   results::tResultsList &list = *FEngines->ResultList;
   FView->BeginUpdate();
@@ -149,7 +150,7 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     for (const std::string &line : results::SplitLines(log)) FLog.Append(line);
     FLog.SelectLast();
     ShowLog();
-    if (!IsOldFormat(file)) FEngineRows.Assign(mainwin::RowsFromServerLog(serversLog));
+    if (!IsOldFormat(file)) FEngineRows.Assign(presenter::RowsFromServerLog(serversLog));
     loaded = true;
   } catch (const std::exception &error) {
     ShowStatusText(QString());  // the message is the load's last word
@@ -158,7 +159,7 @@ void TfrmMain::LoadResultSet(const std::string &file) {
   ShowStatusText(QString());
   if (loaded) {
     FSettings.Match = list.MatchMode >= 0 && list.MatchMode <= 3 ? list.MatchMode : 0;
-    FSettings.Category = mainwin::LoadedCategory(
+    FSettings.Category = presenter::LoadedCategory(
         list.Category, [this](std::string_view key) { return FEngines->CategoryExists(key); });
     FSettings.query = list.Keywords;
     FEngines->SelectionMode = 2;
@@ -166,7 +167,7 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     ui->edtQuery->setEditText(Q(FSettings.query));
     ui->cbxMatchMode->setCurrentIndex(FSettings.Match);
     ui->cedtCategory->setText(CategoryDisplayName(FSettings.Category));
-    setWindowTitle(Q(mainwin::WindowTitle(FLang.CaptionText(mainwin::kTitleFileLabel), file)));
+    setWindowTitle(Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleFileLabel), file)));
     FResultFile = file;
     AddRecentEntry(FResultFile);
   }
@@ -193,7 +194,7 @@ bool TfrmMain::SaveResultSet(const std::string &file) {
   results::tResultsList &results = *FEngines->ResultList;
   try {
     results::SaveToFile(results, file, JoinLines(FLog.Lines()), true, results.Plain, false,
-                        mainwin::ServerLogFromRows(FEngineRows.Rows()));
+                        presenter::ServerLogFromRows(FEngineRows.Rows()));
   } catch (const std::exception &error) {
     Ask(Asker::Error, Q(error.what()), QMessageBox::Ok);
     return false;
@@ -203,7 +204,7 @@ bool TfrmMain::SaveResultSet(const std::string &file) {
 }
 
 void TfrmMain::ResultSetSaved(const std::string &file) {
-  setWindowTitle(Q(mainwin::WindowTitle(FLang.CaptionText(mainwin::kTitleFileLabel), file)));
+  setWindowTitle(Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleFileLabel), file)));
   AddRecentEntry(file);
   uprl->AddToMru(file);
   FSettings.LastSaveDir = std::filesystem::path(file).parent_path().string();

@@ -15,7 +15,7 @@
 
 #include "core/engine_list.h"
 #include "results/results_list.h"
-#include "core/mainwin/search_rules.h"
+#include "presenter/main/search_rules.h"
 #include "platform/shell.h"
 #include "support/settings/url_list.h"
 #include "ui/main/main_window.h"
@@ -315,11 +315,11 @@ void TfrmMain::OpenDonation() {
   const std::string donation = settings::UrlForLanguage(FSettings.DonationUrls, FLang.PackLangId());
   const std::string home =
       FSettings.HomeUrls.empty() ? std::string() : FSettings.HomeUrls.front().Value;
-  OpenUrl("", mainwin::DonationAddress(donation, home));
+  OpenUrl("", presenter::DonationAddress(donation, home));
 }
 
 void TfrmMain::SendMail(bool proposeServer) {
-  const std::string mail = mainwin::MailAddress(
+  const std::string mail = presenter::MailAddress(
       settings::UrlForLanguage(FSettings.EmailUrls, FLang.PackLangId()), proposeServer);
   if (!mail.empty()) platform::ShellOpen(mail);
 }

@@ -11,9 +11,10 @@
 #include <QToolButton>
 
 #include "core/engine_list.h"
-#include "core/mainwin/query_history.h"
-#include "core/mainwin/search_rules.h"
-#include "core/mainwin/window_title.h"
+#include "core/search_session.h"
+#include "presenter/main/query_history.h"
+#include "presenter/main/search_rules.h"
+#include "presenter/main/window_title.h"
 #include "results/list_search_bot.h"
 #include "results/results_list.h"
 #include "support/lang/message_format.h"
@@ -42,20 +43,20 @@ std::string Now() {
 void TfrmMain::UpdateSearchActions() {
   // The result view reports from its creation on, before the commands exist.
   if (FDestroyed || !FView || FActions.isEmpty()) return;
-  mainwin::CommandInputs in;
+  presenter::CommandInputs in;
   in.State = FState;
   in.SiteListLoaded = FSiteListLoaded;
   in.SearchInRetrievedOn = Action("s1")->isChecked();
   in.ViewHasRows = FView && FView->RowCount() > 0;
   in.Loading = FLoading;
-  const mainwin::CommandStates s = mainwin::StatesFor(in);
+  const presenter::CommandStates s = presenter::StatesFor(in);
   Action("aSearch")->setEnabled(s.Search);
   Action("aPackSearch")->setEnabled(s.Search);
   mQuickTemplates->setEnabled(s.Search);
   Action("aStop")->setEnabled(s.Stop);
   Action("aPause")->setEnabled(s.Pause);
   // While engines are still finishing their pages after Pause, the button stays down.
-  if (FState != mainwin::SearchState::Searching) Action("aPause")->setChecked(s.PauseChecked);
+  if (FState != presenter::SearchState::Searching) Action("aPause")->setChecked(s.PauseChecked);
   Action("aRefresh")->setEnabled(s.Refresh);
   Action("aReset")->setEnabled(s.Reset);
   UpdateFileActions(s.Reset);
@@ -83,7 +84,7 @@ void TfrmMain::SearchExecute() {
   if (Action("s1")->isChecked()) {
     // Search in the retrieved results: the simple panel always looks at every field.
     const std::vector<int> errors =
-        mainwin::RetrievedSearchErrors(FSettings.Match, false, FSettings.Match1,
+        presenter::RetrievedSearchErrors(FSettings.Match, false, FSettings.Match1,
                                        FSettings.Match2, FSettings.Match3);
     if (!errors.empty()) {
       QString text = Msg(18);
@@ -114,12 +115,7 @@ void TfrmMain::SearchExecute() {
     return;
   }
   if (!AskToSave()) return;
-  core::TEngineList &list = *FEngines;
-  list.Category = FSettings.Category;
-  list.SearchWord = FSettings.query;
   CopyPanelIntoEngineList();
-  list.Matchmode = static_cast<core::tMatchMode>(
-      FSettings.Match >= 0 && FSettings.Match <= 3 ? FSettings.Match : 0);
   StartSearch();
 }
 
@@ -139,19 +135,6 @@ void TfrmMain::CopyPanelIntoEngineList() {
   list.Datee = 0;
 }
 
-void TfrmMain::ApplyConnectionSettings() {
-  core::TEngineList &list = *FEngines;
-  list.AddQuery = FSettings.UrlStatScript;
-  list.MaxConnections = mainwin::SearchConnections(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks);
-  list.Timeout = FSettings.Timeout;
-  list.Proxy = FSettings.ProxyHost;
-  list.ProxyPort = FSettings.ProxyPort;
-  list.ProxyUser = FSettings.ProxyUser;
-  list.ProxyPassword = FSettings.ProxyPassword;
-  list.ProxyOverride = FSettings.OverrideProxy;
-  list.IdentifyAs = FSettings.IdentifyAs;
-}
-
 void TfrmMain::SetCheckerSlots(int workers) {
   FChecker->MaxBots = workers;
   FChecker->Rebalance();
@@ -162,49 +145,43 @@ void TfrmMain::StartSearch() {
   if (!IsOnline() && Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   core::TEngineList &list = *FEngines;
-  list.RefreshMode = false;
-  FChecker->MaxBots = mainwin::CheckerSlotsWhileSearching(FSettings.AutoCheckLinks);
+  FChecker->MaxBots = presenter::CheckerSlotsWhileSearching(FSettings.AutoCheckLinks);
   if (FSettings.ClearListBeforeSearch) FChecker->ClearQueue();
   FChecker->Rebalance();
   RepaintStatusBar();
-  ApplyConnectionSettings();
   ui->pc->setCurrentWidget(ui->tbs2);
   ui->cbxLog->setFocus();
   FLog.Clear();
   ShowLog();
   FEngineRows.Clear();
-  list.ResetEngines();
   if (FSettings.ClearListBeforeSearch) {
     FView->BeginUpdate();
     list.ResultList->Clear();
     FView->EndUpdate();
   }
   FView->UpdateItemActions();
-  list.StartSearch();
+  FSearch->Start(FSettings.Category, FSettings.query,
+                 static_cast<core::tMatchMode>(FSettings.Match >= 0 && FSettings.Match <= 3 ? FSettings.Match : 0));
 }
 
 void TfrmMain::RefreshExecute() {
   if (!Action("aRefresh")->isEnabled()) return;
-  core::TEngineList &list = *FEngines;
-  list.RefreshMode = true;
   if (!IsOnline() && Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
-  SetCheckerSlots(mainwin::CheckerSlotsWhileSearching(FSettings.AutoCheckLinks));
-  ApplyConnectionSettings();
+  SetCheckerSlots(presenter::CheckerSlotsWhileSearching(FSettings.AutoCheckLinks));
   ui->pc->setCurrentWidget(ui->tbs2);
   ui->cbxLog->setFocus();
   CopyPanelIntoEngineList();
-  list.ResetEngines();
   FLog.Clear();
   ShowLog();
   FEngineRows.Clear();
   FView->UpdateItemActions();
-  list.StartSearch();
+  FSearch->Repeat();
 }
 
 bool TfrmMain::AskToSave() {
   const results::tResultsList &results = *FEngines->ResultList;
-  if (!mainwin::ShouldAskToSave(FSettings.ClearListBeforeSearch, results.Saved(), results.Count(),
+  if (!presenter::ShouldAskToSave(FSettings.ClearListBeforeSearch, results.Saved(), results.Count(),
                                 FSettings.SaveAtClose))
     return true;
   switch (Ask(Asker::Confirmation, Msg(54), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
@@ -242,7 +219,7 @@ void TfrmMain::QuickTemplateClicked(quickmenu::tQMItem &item) {
   NewSearch();
   if (!FEngines->UseSelection(key)) return;
   FTemplateKey = key;
-  setWindowTitle(Q(mainwin::WindowTitle(FLang.CaptionText(mainwin::kTitleTemplateLabel), caption)));
+  setWindowTitle(Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleTemplateLabel), caption)));
   FSettings.Category = category;
   ui->cedtCategory->setText(CategoryDisplayName(category));
   FEngines->SelectionMode = 1;
@@ -282,13 +259,13 @@ void TfrmMain::ShowEngineState(core::TEngine *engine, const std::string &text, i
 }
 
 void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
-  if (FState == mainwin::SearchState::Idle && Action("aSearch")->isEnabled()) {
-    FState = mainwin::SearchState::Searching;
+  if (FState == presenter::SearchState::Idle && Action("aSearch")->isEnabled()) {
+    FState = presenter::SearchState::Searching;
     if (!repeat) {
       std::vector<std::string> history;
       for (int i = 0; i < ui->edtQuery->count(); ++i)
         history.push_back(ui->edtQuery->itemText(i).toStdString());
-      mainwin::PushHistory(history, FSettings.query);
+      presenter::PushHistory(history, FSettings.query);
       const QSignalBlocker block(ui->edtQuery);
       const QString current = ui->edtQuery->currentText();
       ui->edtQuery->clear();
@@ -310,7 +287,7 @@ void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
     }
     return;
   }
-  ShowEngineState(engine, FLang.MessageText(engine->StatsPosted ? 9 : 4), mainwin::epWorking);
+  ShowEngineState(engine, FLang.MessageText(engine->StatsPosted ? 9 : 4), presenter::epWorking);
 }
 
 void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
@@ -327,31 +304,31 @@ void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
     RepaintStatusBar();
   }
   if (engine && engine->Active) {
-    ShowEngineState(engine, FLang.MessageText(39), mainwin::epWorking);
+    ShowEngineState(engine, FLang.MessageText(39), presenter::epWorking);
     FView->UpdateItemActions();
   }
 }
 
 void TfrmMain::SearchSuspended(core::TEngine *engine) {
   if (engine) {
-    ShowEngineState(engine, FLang.MessageText(31), mainwin::epSuspended);
+    ShowEngineState(engine, FLang.MessageText(31), presenter::epSuspended);
     return;
   }
-  FState = mainwin::SearchState::Paused;
+  FState = presenter::SearchState::Paused;
   const std::string line =
       lang::FormatMessage(FLang.MessageText(30), {Now(), FEngines->OverallResults});
   FLog.SetStatusLine(line, true);
   ShowLog();
   UpdateSearchActions();
   FView->UpdateItemActions();
-  SetCheckerSlots(mainwin::CheckerSlotsAfterSearch(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks));
+  SetCheckerSlots(presenter::CheckerSlotsAfterSearch(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks));
   BringForward();
   if (FSettings.PauseSearchNotify) Ask(Asker::Information, Q(line), QMessageBox::Ok);
 }
 
 void TfrmMain::SearchResumed(core::TEngine *engine) {
   if (engine) return;
-  if (FState == mainwin::SearchState::Paused) FState = mainwin::SearchState::Searching;
+  if (FState == presenter::SearchState::Paused) FState = presenter::SearchState::Searching;
   Action("aPause")->setChecked(false);
   FLog.SetStatusLine(lang::FormatMessage(FLang.MessageText(33), {Now()}), true);
   ShowLog();
@@ -359,12 +336,12 @@ void TfrmMain::SearchResumed(core::TEngine *engine) {
 }
 
 void TfrmMain::SearchDone() {
-  if (FState == mainwin::SearchState::Idle) {
+  if (FState == presenter::SearchState::Idle) {
     FLog.SelectLast();
     ShowLog();
     return;
   }
-  FState = mainwin::SearchState::Idle;
+  FState = presenter::SearchState::Idle;
   UpdateSearchActions();
   RepaintStatusBar();
   const std::string line =
@@ -374,7 +351,7 @@ void TfrmMain::SearchDone() {
   FLog.Append(line);
   ShowLog();
   FView->UpdateItemActions();
-  SetCheckerSlots(mainwin::CheckerSlotsAfterSearch(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks));
+  SetCheckerSlots(presenter::CheckerSlotsAfterSearch(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks));
   BringForward();
   if (FSettings.EndSearchNotify) Ask(Asker::Information, Q(line), QMessageBox::Ok);
   if (FSiteListPending) UpdateSiteList();

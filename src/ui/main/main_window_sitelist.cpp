@@ -11,10 +11,10 @@
 
 #include "core/categories.h"
 #include "core/engine_list.h"
-#include "core/mainwin/categories_menu.h"
-#include "core/mainwin/related_links.h"
-#include "core/mainwin/version_number.h"
-#include "core/mainwin/window_title.h"
+#include "presenter/main/categories_menu.h"
+#include "presenter/main/related_links.h"
+#include "support/text/version_compare.h"
+#include "presenter/main/window_title.h"
 #include "platform/paths.h"
 #include "platform/program_info.h"
 #include "support/lang/message_format.h"
@@ -53,7 +53,7 @@ void TfrmMain::UpdateSiteList() {
   // 3. Compatibility with the program.
   bool newerNeeded = false;
   for (const auto &sdf : FEngines->SDFList.Items)
-    newerNeeded = newerNeeded || mainwin::NeedsNewerProgram(sdf->RequiredVersion, FVersion);
+    newerNeeded = newerNeeded || text::NeedsNewerProgram(sdf->RequiredVersion, FVersion);
   if (newerNeeded) {
     if (IsOnline()) {
       // The update check is a window of its own not offered yet: the question is asked and
@@ -93,13 +93,13 @@ void TfrmMain::UpdateSiteList() {
 
 void TfrmMain::OnLoadFile() {
   FVersion = platform::ProgramVersion();
-  setWindowTitle(QString::fromUtf8(mainwin::kProgramTitle.data(),
-                                   static_cast<int>(mainwin::kProgramTitle.size())));
+  setWindowTitle(QString::fromUtf8(presenter::kProgramTitle.data(),
+                                   static_cast<int>(presenter::kProgramTitle.size())));
   std::string sdfVersion;
   for (const auto &sdf : FEngines->SDFList.Items)
     if (!sdf->Version.empty()) sdfVersion = sdf->Version;
   FEngines->AgentVersion =
-      std::string(mainwin::kProgramTitle) + " " + FVersion + " (SDF " + sdfVersion + ")";
+      std::string(presenter::kProgramTitle) + " " + FVersion + " (SDF " + sdfVersion + ")";
 }
 
 void TfrmMain::FillRelatedLinks() {
@@ -112,22 +112,22 @@ void TfrmMain::FillRelatedLinks() {
     old->deleteLater();
   mLinks->addSeparator();
 
-  std::vector<mainwin::LinkSite> sites;
+  std::vector<presenter::LinkSite> sites;
   for (const core::TEngine *engine : FEngines->Engines)
     sites.push_back({engine->Caption, engine->Region, engine->Description});
-  const std::vector<mainwin::RegionLinks> menus =
-      mainwin::BuildRelatedLinks(FEngines->Regions, sites);
+  const std::vector<presenter::RegionLinks> menus =
+      presenter::BuildRelatedLinks(FEngines->Regions, sites);
 
   const QIcon linkPicture = pictures::ToolPicture(13);
-  std::function<void(QMenu *, const mainwin::LinkSubmenu &)> fill =
-      [&](QMenu *menu, const mainwin::LinkSubmenu &links) {
+  std::function<void(QMenu *, const presenter::LinkSubmenu &)> fill =
+      [&](QMenu *menu, const presenter::LinkSubmenu &links) {
         if (links.Next) {
           QMenu *next = menu->addMenu(Msg(43));
           next->setObjectName("miNextLinks");
           menu->addSeparator();
           fill(next, *links.Next);
         }
-        for (const mainwin::LinkEntry &entry : links.Entries) {
+        for (const presenter::LinkEntry &entry : links.Entries) {
           QAction *item = menu->addAction(linkPicture, Q(entry.Caption));
           item->setToolTip(Q(entry.Hint));
           item->setStatusTip(Q(entry.Hint));
@@ -137,7 +137,7 @@ void TfrmMain::FillRelatedLinks() {
           });
         }
       };
-  for (const mainwin::RegionLinks &region : menus) {
+  for (const presenter::RegionLinks &region : menus) {
     QMenu *submenu = mLinks->addMenu(Q(region.Region));
     fill(submenu, region.Menu);
   }
@@ -150,7 +150,7 @@ QString TfrmMain::CategoryDisplayName(const std::string &key) const {
 }
 
 void TfrmMain::SetCategoryTitle(const QString &name) {
-  setWindowTitle(Q(mainwin::WindowTitle(FLang.CaptionText(mainwin::kTitleCategoryLabel),
+  setWindowTitle(Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleCategoryLabel),
                                         name.toStdString())));
 }
 
@@ -170,7 +170,7 @@ void TfrmMain::RefreshCategoryNames() {
 
 void TfrmMain::FillCategoriesMenu() {
   mCategories->clear();
-  std::vector<mainwin::CategoryChoice> user, sites;
+  std::vector<presenter::CategoryChoice> user, sites;
   for (const std::string &line : FEngines->UserCategories) {
     const auto [key, value] = SplitLine(line);
     const core::tCategoryInfo info = core::SplitCategoryValue(value, -1);
@@ -181,14 +181,14 @@ void TfrmMain::FillCategoriesMenu() {
     sites.push_back({key, FLang.CategoryCaption(key), FLang.CategoryDescription(key)});
   }
   const auto sort = FQuickMenu && FQuickMenu->SortType() == quickmenu::qmsCategory
-                        ? mainwin::CategorySort::ByCategory
-                        : mainwin::CategorySort::ByTitle;
+                        ? presenter::CategorySort::ByCategory
+                        : presenter::CategorySort::ByTitle;
   for (QAction *choice : FSortGroup->actions())
     choice->setChecked(choice->objectName() ==
-                       (sort == mainwin::CategorySort::ByTitle ? "miSortTitle" : "miSortCategory"));
+                       (sort == presenter::CategorySort::ByTitle ? "miSortTitle" : "miSortCategory"));
   const int perColumn = FQuickMenu ? FQuickMenu->ItemsInMenu : 25;
-  for (const mainwin::CategoryMenuEntry &entry :
-       mainwin::BuildCategoryMenu(std::move(user), std::move(sites), sort, perColumn)) {
+  for (const presenter::CategoryMenuEntry &entry :
+       presenter::BuildCategoryMenu(std::move(user), std::move(sites), sort, perColumn)) {
     // Qt menus scroll instead of breaking into columns; a column break shows as a line.
     if (entry.Separator || entry.NewColumn) mCategories->addSeparator();
     if (entry.Separator) continue;
@@ -225,7 +225,7 @@ void TfrmMain::FillRegionsMenu() {
       if (checked) enabled.push_back(region);
       FEngines->SaveRegions();
       FEngines->SelectCategory(FSettings.Category);
-      if (FState == mainwin::SearchState::Idle) FillLanguageLists();
+      if (FState == presenter::SearchState::Idle) FillLanguageLists();
     });
   }
 }

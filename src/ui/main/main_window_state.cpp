@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "support/settings/program_key.h"
 #include "support/quickmenu/quick_menu.h"
 #include "ui/main/main_window.h"
 #include "ui/result_view/result_view.h"
@@ -19,8 +20,8 @@ namespace trawler::ui {
 
 namespace {
 
-constexpr std::string_view kMainKey = "\\Software\\Oxbow\\Trawler\\Main";
-constexpr std::string_view kToolbarsKey = "\\Software\\Oxbow\\Trawler\\Toolbars";
+constexpr auto kMainKey = settings::kProgramKey / "Main";
+constexpr auto kToolbarsKey = settings::kProgramKey / "Toolbars";
 // The checked states the window keeps (of the commands this window offers).
 constexpr const char *kCheckedActions[] = {"aPanelFile", "aPanelHelp", "aPanelSearch",
                                            "aPanelFilters"};

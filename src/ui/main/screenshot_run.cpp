@@ -35,8 +35,8 @@ void ScreenshotRun::Start() {
 
 void ScreenshotRun::Poll() {
   FWaitedMs += kPollMs;
-  if (FWindow.State() != mainwin::SearchState::Idle) FSearchSeen = true;
-  if ((FSearchSeen && FWindow.State() == mainwin::SearchState::Idle) || FWaitedMs > kTimeoutMs) {
+  if (FWindow.State() != presenter::SearchState::Idle) FSearchSeen = true;
+  if ((FSearchSeen && FWindow.State() == presenter::SearchState::Idle) || FWaitedMs > kTimeoutMs) {
     Capture();
     return;
   }

@@ -1,4 +1,5 @@
 #include "ui/result_view/result_view.h"
+#include "support/settings/program_key.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -107,7 +108,7 @@ void ResultView::SetupView() {
 // --- column widths -------------------------------------------------------------------
 
 namespace {
-constexpr std::string_view kColumnsKey = "\\Software\\Oxbow\\Trawler\\views\\1";
+constexpr auto kColumnsKey = settings::kProgramKey / "views" / "1";
 constexpr int kMinColumnWidth = 8;
 constexpr int kMaxColumnWidth = 4000;
 std::string WidthName(int column) { return "Width" + std::to_string(column); }

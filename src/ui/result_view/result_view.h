@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-#include "core/view/describe_result.h"
+#include "presenter/result_view/describe_result.h"
 
 class QAction;
 class QActionGroup;
@@ -143,7 +143,7 @@ private:
     void FilterClicked();
 
     // result_view_html.cpp
-    core::view::DescribeOptions Options() const;
+    presenter::DescribeOptions Options() const;
     void ApplyCharset(QTextBrowser& view) const;
     void ShareLookOfPreview(QTextBrowser& view) const;
     void WireHtmlView(QTextBrowser& view);

@@ -13,10 +13,10 @@
 
 #include <algorithm>
 
-#include "core/view/filter_buttons.h"
-#include "core/view/font_charsets.h"
-#include "core/view/item_actions.h"
-#include "core/view/pattern_menus.h"
+#include "presenter/result_view/filter_buttons.h"
+#include "presenter/result_view/font_charsets.h"
+#include "presenter/result_view/item_actions.h"
+#include "presenter/result_view/pattern_menus.h"
 #include "results/results_list.h"
 #include "results/url_result.h"
 #include "support/browsers/browsers.h"
@@ -160,7 +160,7 @@ void ResultView::CreateWebViewActions() {
 
     FCharsetGroup = new QActionGroup(this);
     FCharsetGroup->setExclusive(true);
-    for (const core::view::FontCharset& charset : core::view::FontCharsets()) {
+    for (const presenter::FontCharset& charset : presenter::FontCharsets()) {
         auto* action = new QAction(QString::fromLatin1(charset.Caption.data(),
                                                        static_cast<qsizetype>(charset.Caption.size())),
                                    FWindow);
@@ -220,7 +220,7 @@ QList<QAction*> ResultView::FilterActions() const {
 }
 
 void ResultView::FilterClicked() {
-    const int mode = core::view::ViewModeFromFilters(Action(QStringLiteral("tbFilter1"))->isChecked(),
+    const int mode = presenter::ViewModeFromFilters(Action(QStringLiteral("tbFilter1"))->isChecked(),
                                                      Action(QStringLiteral("tbFilter2"))->isChecked(),
                                                      Action(QStringLiteral("tbFilter3"))->isChecked());
     List().SetViewMode(mode);
@@ -230,7 +230,7 @@ void ResultView::FilterClicked() {
 void ResultView::UpdateItemActions() {
     results::tResultsList& list = List();
     const bool deletedView = (list.ViewMode() & results::vmDeleted) != 0;
-    const core::view::ItemActionStates s = core::view::ComputeItemActions(SelectedCount(), deletedView);
+    const presenter::ItemActionStates s = presenter::ComputeItemActions(SelectedCount(), deletedView);
     auto enable = [this](const char* name, bool on) {
         if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(on);
     };
@@ -256,7 +256,7 @@ void ResultView::UpdateItemActions() {
     enableMenu(FTemporaryMenu, s.AddToTemporaryBlackList);
     enableMenu(FPermanentMenu, s.AddToPermanentBlackList);
 
-    const core::view::FilterButtonsState filters = core::view::ComputeFilterButtons(list, FHost.Lang());
+    const presenter::FilterButtonsState filters = presenter::ComputeFilterButtons(list, FHost.Lang());
     QAction* newOnly = Action(QStringLiteral("tbFilter1"));
     QAction* oldOnly = Action(QStringLiteral("tbFilter2"));
     QAction* deleted = Action(QStringLiteral("tbFilter3"));
@@ -334,15 +334,15 @@ void ResultView::ItemMenuAboutToShow() {
     FPermanentMenu->clear();
     results::tResultsList& list = List();
     Action(QStringLiteral("aItemUndelete"))
-        ->setEnabled(core::view::UndeleteOnMenuOpen((list.ViewMode() & results::vmDeleted) != 0,
+        ->setEnabled(presenter::UndeleteOnMenuOpen((list.ViewMode() & results::vmDeleted) != 0,
                                                     list.FirstSelected() != nullptr));
     const results::tUrlResult* result = ResultOfRow(FirstSelectedRow());
     if (!result) return;
-    const core::view::PatternMenus menus = core::view::BuildPatternMenus(
+    const presenter::PatternMenus menus = presenter::BuildPatternMenus(
         result->MainUrl(), [&list](const std::string& p) { return list.FindBlack(p, true, -1) >= 0; });
 
-    auto fill = [](QMenu* menu, const std::vector<core::view::PatternItem>& items, auto&& choose) {
-        for (const core::view::PatternItem& item : items) {
+    auto fill = [](QMenu* menu, const std::vector<presenter::PatternItem>& items, auto&& choose) {
+        for (const presenter::PatternItem& item : items) {
             if (item.Separator) {
                 menu->addSeparator();
                 continue;

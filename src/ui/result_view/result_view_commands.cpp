@@ -7,8 +7,8 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 
-#include "core/view/black_list_commands.h"
-#include "core/view/filter_buttons.h"
+#include "presenter/result_view/black_list_commands.h"
+#include "presenter/result_view/filter_buttons.h"
 #include "results/list_search_bot.h"
 #include "results/results_list.h"
 #include "results/url_result.h"
@@ -49,7 +49,7 @@ void ResultView::DeleteSelected(bool permanently) {
     EndUpdate();
 
     const int rows = RowCount();
-    const int target = core::view::RowToSelectAfterDelete(noted, rows, SelectedCount() > 0);
+    const int target = presenter::RowToSelectAfterDelete(noted, rows, SelectedCount() > 0);
     if (target >= 0) {
         const QModelIndex index = FModel->index(target, rcTitle);
         FView->selectionModel()->setCurrentIndex(
@@ -99,7 +99,7 @@ void ResultView::MassDelete(const std::string& pattern) {
 // DeleteAfterBlack setting says so.
 static void AddAndDeleteMatching(ResultView& view, ResultViewHost& host, results::tResultsList& list,
                                  const std::string& text, bool permanent) {
-    const std::string question = core::view::AddToBlackList(list, text, permanent, host.Lang());
+    const std::string question = presenter::AddToBlackList(list, text, permanent, host.Lang());
     if (host.Settings().DeleteAfterBlack && !host.AskYesNo(QString::fromUtf8(question), false)) return;
     view.BeginUpdate();
     list.DeleteMatching(text);
@@ -109,13 +109,13 @@ static void AddAndDeleteMatching(ResultView& view, ResultViewHost& host, results
 void ResultView::AddToBlackList(const std::string& text, bool permanent) {
     if (text.empty()) return;
     results::tResultsList& list = List();
-    core::view::WithTemporaryRefresh(list, [&] { AddAndDeleteMatching(*this, FHost, list, text, permanent); });
+    presenter::WithTemporaryRefresh(list, [&] { AddAndDeleteMatching(*this, FHost, list, text, permanent); });
     UpdateItemActions();
 }
 
 void ResultView::AddSelectedToBlackList(bool permanent) {
     results::tResultsList& list = List();
-    core::view::WithTemporaryRefresh(list, [&] {
+    presenter::WithTemporaryRefresh(list, [&] {
         // Always the first selected row; its entry may delete it (and others)
         // from the view. A row that is still there afterwards is deselected,
         // so the loop ends when no row is selected.
@@ -123,7 +123,7 @@ void ResultView::AddSelectedToBlackList(bool permanent) {
         for (int row = FirstSelectedRow(); row >= 0 && rounds-- > 0; row = FirstSelectedRow()) {
             const QPersistentModelIndex index = FModel->index(row, rcTitle);
             if (const results::tUrlResult* result = ResultOfRow(row)) {
-                const std::string text = core::view::BlackListTextOfUrl(result->MainUrl(), permanent);
+                const std::string text = presenter::BlackListTextOfUrl(result->MainUrl(), permanent);
                 AddAndDeleteMatching(*this, FHost, list, text, permanent);
             }
             if (index.isValid() && FirstSelectedRow() == index.row())

@@ -15,8 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/view/font_charsets.h"
-#include "core/view/result_list_page.h"
+#include "presenter/result_view/font_charsets.h"
+#include "presenter/result_view/result_list_page.h"
 #include "results/html_inline.h"
 #include "results/results_list.h"
 #include "results/url_result.h"
@@ -31,8 +31,8 @@ namespace trawler::ui {
 
 namespace {
 
-QFontDatabase::WritingSystem WritingSystemOf(core::view::tScript script) {
-    using core::view::tScript;
+QFontDatabase::WritingSystem WritingSystemOf(presenter::tScript script) {
+    using presenter::tScript;
     switch (script) {
         case tScript::Latin: return QFontDatabase::Latin;
         case tScript::Arabic: return QFontDatabase::Arabic;
@@ -65,21 +65,21 @@ QDialog* MakeHtmlWindow(QWidget* parent, const QString& title, QTextBrowser*& vi
 
 }  // namespace
 
-core::view::DescribeOptions ResultView::Options() const {
-    core::view::DescribeOptions options;
+presenter::DescribeOptions ResultView::Options() const {
+    presenter::DescribeOptions options;
     if (Action(QStringLiteral("d2"))->isChecked())
-        options.Decoding = core::view::tDecoding::Koi8r;
+        options.Decoding = presenter::tDecoding::Koi8r;
     else if (Action(QStringLiteral("d3"))->isChecked())
-        options.Decoding = core::view::tDecoding::Cp866;
+        options.Decoding = presenter::tDecoding::Cp866;
     options.Translit = Action(QStringLiteral("miRL"))->isChecked();
     return options;
 }
 
 std::string ResultView::Describe(const results::tUrlResult& result) const {
     try {
-        const std::string words = core::view::HighlightedWords(List(), FHost.SearchInRetrievedOn());
-        return core::view::DescribeResult(result, words, Options(), FHost.Lang(),
-                                          core::view::EngineLookupOf(FHost.Engines()));
+        const std::string words = presenter::HighlightedWords(List(), FHost.SearchInRetrievedOn());
+        return presenter::DescribeResult(result, words, Options(), FHost.Lang(),
+                                          presenter::EngineLookupOf(FHost.Engines()));
     } catch (...) {
         return {};  // an error gives an empty document
     }
@@ -120,7 +120,7 @@ void ResultView::LinkClicked(const QUrl& url) {
 // --- web-view options ------------------------------------------------------------------
 
 void ResultView::SetFontCharset(int tag) {
-    FCharsetTag = core::view::FontCharsetOfTag(tag).Tag;
+    FCharsetTag = presenter::FontCharsetOfTag(tag).Tag;
     const QList<QAction*> entries = FCharsetGroup->actions();
     if (FCharsetTag < entries.size()) entries.at(FCharsetTag)->setChecked(true);
     if (FActiveViewer) ApplyCharset(*FActiveViewer);
@@ -129,7 +129,7 @@ void ResultView::SetFontCharset(int tag) {
 
 void ResultView::ApplyCharset(QTextBrowser& view) const {
     const QFontDatabase::WritingSystem system =
-        WritingSystemOf(core::view::FontCharsetOfTag(FCharsetTag).Script);
+        WritingSystemOf(presenter::FontCharsetOfTag(FCharsetTag).Script);
     QFont font = view.document()->defaultFont();
     const QString family = font.family();
     if (system != QFontDatabase::Any && !QFontDatabase::writingSystems(family).contains(system)) {
@@ -201,7 +201,7 @@ void ResultView::ShowResultsPage() {
     rows.reserve(static_cast<std::size_t>(RowCount()));
     for (int row = 0; row < RowCount(); ++row) rows.push_back(ResultOfRow(row));
     std::string page;
-    for (const std::string& line : core::view::ResultListPage(rows)) page += line + "\n";
+    for (const std::string& line : presenter::ResultListPage(rows)) page += line + "\n";
     LoadHtml(*FPageView, QString::fromUtf8(page));
     ShareLookOfPreview(*FPageView);
     FPageWindow->show();

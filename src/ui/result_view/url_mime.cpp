@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "core/view/html_escape.h"
+#include "support/text/html_escape.h"
 
 namespace trawler::ui {
 
@@ -19,8 +19,8 @@ std::unique_ptr<QMimeData> UrlMimeData(const std::string& url, const std::string
                   QByteArray(reinterpret_cast<const char*>(mozilla.utf16()),
                              mozilla.size() * static_cast<qsizetype>(sizeof(char16_t))));
     data->setHtml(QStringLiteral("<a href=\"%1\">%2</a>")
-                      .arg(QString::fromStdString(core::view::EscapeHtmlAttribute(url)),
-                           QString::fromStdString(core::view::EscapeHtmlText(title))));
+                      .arg(QString::fromStdString(text::EscapeHtmlAttribute(url)),
+                           QString::fromStdString(text::EscapeHtmlText(title))));
     return data;
 }
 

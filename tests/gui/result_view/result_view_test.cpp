@@ -27,7 +27,7 @@
 #include "results/list_search_bot.h"
 #include "results/results_list.h"
 #include "support/lang/lang_list.h"
-#include "support/scratch_store.h"
+#include "testlib/scratch_store.h"
 #include "support/settings/defaults_list.h"
 #include "ui/platform/qt_event_loop.h"
 #include "ui/result_view/result_view.h"

@@ -1,0 +1,74 @@
+#include "core/search_session.h"
+
+#include "platform/program_info.h"
+#include "support/settings/defaults_list.h"
+#include "support/settings/program_key.h"
+
+namespace trawler::core {
+
+int SearchConnections(int connectionsLimit, bool autoCheckLinks) {
+  const int connections = autoCheckLinks ? connectionsLimit - 1 : connectionsLimit;
+  return connections < 1 ? 1 : connections;
+}
+
+TSearchSession::TSearchSession(TEngineList &list, const settings::tDefaultsList &settings)
+    : FList(list), FSettings(settings) {
+  FList.RootKey = settings::kProgramKey.str();
+  FList.PrgVersion = platform::ProgramVersion();
+  FList.onSearchDone = [this](TEngine *) {
+    FRunning = false;
+    if (OnSearchDone) OnSearchDone();
+  };
+}
+
+TSearchSession::~TSearchSession() { FList.onSearchDone = nullptr; }
+
+void TSearchSession::ApplySettings() {
+  const settings::tDefaultsList &s = FSettings;
+  TEngineList &list = FList;
+  list.MaxConnections = SearchConnections(s.ConnectionsLimit, s.AutoCheckLinks);
+  list.AcceptCookies = s.AllowCookie;
+  list.PauseMode = static_cast<tPauseMode>(s.PauseMode >= pmLimit && s.PauseMode <= pmNone
+                                               ? s.PauseMode
+                                               : pmLimit);
+  list.PostStats = s.PostStats;
+  list.ExactMode = s.ExactMode;
+  list.MaxCountPerEngine = s.HitsPerEngine;
+  list.MaxCountPerAll = s.HitsPerAll;
+  list.MaxKBytesPerEngine = s.BytesPerEngine;
+  list.MaxKBytesPerAll = s.BytesPerAll;
+  list.AddQuery = s.UrlStatScript;
+  list.IdentifyAs = s.IdentifyAs;
+  list.Timeout = s.Timeout;
+  list.Proxy = s.ProxyHost;
+  list.ProxyPort = s.ProxyPort;
+  list.ProxyUser = s.ProxyUser;
+  list.ProxyPassword = s.ProxyPassword;
+  list.ProxyOverride = s.OverrideProxy;
+}
+
+void TSearchSession::SelectCategory(const std::string &category) {
+  FList.Category = category;
+  FList.SelectCategory(category);
+}
+
+void TSearchSession::Start(const std::string &category, const std::string &words,
+                           tMatchMode mode) {
+  FList.Category = category;
+  FList.SearchWord = words;
+  FList.Matchmode = mode;
+  Run(false);
+}
+
+void TSearchSession::Repeat() { Run(true); }
+
+void TSearchSession::Run(bool refresh) {
+  FList.RefreshMode = refresh;
+  ApplySettings();
+  FList.ResetEngines();
+  // Set before the start: a search with nothing to ask ends inside StartSearch.
+  FRunning = true;
+  FList.StartSearch();
+}
+
+}  // namespace trawler::core
