@@ -169,7 +169,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   FView->UpdateItemActions();
   // 18. Site descriptions.
   SplashStatus(361);
-  if (Action("aUpdateSiteList")->isEnabled()) {
+  if (FAct.aUpdateSiteList->isEnabled()) {
     UpdateSiteList();
   } else {
     Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(0), {"\rError loading site list\r"})),
@@ -197,7 +197,6 @@ QMessageBox::StandardButton TfrmMain::Ask(Asker::Kind kind, const QString &text,
   return FAsker->Ask(this, kind, text, buttons);
 }
 
-QAction *TfrmMain::Action(const QString &name) const { return FActions.value(name, nullptr); }
 
 void TfrmMain::WireEngineList() {
   core::TEngineList &list = *FEngines;
@@ -294,7 +293,7 @@ void TfrmMain::ChangeLanguage() {
   const int match = ui->cbxMatchMode->currentIndex();
   ApplyTexts();
   if (match >= 0) ui->cbxMatchMode->setCurrentIndex(match);
-  if (QAction *translit = FView->Action("miRL"))
+  if (QAction *translit = FView->Actions().miRL)
     translit->setChecked(text::SameTextIgnoreCase(FSettings.LanguageEncoding, "TRANSLIT"));
   ui->mSimple->setText(Caption(231));
 }
@@ -313,14 +312,14 @@ void TfrmMain::WindowShown() {
   if (!FOptions.OpenFile.empty()) LoadResultSet(FOptions.OpenFile);
   // 4. The web-view menu always has a decoding chosen.
   UpdateSearchActions();
-  if (!FView->Action("d1")->isChecked() && !FView->Action("d2")->isChecked() &&
-      !FView->Action("d3")->isChecked())
-    FView->Action("d1")->setChecked(true);
+  if (!FView->Actions().d1->isChecked() && !FView->Actions().d2->isChecked() &&
+      !FView->Actions().d3->isChecked())
+    FView->Actions().d1->setChecked(true);
   // 6. Toolbars as the Panels entries say.
-  tbMain->setVisible(Action("aPanelFile")->isChecked());
-  tbSearch->setVisible(Action("aPanelSearch")->isChecked());
-  tbHelp->setVisible(Action("aPanelHelp")->isChecked());
-  tbFilter->setVisible(Action("aPanelFilters")->isChecked());
+  tbMain->setVisible(FAct.aPanelFile->isChecked());
+  tbSearch->setVisible(FAct.aPanelSearch->isChecked());
+  tbHelp->setVisible(FAct.aPanelHelp->isChecked());
+  tbFilter->setVisible(FAct.aPanelFilters->isChecked());
   // 8.
   LayoutSimplePanel();
   FView->PropertiesTabActivated(ui->pc->currentWidget() == ui->tbs4);
@@ -416,7 +415,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
       return true;
     }
     if (enter && watched == ui->edtQuery->lineEdit()) {
-      if (Action("aSearch")->isEnabled()) Action("aSearch")->trigger();
+      if (FAct.aSearch->isEnabled()) FAct.aSearch->trigger();
       return true;
     }
   }
@@ -434,7 +433,7 @@ bool TfrmMain::AskYesNo(const QString &text, bool warning) {
              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool TfrmMain::SearchInRetrievedOn() const { return Action("s1")->isChecked(); }
+bool TfrmMain::SearchInRetrievedOn() const { return FAct.s1->isChecked(); }
 
 bool TfrmMain::IsOnline() const {
   return FOptions.LocalSites || (FOnline && FAddress != QStringLiteral("0.0.0.0"));

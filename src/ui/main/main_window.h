@@ -30,6 +30,7 @@
 #include "support/lang/lang_list.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
+#include "ui/main/main_actions.h"
 #include "ui/result_view/result_view_host.h"
 
 class QAction;
@@ -104,7 +105,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   bool AskYesNo(const QString &text, bool warning) override;
 
   // --- what the program entry and the window tests use ---
-  QAction *Action(const QString &name) const;
+  const MainActions &Actions() const { return FAct; }
   presenter::SearchState State() const { return FState; }
   const presenter::EngineRows &EngineRowList() const { return FEngineRows; }
   const presenter::SearchLog &Log() const { return FLog; }
@@ -250,7 +251,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   std::string FResultFile;
   std::string FTemplateKey;
 
-  QMap<QString, QAction *> FActions;
+  MainActions FAct;
   QMenu *mFile = nullptr, *mSearch = nullptr, *mServices = nullptr, *mHelp = nullptr;
   QMenu *mPanels = nullptr, *mSupport = nullptr, *mLinks = nullptr;
   QMenu *pmNewSearch = nullptr, *mQuickTemplates = nullptr, *mCategories = nullptr;

@@ -63,7 +63,7 @@ void TfrmMain::CreateFileCommands() {
   uprl->Key = kMruKey;
   uprl->OnReloadMRU = [this](results::tUPResultsList &) { ReloadRecentEntries(); };
 
-  QAction *open = AddAction("aLoadResult", 138, QKeySequence(Qt::CTRL | Qt::Key_O));
+  QAction *open = FAct.aLoadResult = AddAction("aLoadResult", 138, QKeySequence(Qt::CTRL | Qt::Key_O));
   open->setIcon(pictures::ToolPicture(kRecentFilePicture));
   connect(open, &QAction::triggered, this, [this] { OpenResultExecute(); });
 
@@ -74,7 +74,7 @@ void TfrmMain::CreateFileCommands() {
 }
 
 void TfrmMain::OpenResultExecute() {
-  if (!Action("aLoadResult")->isEnabled()) return;
+  if (!FAct.aLoadResult->isEnabled()) return;
   const QString filter = Msg(6) + QStringLiteral(" (*.twf);;Old files (*.twr)");
   const QString file = FAsker->AskOpenFile(this, Msg(5), Q(FSettings.LastSaveDir), filter);
   if (!file.isEmpty()) LoadResultSet(file.toStdString());
@@ -102,7 +102,7 @@ void TfrmMain::ShowRecentEntries() {
   if (FRecentFiles.empty()) return;
   pmMRU->addSeparator();
   const QIcon picture = pictures::ToolPicture(kRecentFilePicture);
-  const bool enabled = Action("aLoadResult")->isEnabled();
+  const bool enabled = FAct.aLoadResult->isEnabled();
   for (const std::string &file : FRecentFiles) {
     QAction *entry = pmMRU->addAction(picture, Q(file).replace('&', QStringLiteral("&&")));
     entry->setData(Q(file));

@@ -51,68 +51,77 @@ QAction *TfrmMain::AddAction(const char *name, int tag, const QKeySequence &shor
   action->setShortcut(shortcut);
   action->setCheckable(checkable);
   addAction(action);  // shortcuts work whatever toolbars are shown
-  FActions.insert(name, action);
   return action;
 }
 
 void TfrmMain::CreateActions() {
-  AddAction("aSearch", 142, Qt::Key_F9)->setEnabled(false);
-  AddAction("aPause", 235, {}, true)->setEnabled(false);
-  AddAction("aStop", 143)->setEnabled(false);
-  AddAction("aRefresh", 144)->setEnabled(false);
-  AddAction("aReset", 192, QKeySequence(Qt::CTRL | Qt::Key_N));
-  AddAction("aPackSearch", 315)->setEnabled(false);
-  AddAction("aExit", 139, QKeySequence(Qt::ALT | Qt::Key_F4));
-  AddAction("aMenu", 0, Qt::Key_F10)->setText(QStringLiteral("Menu"));
-  AddAction("aUpdateSiteList", 145);
-  for (const char *name : {"aPanelFile", "aPanelSearch", "aPanelHelp", "aPanelFilters"}) {
-    static const QMap<QString, int> tags{
-        {"aPanelFile", 219}, {"aPanelSearch", 220}, {"aPanelHelp", 221}, {"aPanelFilters", 269}};
-    AddAction(name, tags.value(name), {}, true)->setChecked(true);
-  }
-  AddAction("aHelp", 215);
-  AddAction("aHome", 141);
-  AddAction("aSendMail", 272);
-  AddAction("aStats", 208)->setVisible(false);
-  AddAction("aLinks", 183);
-  AddAction("aRestore", 292);
-  AddAction("s1", 166, {}, true)->setEnabled(false);
-  AddAction("miDonation", 0)->setText(QStringLiteral("DonationWare..."));
-  AddAction("miProposeServer", 355);
+  MainActions &a = FAct;
+  a.aSearch = AddAction("aSearch", 142, Qt::Key_F9);
+  a.aSearch->setEnabled(false);
+  a.aPause = AddAction("aPause", 235, {}, true);
+  a.aPause->setEnabled(false);
+  a.aStop = AddAction("aStop", 143);
+  a.aStop->setEnabled(false);
+  a.aRefresh = AddAction("aRefresh", 144);
+  a.aRefresh->setEnabled(false);
+  a.aReset = AddAction("aReset", 192, QKeySequence(Qt::CTRL | Qt::Key_N));
+  a.aPackSearch = AddAction("aPackSearch", 315);
+  a.aPackSearch->setEnabled(false);
+  a.aExit = AddAction("aExit", 139, QKeySequence(Qt::ALT | Qt::Key_F4));
+  a.aMenu = AddAction("aMenu", 0, Qt::Key_F10);
+  a.aMenu->setText(QStringLiteral("Menu"));
+  a.aUpdateSiteList = AddAction("aUpdateSiteList", 145);
+  a.aPanelFile = AddAction("aPanelFile", 219, {}, true);
+  a.aPanelSearch = AddAction("aPanelSearch", 220, {}, true);
+  a.aPanelHelp = AddAction("aPanelHelp", 221, {}, true);
+  a.aPanelFilters = AddAction("aPanelFilters", 269, {}, true);
+  for (QAction *panel : a.Panels()) panel->setChecked(true);
+  a.aHelp = AddAction("aHelp", 215);
+  a.aHome = AddAction("aHome", 141);
+  a.aSendMail = AddAction("aSendMail", 272);
+  a.aStats = AddAction("aStats", 208);
+  a.aStats->setVisible(false);
+  a.aLinks = AddAction("aLinks", 183);
+  a.aRestore = AddAction("aRestore", 292);
+  a.s1 = AddAction("s1", 166, {}, true);
+  a.s1->setEnabled(false);
+  a.miDonation = AddAction("miDonation", 0);
+  a.miDonation->setText(QStringLiteral("DonationWare..."));
+  a.miProposeServer = AddAction("miProposeServer", 355);
 
-  connect(Action("aSearch"), &QAction::triggered, this, [this] { SearchExecute(); });
-  connect(Action("aPause"), &QAction::triggered, this, [this] { PauseExecute(); });
-  connect(Action("aStop"), &QAction::triggered, this, [this] { StopExecute(); });
-  connect(Action("aRefresh"), &QAction::triggered, this, [this] { RefreshExecute(); });
-  connect(Action("aReset"), &QAction::triggered, this, [this] { NewSearch(); });
-  connect(Action("aPackSearch"), &QAction::triggered, this, [this] {
+  connect(FAct.aSearch, &QAction::triggered, this, [this] { SearchExecute(); });
+  connect(FAct.aPause, &QAction::triggered, this, [this] { PauseExecute(); });
+  connect(FAct.aStop, &QAction::triggered, this, [this] { StopExecute(); });
+  connect(FAct.aRefresh, &QAction::triggered, this, [this] { RefreshExecute(); });
+  connect(FAct.aReset, &QAction::triggered, this, [this] { NewSearch(); });
+  connect(FAct.aPackSearch, &QAction::triggered, this, [this] {
     FEngines->ResultList->PurgeDeleted();
     FView->UpdateItemActions();
   });
-  connect(Action("aExit"), &QAction::triggered, this, &QWidget::close);
-  connect(Action("aMenu"), &QAction::triggered, this, [this] {
+  connect(FAct.aExit, &QAction::triggered, this, &QWidget::close);
+  connect(FAct.aMenu, &QAction::triggered, this, [this] {
     ui->cbMain->setFocus();
     ui->cbMain->setActiveAction(mFile->menuAction());
   });
-  connect(Action("aUpdateSiteList"), &QAction::triggered, this, [this] { UpdateSiteList(); });
-  connect(Action("aHelp"), &QAction::triggered, this, [this] { OpenServiceAddress(FSettings.HelpUrls); });
-  connect(Action("aHome"), &QAction::triggered, this, [this] { OpenServiceAddress(FSettings.HomeUrls); });
-  connect(Action("aStats"), &QAction::triggered, this, [this] { OpenServiceAddress(FSettings.StatUrls); });
-  connect(Action("aSendMail"), &QAction::triggered, this, [this] { SendMail(false); });
-  connect(Action("miProposeServer"), &QAction::triggered, this, [this] { SendMail(true); });
-  connect(Action("miDonation"), &QAction::triggered, this, [this] { OpenDonation(); });
-  connect(Action("aRestore"), &QAction::triggered, this, [this] { BringForward(); });
-  connect(Action("s1"), &QAction::triggered, this, [this] { SearchInRetrievedToggled(); });
+  connect(FAct.aUpdateSiteList, &QAction::triggered, this, [this] { UpdateSiteList(); });
+  connect(FAct.aHelp, &QAction::triggered, this, [this] { OpenServiceAddress(FSettings.HelpUrls); });
+  connect(FAct.aHome, &QAction::triggered, this, [this] { OpenServiceAddress(FSettings.HomeUrls); });
+  connect(FAct.aStats, &QAction::triggered, this, [this] { OpenServiceAddress(FSettings.StatUrls); });
+  connect(FAct.aSendMail, &QAction::triggered, this, [this] { SendMail(false); });
+  connect(FAct.miProposeServer, &QAction::triggered, this, [this] { SendMail(true); });
+  connect(FAct.miDonation, &QAction::triggered, this, [this] { OpenDonation(); });
+  connect(FAct.aRestore, &QAction::triggered, this, [this] { BringForward(); });
+  connect(FAct.s1, &QAction::triggered, this, [this] { SearchInRetrievedToggled(); });
   connect(ui->sbRegExp, &QToolButton::toggled, this, [this](bool down) { RegExpToggled(down); });
-  const auto toolbarToggle = [this](const char *action, QToolBar *const *bar) {
-    connect(Action(action), &QAction::toggled, this, [bar](bool on) {
+  const auto toolbarToggle = [this](QAction *action, QToolBar *const *bar) {
+    connect(action, &QAction::toggled, this, [bar](bool on) {
       if (*bar) (*bar)->setVisible(on);
     });
   };
-  toolbarToggle("aPanelFile", &tbMain);
-  toolbarToggle("aPanelSearch", &tbSearch);
-  toolbarToggle("aPanelHelp", &tbHelp);
-  toolbarToggle("aPanelFilters", &tbFilter);
+  toolbarToggle(a.aPanelFile, &tbMain);
+  toolbarToggle(a.aPanelSearch, &tbSearch);
+  toolbarToggle(a.aPanelHelp, &tbHelp);
+  toolbarToggle(a.aPanelFilters, &tbFilter);
 }
 
 void TfrmMain::CreateMenus() {
@@ -124,45 +133,44 @@ void TfrmMain::CreateMenus() {
   for (QMenu *menu : {mFile, mSearch, mServices, mHelp}) bar->addMenu(menu);
 
   // Of the result-set commands only Open is offered yet.
-  mFile->addAction(Action("aReset"));
+  mFile->addAction(FAct.aReset);
   mFile->addSeparator();
-  mFile->addAction(Action("aLoadResult"));
+  mFile->addAction(FAct.aLoadResult);
   mFile->addSeparator();
-  mFile->addAction(Action("aExit"));
+  mFile->addAction(FAct.aExit);
 
-  mSearch->addAction(Action("aSearch"));
-  mSearch->addAction(Action("aPause"));
-  mSearch->addAction(Action("aStop"));
+  mSearch->addAction(FAct.aSearch);
+  mSearch->addAction(FAct.aPause);
+  mSearch->addAction(FAct.aStop);
   mSearch->addSeparator();
-  mSearch->addAction(Action("aPackSearch"));
+  mSearch->addAction(FAct.aPackSearch);
   mSearch->addSeparator();
-  mSearch->addAction(Action("aRefresh"));
+  mSearch->addAction(FAct.aRefresh);
   mSearch->addSeparator();
-  mSearch->addAction(Action("s1"));
+  mSearch->addAction(FAct.s1);
 
-  mServices->addAction(Action("aUpdateSiteList"));
+  mServices->addAction(FAct.aUpdateSiteList);
   mServices->addSeparator();
   mPanels = TaggedMenu(this, "mPanels", 218);
-  for (const char *name : {"aPanelFile", "aPanelSearch", "aPanelFilters", "aPanelHelp"})
-    mPanels->addAction(Action(name));
+  for (QAction *panel : FAct.Panels()) mPanels->addAction(panel);
   mServices->addMenu(mPanels);
 
-  mHelp->addAction(Action("aHelp"));
-  mHelp->addAction(Action("aHome"));
+  mHelp->addAction(FAct.aHelp);
+  mHelp->addAction(FAct.aHome);
   mHelp->addSeparator();
-  mHelp->addAction(Action("miDonation"));
+  mHelp->addAction(FAct.miDonation);
   mHelp->addSeparator();
   mSupport = TaggedMenu(this, "mSupport", 273);
-  mSupport->addAction(Action("aStats"));
-  mSupport->addAction(Action("aSendMail"));
-  mSupport->addAction(Action("miProposeServer"));
+  mSupport->addAction(FAct.aStats);
+  mSupport->addAction(FAct.aSendMail);
+  mSupport->addAction(FAct.miProposeServer);
   mHelp->addMenu(mSupport);
   mHelp->addSeparator();
   mLinks = TaggedMenu(this, "mLinks", 183);
-  Action("aLinks")->setMenu(mLinks);
-  mHelp->addAction(Action("aLinks"));
+  FAct.aLinks->setMenu(mLinks);
+  mHelp->addAction(FAct.aLinks);
   // The fixed links at the top of Related Links.
-  mLinks->addAction(Action("aHome"));
+  mLinks->addAction(FAct.aHome);
   QAction *oxbow = mLinks->addAction(QString());
   oxbow->setObjectName("miOxbowHome");
   oxbow->setProperty(kTag, 184);
@@ -209,10 +217,10 @@ void TfrmMain::CreateMenus() {
   pmRegions = TaggedMenu(this, "pmRegions", 165);
 
   pmTray = TaggedMenu(this, "pmTray", 0);
-  pmTray->addAction(Action("aRestore"));
-  pmTray->setDefaultAction(Action("aRestore"));
+  pmTray->addAction(FAct.aRestore);
+  pmTray->setDefaultAction(FAct.aRestore);
   pmTray->addSeparator();
-  pmTray->addAction(Action("aExit"));
+  pmTray->addAction(FAct.aExit);
 }
 
 void TfrmMain::CreateToolbars() {
@@ -225,13 +233,13 @@ void TfrmMain::CreateToolbars() {
   };
   tbMain = makeBar("tbMain", 219);
   // The drop-down belongs to the button only: in the File menu New Search stays a command.
-  tbMain->addAction(Action("aReset"));
-  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(Action("aReset")))) {
+  tbMain->addAction(FAct.aReset);
+  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aReset))) {
     button->setMenu(pmNewSearch);
     button->setPopupMode(QToolButton::MenuButtonPopup);
   }
-  tbMain->addAction(Action("aLoadResult"));
-  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(Action("aLoadResult")))) {
+  tbMain->addAction(FAct.aLoadResult);
+  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aLoadResult))) {
     button->setMenu(pmMRU);
     button->setPopupMode(QToolButton::MenuButtonPopup);
   }
@@ -247,32 +255,32 @@ void TfrmMain::CreateToolbars() {
   tbMain->addWidget(regions);
 
   tbSearch = makeBar("tbSearch", 220);
-  tbSearch->addAction(Action("s1"));
-  tbSearch->widgetForAction(Action("s1"))->setObjectName("ttb4");
-  tbSearch->addAction(Action("aSearch"));
+  tbSearch->addAction(FAct.s1);
+  tbSearch->widgetForAction(FAct.s1)->setObjectName("ttb4");
+  tbSearch->addAction(FAct.aSearch);
   tbSearch->addSeparator();
-  tbSearch->addAction(Action("aPause"));
-  tbSearch->widgetForAction(Action("aPause"))->setObjectName("tbPause");
-  tbSearch->addAction(Action("aStop"));
+  tbSearch->addAction(FAct.aPause);
+  tbSearch->widgetForAction(FAct.aPause)->setObjectName("tbPause");
+  tbSearch->addAction(FAct.aStop);
   tbSearch->addSeparator();
-  tbSearch->addAction(Action("aRefresh"));
+  tbSearch->addAction(FAct.aRefresh);
 
   tbHelp = makeBar("tbHelp", 221);
-  tbHelp->addAction(Action("aHelp"));
-  tbHelp->addAction(Action("aHome"));
-  tbHelp->addAction(Action("aStats"));
+  tbHelp->addAction(FAct.aHelp);
+  tbHelp->addAction(FAct.aHome);
+  tbHelp->addAction(FAct.aStats);
 
   tbFilter = makeBar("tbFilter", 269);
   for (QAction *filter : FView->FilterActions()) tbFilter->addAction(filter);
 
   // Pictures for the commands on the bars, from the desktop's style.
-  const std::pair<const char *, QStyle::StandardPixmap> pictureOf[] = {
-      {"aReset", QStyle::SP_FileIcon},         {"aSearch", QStyle::SP_MediaPlay},
-      {"aPause", QStyle::SP_MediaPause},       {"aStop", QStyle::SP_MediaStop},
-      {"aRefresh", QStyle::SP_BrowserReload},  {"s1", QStyle::SP_FileDialogContentsView},
-      {"aHelp", QStyle::SP_DialogHelpButton},  {"aHome", QStyle::SP_DirHomeIcon},
-      {"aExit", QStyle::SP_DialogCloseButton}, {"aUpdateSiteList", QStyle::SP_BrowserReload}};
-  for (const auto &[name, pixmap] : pictureOf) Action(name)->setIcon(style()->standardIcon(pixmap));
+  const std::pair<QAction *, QStyle::StandardPixmap> pictureOf[] = {
+      {FAct.aReset, QStyle::SP_FileIcon},         {FAct.aSearch, QStyle::SP_MediaPlay},
+      {FAct.aPause, QStyle::SP_MediaPause},       {FAct.aStop, QStyle::SP_MediaStop},
+      {FAct.aRefresh, QStyle::SP_BrowserReload},  {FAct.s1, QStyle::SP_FileDialogContentsView},
+      {FAct.aHelp, QStyle::SP_DialogHelpButton},  {FAct.aHome, QStyle::SP_DirHomeIcon},
+      {FAct.aExit, QStyle::SP_DialogCloseButton}, {FAct.aUpdateSiteList, QStyle::SP_BrowserReload}};
+  for (const auto &[action, pixmap] : pictureOf) action->setIcon(style()->standardIcon(pixmap));
 }
 
 void TfrmMain::CreateTray() {
@@ -283,7 +291,7 @@ void TfrmMain::CreateTray() {
   ti->setIcon(pictures::StatusPicture(3));
   ti->setContextMenu(pmTray);
   connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-    if (why == QSystemTrayIcon::DoubleClick) Action("aRestore")->trigger();
+    if (why == QSystemTrayIcon::DoubleClick) FAct.aRestore->trigger();
   });
 }
 

@@ -42,46 +42,46 @@ std::string Now() {
 
 void TfrmMain::UpdateSearchActions() {
   // The result view reports from its creation on, before the commands exist.
-  if (FDestroyed || !FView || FActions.isEmpty()) return;
+  if (FDestroyed || !FView || !FAct.aSearch) return;
   presenter::CommandInputs in;
   in.State = FState;
   in.SiteListLoaded = FSiteListLoaded;
-  in.SearchInRetrievedOn = Action("s1")->isChecked();
+  in.SearchInRetrievedOn = FAct.s1->isChecked();
   in.ViewHasRows = FView && FView->RowCount() > 0;
   in.Loading = FLoading;
   const presenter::CommandStates s = presenter::StatesFor(in);
-  Action("aSearch")->setEnabled(s.Search);
-  Action("aPackSearch")->setEnabled(s.Search);
+  FAct.aSearch->setEnabled(s.Search);
+  FAct.aPackSearch->setEnabled(s.Search);
   mQuickTemplates->setEnabled(s.Search);
-  Action("aStop")->setEnabled(s.Stop);
-  Action("aPause")->setEnabled(s.Pause);
+  FAct.aStop->setEnabled(s.Stop);
+  FAct.aPause->setEnabled(s.Pause);
   // While engines are still finishing their pages after Pause, the button stays down.
-  if (FState != presenter::SearchState::Searching) Action("aPause")->setChecked(s.PauseChecked);
-  Action("aRefresh")->setEnabled(s.Refresh);
-  Action("aReset")->setEnabled(s.Reset);
+  if (FState != presenter::SearchState::Searching) FAct.aPause->setChecked(s.PauseChecked);
+  FAct.aRefresh->setEnabled(s.Refresh);
+  FAct.aReset->setEnabled(s.Reset);
   UpdateFileActions(s.Reset);
   // Search in retrieved switches itself off when it becomes unavailable while on.
-  if (!s.SearchInRetrieved && Action("s1")->isChecked()) {
-    Action("s1")->setChecked(false);
+  if (!s.SearchInRetrieved && FAct.s1->isChecked()) {
+    FAct.s1->setChecked(false);
     SearchInRetrievedToggled();
   }
-  Action("s1")->setEnabled(s.SearchInRetrieved);
+  FAct.s1->setEnabled(s.SearchInRetrieved);
   ui->pnlSimpleSearch->setEnabled(s.Panel);
-  Action("aUpdateSiteList")->setEnabled(s.Panel);
+  FAct.aUpdateSiteList->setEnabled(s.Panel);
 }
 
 void TfrmMain::LayoutSimplePanel() {
-  ui->sbRegExp->setVisible(Action("s1")->isChecked());
+  ui->sbRegExp->setVisible(FAct.s1->isChecked());
   ui->cbxMatchMode->setEnabled(!(!ui->sbRegExp->isHidden() && ui->sbRegExp->isChecked()));
 }
 
 // --- Search ---------------------------------------------------------------------------
 
 void TfrmMain::SearchExecute() {
-  if (FLoading || !Action("aSearch")->isEnabled()) return;
+  if (FLoading || !FAct.aSearch->isEnabled()) return;
   FSettings.query = ui->edtQuery->currentText().toStdString();
   FSettings.Match = ui->cbxMatchMode->currentIndex();
-  if (Action("s1")->isChecked()) {
+  if (FAct.s1->isChecked()) {
     // Search in the retrieved results: the simple panel always looks at every field.
     const std::vector<int> errors =
         presenter::RetrievedSearchErrors(FSettings.Match, false, FSettings.Match1,
@@ -165,7 +165,7 @@ void TfrmMain::StartSearch() {
 }
 
 void TfrmMain::RefreshExecute() {
-  if (!Action("aRefresh")->isEnabled()) return;
+  if (!FAct.aRefresh->isEnabled()) return;
   if (!IsOnline() && Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   SetCheckerSlots(presenter::CheckerSlotsWhileSearching(FSettings.AutoCheckLinks));
@@ -192,7 +192,7 @@ bool TfrmMain::AskToSave() {
 }
 
 void TfrmMain::NewSearch() {
-  if (!Action("aReset")->isEnabled()) return;
+  if (!FAct.aReset->isEnabled()) return;
   if (!AskToSave()) return;
   FSettings.Dateb = FSettings.Datee = 0;
   FSettings.Match = FSettings.Match1 = FSettings.Match2 = FSettings.Match3 = 0;
@@ -229,7 +229,7 @@ void TfrmMain::QuickTemplateClicked(quickmenu::tQMItem &item) {
 
 void TfrmMain::PauseExecute() {
   // The action has toggled itself already.
-  FEngines->PauseAll(Action("aPause")->isChecked());
+  FEngines->PauseAll(FAct.aPause->isChecked());
 }
 
 void TfrmMain::StopExecute() { FEngines->StopSearch(); }
@@ -259,7 +259,7 @@ void TfrmMain::ShowEngineState(core::TEngine *engine, const std::string &text, i
 }
 
 void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
-  if (FState == presenter::SearchState::Idle && Action("aSearch")->isEnabled()) {
+  if (FState == presenter::SearchState::Idle && FAct.aSearch->isEnabled()) {
     FState = presenter::SearchState::Searching;
     if (!repeat) {
       std::vector<std::string> history;
@@ -329,7 +329,7 @@ void TfrmMain::SearchSuspended(core::TEngine *engine) {
 void TfrmMain::SearchResumed(core::TEngine *engine) {
   if (engine) return;
   if (FState == presenter::SearchState::Paused) FState = presenter::SearchState::Searching;
-  Action("aPause")->setChecked(false);
+  FAct.aPause->setChecked(false);
   FLog.SetStatusLine(lang::FormatMessage(FLang.MessageText(33), {Now()}), true);
   ShowLog();
   UpdateSearchActions();

@@ -41,8 +41,8 @@ std::pair<std::string, std::string> SplitLine(const std::string &line) {
 
 void TfrmMain::UpdateSiteList() {
   // 1.
-  Action("aSearch")->setEnabled(false);
-  Action("aPackSearch")->setEnabled(false);
+  FAct.aSearch->setEnabled(false);
+  FAct.aPackSearch->setEnabled(false);
   mQuickTemplates->setEnabled(false);
   // The rows lose their engines as soon as the old engines go.
   FEngineRows.ForgetEngines();

@@ -22,11 +22,11 @@ namespace {
 
 constexpr auto kMainKey = settings::kProgramKey / "Main";
 constexpr auto kToolbarsKey = settings::kProgramKey / "Toolbars";
-// The checked states the window keeps (of the commands this window offers).
-constexpr const char *kCheckedActions[] = {"aPanelFile", "aPanelHelp", "aPanelSearch",
-                                           "aPanelFilters"};
-// The same for the result view's web-view menu.
-constexpr const char *kViewChecked[] = {"d1", "d2", "d3", "miRL"};
+
+// The stored value of a command's checked state: "<object name>.Checked".
+std::string CheckedValueName(const QAction *action) {
+  return action->objectName().toStdString() + ".Checked";
+}
 
 QByteArray ToBytes(const std::optional<std::vector<std::uint8_t>> &value) {
   if (!value) return {};
@@ -48,15 +48,14 @@ void TfrmMain::RestoreWindowState() {
   const QByteArray placement = ToBytes(key.ReadBinary("Placement"));
   if (placement.isEmpty() || !restoreGeometry(placement))
     setWindowState(windowState() | Qt::WindowMaximized);
-  for (const char *name : kCheckedActions)
-    if (const auto on = key.ReadBool(std::string(name) + ".Checked")) Action(name)->setChecked(*on);
+  for (QAction *action : FAct.Panels())
+    if (const auto on = key.ReadBool(CheckedValueName(action))) action->setChecked(*on);
   if (const auto page = key.ReadString("pc.ActivePage"))
     if (auto *tab = ui->pc->findChild<QWidget *>(QString::fromStdString(*page)))
       ui->pc->setCurrentWidget(tab);
   // The web-view menu's decoding and transliteration entries, and the preview's colours.
-  for (const char *name : kViewChecked)
-    if (const auto on = key.ReadBool(std::string(name) + ".Checked"))
-      if (QAction *action = FView->Action(name)) action->setChecked(*on);
+  for (QAction *action : FView->Actions().KeptChecked())
+    if (const auto on = key.ReadBool(CheckedValueName(action))) action->setChecked(*on);
   const auto background = key.ReadInteger("hl.DefBackground");
   const auto fontColor = key.ReadInteger("hl.DefFontColor");
   if (background && fontColor)
@@ -72,14 +71,12 @@ void TfrmMain::SaveWindowState() {
   platform::RegKey key(*FStore);
   if (!key.OpenKey(kMainKey, true)) return;
   key.WriteBinary("Placement", FromBytes(saveGeometry()));
-  for (const char *name : kCheckedActions)
-    key.WriteBool(std::string(name) + ".Checked", Action(name)->isChecked());
+  for (QAction *action : FAct.Panels()) key.WriteBool(CheckedValueName(action), action->isChecked());
   key.WriteString("pc.ActivePage", ui->pc->currentWidget()->objectName().toStdString());
   if (FQuickMenu) key.WriteInteger("qml.SortType", FQuickMenu->SortType());
   if (FView) {
-    for (const char *name : kViewChecked)
-      if (QAction *action = FView->Action(name))
-        key.WriteBool(std::string(name) + ".Checked", action->isChecked());
+    for (QAction *action : FView->Actions().KeptChecked())
+      key.WriteBool(CheckedValueName(action), action->isChecked());
     key.WriteInteger("hl.DefBackground", static_cast<std::int32_t>(FView->PreviewBackground().rgb()));
     key.WriteInteger("hl.DefFontColor", static_cast<std::int32_t>(FView->PreviewFontColor().rgb()));
   }

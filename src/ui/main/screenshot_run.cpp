@@ -28,7 +28,7 @@ void ScreenshotRun::Start() {
   // Give the window-shown steps (and the splash) their turn first.
   QTimer::singleShot(800, this, [this] {
     if (auto *query = FWindow.findChild<QComboBox *>("edtQuery")) query->setEditText(FQuery);
-    FWindow.Action("aSearch")->trigger();
+    FWindow.Actions().aSearch->trigger();
     QTimer::singleShot(kPollMs, this, [this] { Poll(); });
   });
 }

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "presenter/result_view/describe_result.h"
+#include "ui/result_view/result_view_actions.h"
 
 class QAction;
 class QActionGroup;
@@ -83,7 +84,7 @@ public:
     QTableView* View() const { return FView; }
     QTextBrowser* Preview() const { return FPreview; }
     // An action of the view by objectName (aItemOpen, tbFilter1, d2, miRL, ...).
-    QAction* Action(const QString& name) const;
+    const ResultViewActions& Actions() const { return FAct; }
 
     // --- web-view options, kept by the main window between runs ---
     // A Font charset entry by its number (0..13), as if the user chose it.
@@ -176,7 +177,7 @@ private:
 
     // The actions made here by objectName: commands are looked up per added
     // row during a search, so no walk over the window's children.
-    std::map<QString, QAction*> FActions;
+    ResultViewActions FAct;
     QTimer* FSaveWidthsTimer = nullptr;
     bool FSortAscending = false;  // turned over by each header click
     bool FSelectionDetached = false;

@@ -12,6 +12,7 @@
 #include <QTextBrowser>
 
 #include <algorithm>
+#include <tuple>
 
 #include "presenter/result_view/filter_buttons.h"
 #include "presenter/result_view/font_charsets.h"
@@ -44,16 +45,10 @@ QString MenuText(const std::string& caption) {
 
 }  // namespace
 
-QAction* ResultView::Action(const QString& name) const {
-    const auto found = FActions.find(name);
-    return found != FActions.end() ? found->second : nullptr;
-}
-
 QAction* ResultView::MakeAction(const char* name, int tag, bool listShortcut) {
     auto* action = new QAction(FWindow);
     action->setObjectName(QString::fromLatin1(name));
     action->setProperty("tag", tag);
-    FActions[action->objectName()] = action;
     if (tag >= 100) {
         const lang::tALanglist& lang = FHost.Lang();
         action->setText(FromUtf8(lang.CaptionText(tag)));
@@ -71,79 +66,79 @@ QAction* ResultView::MakeAction(const char* name, int tag, bool listShortcut) {
 }
 
 void ResultView::CreateItemActions() {
-    QAction* open = MakeAction("aItemOpen", 149, true);
+    QAction* open = FAct.aItemOpen = MakeAction("aItemOpen", 149, true);
     open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     connect(open, &QAction::triggered, this, [this] { OpenSelected(""); });
 
-    QAction* copy = MakeAction("aItemCopy", 150, true);
+    QAction* copy = FAct.aItemCopy = MakeAction("aItemCopy", 150, true);
     copy->setShortcut(QKeySequence::Copy);
     connect(copy, &QAction::triggered, this, &ResultView::CopySelected);
 
-    QAction* del = MakeAction("aItemDelete", 148, true);
+    QAction* del = FAct.aItemDelete = MakeAction("aItemDelete", 148, true);
     del->setShortcut(QKeySequence(Qt::Key_Delete));
     connect(del, &QAction::triggered, this, [this] {
         DeleteSelected(QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
     });
-    QAction* permanentDelete = MakeAction("aItemDeletePermanently", 0, true);
+    QAction* permanentDelete = FAct.aItemDeletePermanently = MakeAction("aItemDeletePermanently", 0, true);
     permanentDelete->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     connect(permanentDelete, &QAction::triggered, this, [this] { DeleteSelected(true); });
 
-    QAction* undelete = MakeAction("aItemUndelete", 316);
+    QAction* undelete = FAct.aItemUndelete = MakeAction("aItemUndelete", 316);
     connect(undelete, &QAction::triggered, this, [this] {
         List().UndeleteSelected();
         UpdateItemActions();
     });
 
-    QAction* selectAll = MakeAction("aItemSelectAll", 171, true);
+    QAction* selectAll = FAct.aItemSelectAll = MakeAction("aItemSelectAll", 171, true);
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, this, &ResultView::SelectAll);
 
-    QAction* check = MakeAction("aItemCheck", 190);
+    QAction* check = FAct.aItemCheck = MakeAction("aItemCheck", 190);
     connect(check, &QAction::triggered, this, &ResultView::CheckSelected);
 
-    auto mark = [this](const char* name, int tag, auto&& fn) {
-        QAction* action = MakeAction(name, tag);
-        connect(action, &QAction::triggered, this, [this, fn] {
+    auto mark = [this](QAction*& member, const char* name, int tag, auto&& fn) {
+        member = MakeAction(name, tag);
+        connect(member, &QAction::triggered, this, [this, fn] {
             fn(List());
             UpdateItemActions();
         });
     };
-    mark("aItemMarkNew", 256, [](results::tResultsList& l) { l.MarkSelected(true); });
-    mark("aItemMarkOld", 257, [](results::tResultsList& l) { l.MarkSelected(false); });
-    mark("aItemMarkChecked", 259, [](results::tResultsList& l) { l.SetSelectedCheckState(results::csGood); });
-    mark("aItemMarkUnchecked", 260,
+    mark(FAct.aItemMarkNew, "aItemMarkNew", 256, [](results::tResultsList& l) { l.MarkSelected(true); });
+    mark(FAct.aItemMarkOld, "aItemMarkOld", 257, [](results::tResultsList& l) { l.MarkSelected(false); });
+    mark(FAct.aItemMarkChecked, "aItemMarkChecked", 259, [](results::tResultsList& l) { l.SetSelectedCheckState(results::csGood); });
+    mark(FAct.aItemMarkUnchecked, "aItemMarkUnchecked", 260,
          [](results::tResultsList& l) { l.SetSelectedCheckState(results::csUnchecked); });
 
-    QAction* properties = MakeAction("aItemProperties", 160, true);
+    QAction* properties = FAct.aItemProperties = MakeAction("aItemProperties", 160, true);
     properties->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
     properties->setIcon(pictures::ToolPicture(160));
     connect(properties, &QAction::triggered, this, &ResultView::ShowProperties);
 
-    QAction* page = MakeAction("aViewResultsHTML", 274);
+    QAction* page = FAct.aViewResultsHTML = MakeAction("aViewResultsHTML", 274);
     connect(page, &QAction::triggered, this, &ResultView::ShowResultsPage);
 
     // Keys of the result list that have no menu entry of their own.
-    QAction* blackTemporary = MakeAction("aItemBlackTemporary", 0, true);
+    QAction* blackTemporary = FAct.aItemBlackTemporary = MakeAction("aItemBlackTemporary", 0, true);
     blackTemporary->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backspace));
     connect(blackTemporary, &QAction::triggered, this, [this] { AddSelectedToBlackList(false); });
-    QAction* blackPermanent = MakeAction("aItemBlackPermanent", 0, true);
+    QAction* blackPermanent = FAct.aItemBlackPermanent = MakeAction("aItemBlackPermanent", 0, true);
     blackPermanent->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace));
     connect(blackPermanent, &QAction::triggered, this, [this] { AddSelectedToBlackList(true); });
 }
 
 void ResultView::CreateWebViewActions() {
-    QAction* copyText = MakeAction("aWebViewCopyText", 244);
+    QAction* copyText = FAct.aWebViewCopyText = MakeAction("aWebViewCopyText", 244);
     copyText->setShortcut(QKeySequence::Copy);
     copyText->setEnabled(false);
     connect(copyText, &QAction::triggered, this, [this] {
         if (FActiveViewer) FActiveViewer->copy();
     });
-    QAction* selectAll = MakeAction("aWebViewSelectAll", 171);
+    QAction* selectAll = FAct.aWebViewSelectAll = MakeAction("aWebViewSelectAll", 171);
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, this, [this] {
         if (FActiveViewer) FActiveViewer->selectAll();
     });
-    QAction* copyUrl = MakeAction("aWebViewCopyUrl", 150);
+    QAction* copyUrl = FAct.aWebViewCopyUrl = MakeAction("aWebViewCopyUrl", 150);
     connect(copyUrl, &QAction::triggered, this, [this] {
         if (!FCopyUrl.empty()) QApplication::clipboard()->setMimeData(UrlMimeData(FCopyUrl, FCopyUrl).release());
     });
@@ -153,9 +148,9 @@ void ResultView::CreateWebViewActions() {
         FPreview->addAction(action);
     }
 
-    QAction* background = MakeAction("aBackGround", 175);
+    QAction* background = FAct.aBackGround = MakeAction("aBackGround", 175);
     connect(background, &QAction::triggered, this, [this] { ChooseColor(true); });
-    QAction* fontColor = MakeAction("aFontColor", 176);
+    QAction* fontColor = FAct.aFontColor = MakeAction("aFontColor", 176);
     connect(fontColor, &QAction::triggered, this, [this] { ChooseColor(false); });
 
     FCharsetGroup = new QActionGroup(this);
@@ -165,24 +160,23 @@ void ResultView::CreateWebViewActions() {
                                                        static_cast<qsizetype>(charset.Caption.size())),
                                    FWindow);
         action->setObjectName(QStringLiteral("miCharset%1").arg(charset.Tag));
-        FActions[action->objectName()] = action;
         action->setProperty("tag", charset.Tag);
         action->setCheckable(true);
         FCharsetGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, tag = charset.Tag] { SetFontCharset(tag); });
     }
     FCharsetGroup->actions().at(0)->setChecked(true);
-    QAction* translit = MakeAction("miRL", 0);
+    QAction* translit = FAct.miRL = MakeAction("miRL", 0);
     translit->setText(QStringLiteral("Translit"));
     translit->setCheckable(true);
     connect(translit, &QAction::toggled, this, [this] { RerunSelectionHandler(); });
 
     FDecodingGroup = new QActionGroup(this);
     FDecodingGroup->setExclusive(true);
-    const std::pair<const char*, const char*> decodings[] = {
-        {"d1", "None"}, {"d2", "KOI8-r"}, {"d3", "cp866"}};
-    for (const auto& [name, caption] : decodings) {
-        QAction* action = MakeAction(name, 0);
+    const std::tuple<QAction**, const char*, const char*> decodings[] = {
+        {&FAct.d1, "d1", "None"}, {&FAct.d2, "d2", "KOI8-r"}, {&FAct.d3, "d3", "cp866"}};
+    for (const auto& [member, name, caption] : decodings) {
+        QAction* action = *member = MakeAction(name, 0);
         action->setText(QString::fromLatin1(caption));
         action->setCheckable(true);
         FDecodingGroup->addAction(action);
@@ -190,21 +184,21 @@ void ResultView::CreateWebViewActions() {
             if (on) RerunSelectionHandler();
         });
     }
-    Action(QStringLiteral("d1"))->setChecked(true);
+    FAct.d1->setChecked(true);
 }
 
 void ResultView::CreateFilterActions() {
-    QAction* newOnly = MakeAction("tbFilter1", 263);
+    QAction* newOnly = FAct.tbFilter1 = MakeAction("tbFilter1", 263);
     newOnly->setCheckable(true);
     newOnly->setIcon(pictures::ToolPicture(24));
-    QAction* oldOnly = MakeAction("tbFilter2", 264);
+    QAction* oldOnly = FAct.tbFilter2 = MakeAction("tbFilter2", 264);
     oldOnly->setCheckable(true);
     oldOnly->setIcon(pictures::ToolPicture(23));
     FNewOldGroup = new QActionGroup(this);
     FNewOldGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     FNewOldGroup->addAction(newOnly);
     FNewOldGroup->addAction(oldOnly);
-    QAction* deleted = MakeAction("tbFilter3", 0);
+    QAction* deleted = FAct.tbFilter3 = MakeAction("tbFilter3", 0);
     deleted->setCheckable(true);
     deleted->setIcon(pictures::ToolPicture(27));
     deleted->setProperty("picture", 27);
@@ -215,14 +209,14 @@ void ResultView::CreateFilterActions() {
 }
 
 QList<QAction*> ResultView::FilterActions() const {
-    return {Action(QStringLiteral("tbFilter1")), Action(QStringLiteral("tbFilter2")), FFilterSeparator,
-            Action(QStringLiteral("tbFilter3"))};
+    return {FAct.tbFilter1, FAct.tbFilter2, FFilterSeparator,
+            FAct.tbFilter3};
 }
 
 void ResultView::FilterClicked() {
-    const int mode = presenter::ViewModeFromFilters(Action(QStringLiteral("tbFilter1"))->isChecked(),
-                                                     Action(QStringLiteral("tbFilter2"))->isChecked(),
-                                                     Action(QStringLiteral("tbFilter3"))->isChecked());
+    const int mode = presenter::ViewModeFromFilters(FAct.tbFilter1->isChecked(),
+                                                     FAct.tbFilter2->isChecked(),
+                                                     FAct.tbFilter3->isChecked());
     List().SetViewMode(mode);
     UpdateItemActions();
 }
@@ -231,23 +225,22 @@ void ResultView::UpdateItemActions() {
     results::tResultsList& list = List();
     const bool deletedView = (list.ViewMode() & results::vmDeleted) != 0;
     const presenter::ItemActionStates s = presenter::ComputeItemActions(SelectedCount(), deletedView);
-    auto enable = [this](const char* name, bool on) {
-        if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(on);
-    };
-    enable("aItemOpen", s.Open);
-    enable("aItemSelectAll", s.SelectAll);
-    enable("aItemDelete", s.Delete);
-    enable("aItemDeletePermanently", s.Delete);
-    enable("aItemUndelete", s.Undelete);
-    enable("aItemCopy", s.Copy);
-    enable("aItemCheck", s.Check);
-    enable("aItemMarkChecked", s.MarkChecked);
-    enable("aItemMarkUnchecked", s.MarkUnchecked);
-    enable("aItemMarkNew", s.MarkNew);
-    enable("aItemMarkOld", s.MarkOld);
-    enable("aItemProperties", s.Properties);
-    enable("aItemBlackTemporary", s.Open);
-    enable("aItemBlackPermanent", s.Open);
+    const std::pair<QAction*, bool> states[] = {
+        {FAct.aItemOpen, s.Open},
+        {FAct.aItemSelectAll, s.SelectAll},
+        {FAct.aItemDelete, s.Delete},
+        {FAct.aItemDeletePermanently, s.Delete},
+        {FAct.aItemUndelete, s.Undelete},
+        {FAct.aItemCopy, s.Copy},
+        {FAct.aItemCheck, s.Check},
+        {FAct.aItemMarkChecked, s.MarkChecked},
+        {FAct.aItemMarkUnchecked, s.MarkUnchecked},
+        {FAct.aItemMarkNew, s.MarkNew},
+        {FAct.aItemMarkOld, s.MarkOld},
+        {FAct.aItemProperties, s.Properties},
+        {FAct.aItemBlackTemporary, s.Open},
+        {FAct.aItemBlackPermanent, s.Open}};
+    for (const auto& [action, on] : states) action->setEnabled(on);
     auto enableMenu = [](QMenu* menu, bool on) {
         if (menu) menu->menuAction()->setEnabled(on);
     };
@@ -257,9 +250,9 @@ void ResultView::UpdateItemActions() {
     enableMenu(FPermanentMenu, s.AddToPermanentBlackList);
 
     const presenter::FilterButtonsState filters = presenter::ComputeFilterButtons(list, FHost.Lang());
-    QAction* newOnly = Action(QStringLiteral("tbFilter1"));
-    QAction* oldOnly = Action(QStringLiteral("tbFilter2"));
-    QAction* deleted = Action(QStringLiteral("tbFilter3"));
+    QAction* newOnly = FAct.tbFilter1;
+    QAction* oldOnly = FAct.tbFilter2;
+    QAction* deleted = FAct.tbFilter3;
     newOnly->setToolTip(FromUtf8(filters.NewHint));
     oldOnly->setToolTip(FromUtf8(filters.OldHint));
     deleted->setToolTip(FromUtf8(filters.DeletedHint));
@@ -277,7 +270,7 @@ void ResultView::BuildItemMenu() {
     const lang::tALanglist& lang = FHost.Lang();
     FItemMenu = new QMenu(FWindow);
     FItemMenu->setObjectName(QStringLiteral("pmItem"));
-    QAction* open = Action(QStringLiteral("aItemOpen"));
+    QAction* open = FAct.aItemOpen;
     FItemMenu->addAction(open);
     FItemMenu->setDefaultAction(open);
 
@@ -297,20 +290,20 @@ void ResultView::BuildItemMenu() {
     });
 
     FItemMenu->addSeparator();
-    FItemMenu->addAction(Action(QStringLiteral("aItemSelectAll")));
+    FItemMenu->addAction(FAct.aItemSelectAll);
     FItemMenu->addSeparator();
-    FItemMenu->addAction(Action(QStringLiteral("aItemDelete")));
+    FItemMenu->addAction(FAct.aItemDelete);
     FMassDeleteMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(253)));
     FMassDeleteMenu->setObjectName(QStringLiteral("nMassDelete"));
     FMassDeleteMenu->setProperty("tag", 253);
-    FItemMenu->addAction(Action(QStringLiteral("aItemUndelete")));
+    FItemMenu->addAction(FAct.aItemUndelete);
     FItemMenu->addSeparator();
-    FItemMenu->addAction(Action(QStringLiteral("aItemCopy")));
+    FItemMenu->addAction(FAct.aItemCopy);
     FItemMenu->addSeparator();
-    FItemMenu->addAction(Action(QStringLiteral("aItemCheck")));
+    FItemMenu->addAction(FAct.aItemCheck);
     FItemMenu->addSeparator();
-    FItemMenu->addAction(Action(QStringLiteral("aItemMarkChecked")));
-    FItemMenu->addAction(Action(QStringLiteral("aItemMarkUnchecked")));
+    FItemMenu->addAction(FAct.aItemMarkChecked);
+    FItemMenu->addAction(FAct.aItemMarkUnchecked);
     FItemMenu->addSeparator();
     FTemporaryMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(251)));
     FTemporaryMenu->setObjectName(QStringLiteral("nAddBLT"));
@@ -319,12 +312,12 @@ void ResultView::BuildItemMenu() {
     FPermanentMenu->setObjectName(QStringLiteral("nAddBLP"));
     FPermanentMenu->setProperty("tag", 252);
     FItemMenu->addSeparator();
-    FItemMenu->addAction(Action(QStringLiteral("aItemMarkNew")));
-    FItemMenu->addAction(Action(QStringLiteral("aItemMarkOld")));
+    FItemMenu->addAction(FAct.aItemMarkNew);
+    FItemMenu->addAction(FAct.aItemMarkOld);
     FItemMenu->addSeparator();
-    FItemMenu->addAction(Action(QStringLiteral("aItemProperties")));
+    FItemMenu->addAction(FAct.aItemProperties);
     FItemMenu->addSeparator();
-    FItemMenu->addAction(Action(QStringLiteral("aViewResultsHTML")));
+    FItemMenu->addAction(FAct.aViewResultsHTML);
     connect(FItemMenu, &QMenu::aboutToShow, this, &ResultView::ItemMenuAboutToShow);
 }
 
@@ -333,7 +326,7 @@ void ResultView::ItemMenuAboutToShow() {
     FTemporaryMenu->clear();
     FPermanentMenu->clear();
     results::tResultsList& list = List();
-    Action(QStringLiteral("aItemUndelete"))
+    FAct.aItemUndelete
         ->setEnabled(presenter::UndeleteOnMenuOpen((list.ViewMode() & results::vmDeleted) != 0,
                                                     list.FirstSelected() != nullptr));
     const results::tUrlResult* result = ResultOfRow(FirstSelectedRow());
@@ -363,31 +356,31 @@ void ResultView::BuildWebViewMenu() {
     const lang::tALanglist& lang = FHost.Lang();
     FWebViewMenu = new QMenu(FWindow);
     FWebViewMenu->setObjectName(QStringLiteral("pmWebView"));
-    FWebViewMenu->addAction(Action(QStringLiteral("aWebViewCopyText")));
-    FWebViewMenu->addAction(Action(QStringLiteral("aWebViewSelectAll")));
-    FWebViewMenu->addAction(Action(QStringLiteral("aWebViewCopyUrl")));
+    FWebViewMenu->addAction(FAct.aWebViewCopyText);
+    FWebViewMenu->addAction(FAct.aWebViewSelectAll);
+    FWebViewMenu->addAction(FAct.aWebViewCopyUrl);
     FWebViewMenu->addSeparator();
     QMenu* charsets = FWebViewMenu->addMenu(FromUtf8(lang.CaptionText(177)));
     charsets->setObjectName(QStringLiteral("miFontCharset"));
     charsets->setProperty("tag", 177);
     charsets->addActions(FCharsetGroup->actions());
     charsets->addSeparator();
-    charsets->addAction(Action(QStringLiteral("miRL")));
+    charsets->addAction(FAct.miRL);
     FWebViewMenu->addSeparator();
     QMenu* decoding = FWebViewMenu->addMenu(FromUtf8(lang.CaptionText(174)));
     decoding->setObjectName(QStringLiteral("miDecoding"));
     decoding->setProperty("tag", 174);
     decoding->addActions(FDecodingGroup->actions());
     FWebViewMenu->addSeparator();
-    FWebViewMenu->addAction(Action(QStringLiteral("aBackGround")));
-    FWebViewMenu->addAction(Action(QStringLiteral("aFontColor")));
+    FWebViewMenu->addAction(FAct.aBackGround);
+    FWebViewMenu->addAction(FAct.aFontColor);
     connect(FWebViewMenu, &QMenu::aboutToShow, this, &ResultView::WebViewMenuAboutToShow);
 }
 
 void ResultView::WebViewMenuAboutToShow() {
-    Action(QStringLiteral("aWebViewCopyText"))
+    FAct.aWebViewCopyText
         ->setEnabled(FActiveViewer && FActiveViewer->textCursor().hasSelection());
-    Action(QStringLiteral("aWebViewCopyUrl"))->setEnabled(!FHoverUrl.empty());
+    FAct.aWebViewCopyUrl->setEnabled(!FHoverUrl.empty());
     if (!FHoverUrl.empty()) FCopyUrl = FHoverUrl;
 }
 

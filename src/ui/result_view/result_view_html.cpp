@@ -67,11 +67,11 @@ QDialog* MakeHtmlWindow(QWidget* parent, const QString& title, QTextBrowser*& vi
 
 presenter::DescribeOptions ResultView::Options() const {
     presenter::DescribeOptions options;
-    if (Action(QStringLiteral("d2"))->isChecked())
+    if (FAct.d2->isChecked())
         options.Decoding = presenter::tDecoding::Koi8r;
-    else if (Action(QStringLiteral("d3"))->isChecked())
+    else if (FAct.d3->isChecked())
         options.Decoding = presenter::tDecoding::Cp866;
-    options.Translit = Action(QStringLiteral("miRL"))->isChecked();
+    options.Translit = FAct.miRL->isChecked();
     return options;
 }
 
@@ -177,7 +177,7 @@ void ResultView::ShowProperties() {
         QTextBrowser* view = nullptr;
         FPropertiesWindow = MakeHtmlWindow(FWindow, QString::fromUtf8(FHost.Lang().CaptionText(343)), view);
         FPropertiesWindow->setObjectName(QStringLiteral("TfrmProperty"));
-        FPropertiesWindow->setWindowIcon(Action(QStringLiteral("aItemProperties"))->icon());
+        FPropertiesWindow->setWindowIcon(FAct.aItemProperties->icon());
         FPropertiesView = view;
         WireHtmlView(*view);
     }

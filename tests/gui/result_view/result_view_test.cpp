@@ -125,7 +125,6 @@ private:
         for (int i = 0; i < count; ++i) hits.push_back({"Row", urls[static_cast<std::size_t>(i)].c_str()});
         Add(hits);
     }
-    QAction* Action(const char* name) { return view->Action(QString::fromLatin1(name)); }
     QString Title(int row) { return lvExt->model()->index(row, ui::rcTitle).data().toString(); }
     QString Url(int row) { return lvExt->model()->index(row, ui::rcUrl).data().toString(); }
     void Select(int row, QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect) {
@@ -183,38 +182,38 @@ private slots:
     void filterButtonsShowNewOldAndDeletedWithCounts() {
         AddNumbered(4);
         QCOMPARE(view->RowCount(), 4);
-        QCOMPARE(Action("tbFilter1")->toolTip(), QString("New links: 4"));
+        QCOMPARE(view->Actions().tbFilter1->toolTip(), QString("New links: 4"));
 
         // Marking a selected result old changes the Old only hint at once.
         Select(1);
-        Action("aItemMarkOld")->trigger();
-        QCOMPARE(Action("tbFilter2")->toolTip(), QString("Old links: 1"));
-        QCOMPARE(Action("tbFilter1")->toolTip(), QString("New links: 3"));
+        view->Actions().aItemMarkOld->trigger();
+        QCOMPARE(view->Actions().tbFilter2->toolTip(), QString("Old links: 1"));
+        QCOMPARE(view->Actions().tbFilter1->toolTip(), QString("New links: 3"));
 
-        Action("tbFilter1")->trigger();  // new only
+        view->Actions().tbFilter1->trigger();  // new only
         QCOMPARE(List().ViewMode(), int(results::vmNewOnly));
         QCOMPARE(view->RowCount(), 3);
         QCOMPARE(host->rowCount, 3);
-        Action("tbFilter2")->trigger();  // old only: new only goes up
-        QVERIFY(!Action("tbFilter1")->isChecked());
+        view->Actions().tbFilter2->trigger();  // old only: new only goes up
+        QVERIFY(!view->Actions().tbFilter1->isChecked());
         QCOMPARE(List().ViewMode(), int(results::vmOldOnly));
         QCOMPARE(view->RowCount(), 1);
-        Action("tbFilter2")->trigger();  // both up: everything
+        view->Actions().tbFilter2->trigger();  // both up: everything
         QCOMPARE(List().ViewMode(), int(results::vmAll));
         QCOMPARE(view->RowCount(), 4);
 
-        QCOMPARE(Action("tbFilter3")->property("picture").toInt(), 27);
+        QCOMPARE(view->Actions().tbFilter3->property("picture").toInt(), 27);
         Select(0);
-        Action("aItemDelete")->trigger();
+        view->Actions().aItemDelete->trigger();
         QCOMPARE(view->RowCount(), 3);
-        QCOMPARE(Action("tbFilter3")->toolTip(), QString("Deleted: 1"));
-        QCOMPARE(Action("tbFilter3")->property("picture").toInt(), 28);
-        Action("tbFilter3")->trigger();  // the deleted view
+        QCOMPARE(view->Actions().tbFilter3->toolTip(), QString("Deleted: 1"));
+        QCOMPARE(view->Actions().tbFilter3->property("picture").toInt(), 28);
+        view->Actions().tbFilter3->trigger();  // the deleted view
         QCOMPARE(List().ViewMode(), int(results::vmAll + results::vmDeleted));
         QCOMPARE(view->RowCount(), 1);
         Select(0);
-        QVERIFY(Action("aItemUndelete")->isEnabled());
-        Action("aItemUndelete")->trigger();
+        QVERIFY(view->Actions().aItemUndelete->isEnabled());
+        view->Actions().aItemUndelete->trigger();
         QCOMPARE(view->RowCount(), 0);
         QCOMPARE(List().DeletedCount(), 0);
     }
@@ -436,7 +435,7 @@ private slots:
         List().Items(1)->SetCheckState(results::csGood);
         Select(0);
         Select(1, QItemSelectionModel::Select);
-        Action("aItemCheck")->trigger();
+        view->Actions().aItemCheck->trigger();
         QCOMPARE(host->asked, QStringList{QString::fromUtf8(host->lang.MessageText(23))});
         QCOMPARE(host->checker->Queue().size(), std::size_t{1});
         QCOMPARE(host->checker->Queue().front(), std::string("http://127.0.0.1:9/a"));
@@ -472,7 +471,7 @@ private slots:
         view->PropertiesTabActivated(true);
         Select(0);
         QVERIFY(hl->toPlainText().contains(QString::fromUtf8("Щука")));
-        Action("miRL")->trigger();  // Translit rebuilds the preview at once
+        view->Actions().miRL->trigger();  // Translit rebuilds the preview at once
         QVERIFY(hl->toPlainText().contains("Shchuka"));
 
         QTest::keyClick(lvExt, Qt::Key_Return, Qt::AltModifier);
@@ -499,7 +498,7 @@ private slots:
         Add({{"First", "http://a.lan/"}, {"Second", "http://b.lan/"}});
         List().Items(1)->SetTitle("<i>x</i>");
         List().Items(1)->RefreshRow();
-        Action("aViewResultsHTML")->trigger();
+        view->Actions().aViewResultsHTML->trigger();
         QDialog* page = view->ResultsPageWindow();
         QVERIFY(page && page->isVisible());
         const QString text = page->findChild<QTextBrowser*>()->toPlainText();
@@ -532,34 +531,34 @@ private slots:
     void webViewMenuCopiesTheAddressUnderTheMouse() {
         QMenu* menu = view->WebViewMenu();
         QMetaObject::invokeMethod(menu, "aboutToShow");
-        QVERIFY(!Action("aWebViewCopyUrl")->isEnabled());
-        QVERIFY(!Action("aWebViewCopyText")->isEnabled());
+        QVERIFY(!view->Actions().aWebViewCopyUrl->isEnabled());
+        QVERIFY(!view->Actions().aWebViewCopyText->isEnabled());
 
         emit hl->highlighted(QUrl("http://a.lan/page"));
         QCOMPARE(host->status, QString("http://a.lan/page"));
         QMetaObject::invokeMethod(menu, "aboutToShow");
         emit hl->highlighted(QUrl());  // the mouse leaves the link; the copied address stays
-        QVERIFY(Action("aWebViewCopyUrl")->isEnabled());
-        Action("aWebViewCopyUrl")->trigger();
+        QVERIFY(view->Actions().aWebViewCopyUrl->isEnabled());
+        view->Actions().aWebViewCopyUrl->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QString("http://a.lan/page"));
 
         view->SetFontCharset(7);
         QCOMPARE(view->FontCharset(), 7);
-        QVERIFY(Action("miCharset7")->isChecked());
-        QVERIFY(!Action("miCharset0")->isChecked());
+        QVERIFY(lvExt->window()->findChild<QAction*>("miCharset7")->isChecked());
+        QVERIFY(!lvExt->window()->findChild<QAction*>("miCharset0")->isChecked());
     }
 
     void itemCommandsFollowTheSelection() {
         AddNumbered(3);
-        QVERIFY(!Action("aItemOpen")->isEnabled());
-        QVERIFY(Action("aItemSelectAll")->isEnabled());
+        QVERIFY(!view->Actions().aItemOpen->isEnabled());
+        QVERIFY(view->Actions().aItemSelectAll->isEnabled());
         Select(0);
-        QVERIFY(Action("aItemCopy")->isEnabled());
-        QVERIFY(Action("aItemProperties")->isEnabled());
+        QVERIFY(view->Actions().aItemCopy->isEnabled());
+        QVERIFY(view->Actions().aItemProperties->isEnabled());
         QTest::keyClick(lvExt, Qt::Key_A, Qt::ControlModifier);  // select all
         QCOMPARE(SelectedRows().size(), 3);
-        QVERIFY(Action("aItemOpen")->isEnabled());
-        QVERIFY(!Action("aItemCopy")->isEnabled());
+        QVERIFY(view->Actions().aItemOpen->isEnabled());
+        QVERIFY(!view->Actions().aItemCopy->isEnabled());
         auto submenuEnabled = [this](const char* name) {
             return view->ItemMenu()->findChild<QMenu*>(QString::fromLatin1(name))->menuAction()->isEnabled();
         };

@@ -97,8 +97,8 @@ class MainWindowTest : public QObject {
 
   void StartSearch(const QString &query) {
     Child<QComboBox>("edtQuery")->setEditText(query);
-    QTRY_VERIFY(FWindow->Action("aSearch")->isEnabled());
-    FWindow->Action("aSearch")->trigger();
+    QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
+    FWindow->Actions().aSearch->trigger();
     QCOMPARE(FWindow->State(), presenter::SearchState::Searching);
   }
 
@@ -160,12 +160,12 @@ class MainWindowTest : public QObject {
     // The stored category is unknown to a fresh profile's sites: the root category.
     QCOMPARE(FWindow->windowTitle(), QStringLiteral("Trawler [Category: Common search]"));
     QCOMPARE(Child<QLineEdit>("cedtCategory")->text(), QStringLiteral("Common search"));
-    QVERIFY(FWindow->Action("aSearch")->isEnabled());
-    QVERIFY(!FWindow->Action("aStop")->isEnabled());
-    QVERIFY(!FWindow->Action("aPause")->isEnabled());
+    QVERIFY(FWindow->Actions().aSearch->isEnabled());
+    QVERIFY(!FWindow->Actions().aStop->isEnabled());
+    QVERIFY(!FWindow->Actions().aPause->isEnabled());
     QCOMPARE(Child<QTableView>("lvExt")->objectName(), QStringLiteral("lvExt"));
-    QCOMPARE(FWindow->Action("aSearch")->property("tag").toInt(), 142);
-    QCOMPARE(FWindow->Action("aSearch")->text(), QStringLiteral("Search"));
+    QCOMPARE(FWindow->Actions().aSearch->property("tag").toInt(), 142);
+    QCOMPARE(FWindow->Actions().aSearch->text(), QStringLiteral("Search"));
     // The program names itself to the sites with the descriptions' version.
     QVERIFY2(QString::fromStdString(FWindow->Engines().AgentVersion).endsWith(" (SDF 1.0)"),
              FWindow->Engines().AgentVersion.c_str());
@@ -193,7 +193,7 @@ class MainWindowTest : public QObject {
     world->trigger();  // off
     QVERIFY(!world->isChecked());
     Child<QComboBox>("edtQuery")->setEditText(QStringLiteral("gudgeon"));
-    FWindow->Action("aSearch")->trigger();  // ends at once: no engine takes part
+    FWindow->Actions().aSearch->trigger();  // ends at once: no engine takes part
     WaitIdle();
     QCOMPARE(FWindow->EngineRowList().Count(), 0);
     QCOMPARE(LastLogLine(), QString::fromStdString(FWindow->Lang().MessageText(51)));
@@ -201,14 +201,14 @@ class MainWindowTest : public QObject {
 
   void toolbarsAndPageComeBackAsTheyWereLeft() {
     OpenWindow(FQuickSites);
-    FWindow->Action("aPanelHelp")->trigger();  // hide the Help toolbar
+    FWindow->Actions().aPanelHelp->trigger();  // hide the Help toolbar
     QVERIFY(FWindow->findChild<QWidget *>("tbHelp")->isHidden());
     Child<QTabWidget>("pc")->setCurrentWidget(Child<QWidget>("tbs4"));
     FWindow.reset();
     FSplash = std::make_unique<ui::TfrmSplash>();
     OpenWindow(FQuickSites);
     QTRY_VERIFY(!FSplash->isVisible());
-    QVERIFY(!FWindow->Action("aPanelHelp")->isChecked());
+    QVERIFY(!FWindow->Actions().aPanelHelp->isChecked());
     QVERIFY(FWindow->findChild<QWidget *>("tbHelp")->isHidden());
     QVERIFY(!FWindow->findChild<QWidget *>("tbSearch")->isHidden());
     QCOMPARE(Child<QTabWidget>("pc")->currentWidget()->objectName(), QStringLiteral("tbs4"));
@@ -218,8 +218,8 @@ class MainWindowTest : public QObject {
     OpenWindow(FQuickSites);
     StartSearch(QStringLiteral("fish"));
     QVERIFY(Child<QLabel>("sbSearch")->property("busy").toBool());
-    QVERIFY(!FWindow->Action("aSearch")->isEnabled());
-    QVERIFY(FWindow->Action("aStop")->isEnabled());
+    QVERIFY(!FWindow->Actions().aSearch->isEnabled());
+    QVERIFY(FWindow->Actions().aStop->isEnabled());
     QVERIFY(!Child<QWidget>("pnlSimpleSearch")->isEnabled());
     WaitIdle();
 
@@ -240,11 +240,11 @@ class MainWindowTest : public QObject {
     QVERIFY2(LastLogLine().startsWith(QStringLiteral("The search is finished")), qPrintable(LastLogLine()));
     QVERIFY(LastLogLine().endsWith(QStringLiteral("loaded %1 links").arg(FWindow->Engines().OverallResults)));
     // Idle again, with the query at the top of the history.
-    QVERIFY(FWindow->Action("aSearch")->isEnabled());
-    QVERIFY(FWindow->Action("aRefresh")->isEnabled());
+    QVERIFY(FWindow->Actions().aSearch->isEnabled());
+    QVERIFY(FWindow->Actions().aRefresh->isEnabled());
     // New Search is a command in the File menu; its drop-down hangs on the toolbar button.
-    QVERIFY(!FWindow->Action("aReset")->menu());
-    QVERIFY(FWindow->Action("s1")->isEnabled());
+    QVERIFY(!FWindow->Actions().aReset->menu());
+    QVERIFY(FWindow->Actions().s1->isEnabled());
     QCOMPARE(Child<QComboBox>("edtQuery")->itemText(0), QStringLiteral("fish"));
 
     // The same query again keeps one history entry; another one goes on top.
@@ -263,18 +263,18 @@ class MainWindowTest : public QObject {
     StartSearch(QStringLiteral("fish"));
     WaitIdle();
     const int all = FWindow->View()->RowCount();
-    FWindow->Action("s1")->trigger();
-    QVERIFY(FWindow->Action("s1")->isChecked());
-    QVERIFY(!FWindow->Action("aRefresh")->isEnabled());
+    FWindow->Actions().s1->trigger();
+    QVERIFY(FWindow->Actions().s1->isChecked());
+    QVERIFY(!FWindow->Actions().aRefresh->isEnabled());
     Child<QComboBox>("edtQuery")->setEditText(QStringLiteral("Sim Alpha page 1 "));
     Child<QComboBox>("cbxMatchMode")->setCurrentIndex(2);  // exact phrase
-    FWindow->Action("aSearch")->trigger();
+    FWindow->Actions().aSearch->trigger();
     QVERIFY(FAsker.Asked.empty());
     QVERIFY2(FWindow->View()->RowCount() > 0 && FWindow->View()->RowCount() < all,
              qPrintable(QString::number(FWindow->View()->RowCount())));
     // Boolean mode is refused with messages 18 and 34.
     Child<QComboBox>("cbxMatchMode")->setCurrentIndex(3);
-    FWindow->Action("aSearch")->trigger();
+    FWindow->Actions().aSearch->trigger();
     QCOMPARE(FAsker.Asked.size(), std::size_t(1));
     QVERIFY(FAsker.Asked[0].text.contains(QStringLiteral("Boolean search is not allowed here")));
     // A regular expression that does not compile is reported and the filter stays.
@@ -286,17 +286,17 @@ class MainWindowTest : public QObject {
     QVERIFY(!Child<QComboBox>("cbxMatchMode")->isEnabled());
     const int filtered = FWindow->View()->RowCount();
     Child<QComboBox>("edtQuery")->setEditText(QStringLiteral("page (1"));
-    FWindow->Action("aSearch")->trigger();
+    FWindow->Actions().aSearch->trigger();
     QCOMPARE(FAsker.Asked.size(), std::size_t(2));
     QCOMPARE(FAsker.Asked[1].kind, ui::Asker::Error);
     QCOMPARE(FWindow->View()->RowCount(), filtered);
     // A good one filters by the expression.
     Child<QComboBox>("edtQuery")->setEditText(QStringLiteral("Sim (Alpha|Bravo) page 1 "));
-    FWindow->Action("aSearch")->trigger();
+    FWindow->Actions().aSearch->trigger();
     QCOMPARE(FAsker.Asked.size(), std::size_t(2));
     QCOMPARE(FWindow->View()->RowCount(), 2);
     // Switching off shows every result again.
-    FWindow->Action("s1")->trigger();
+    FWindow->Actions().s1->trigger();
     QCOMPARE(FWindow->View()->RowCount(), all);
     QVERIFY(regExp->isHidden());
   }
@@ -305,11 +305,11 @@ class MainWindowTest : public QObject {
     OpenWindow(FSlowSites);
     StartSearch(QStringLiteral("carp"));
     QTRY_VERIFY_WITH_TIMEOUT(FWindow->View()->RowCount() > 0, kSearchTimeoutMs);
-    FWindow->Action("aPause")->trigger();
+    FWindow->Actions().aPause->trigger();
     // Down at once, and it stays down while the engines finish their pages.
-    QVERIFY(FWindow->Action("aPause")->isChecked());
+    QVERIFY(FWindow->Actions().aPause->isChecked());
     QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Paused, kSearchTimeoutMs);
-    QVERIFY(FWindow->Action("aPause")->isChecked());
+    QVERIFY(FWindow->Actions().aPause->isChecked());
     QVERIFY2(FirstLogLine().startsWith(QStringLiteral("The search is suspended")), qPrintable(FirstLogLine()));
     for (const presenter::EngineRow &row : FWindow->EngineRowList().Rows())
       if (row.Picture != presenter::epDone) QCOMPARE(row.Picture, static_cast<int>(presenter::epSuspended));
@@ -317,19 +317,19 @@ class MainWindowTest : public QObject {
     QTest::qWait(800);
     QCOMPARE(FWindow->View()->RowCount(), pausedRows);  // nothing arrives while paused
 
-    FWindow->Action("aPause")->trigger();  // resume
+    FWindow->Actions().aPause->trigger();  // resume
     QCOMPARE(FWindow->State(), presenter::SearchState::Searching);
-    QVERIFY(!FWindow->Action("aPause")->isChecked());
+    QVERIFY(!FWindow->Actions().aPause->isChecked());
     QVERIFY2(FirstLogLine().startsWith(QStringLiteral("The search is resumed")), qPrintable(FirstLogLine()));
     QTRY_VERIFY_WITH_TIMEOUT(FWindow->View()->RowCount() > pausedRows, kSearchTimeoutMs);
 
-    FWindow->Action("aStop")->trigger();
+    FWindow->Actions().aStop->trigger();
     QCOMPARE(FWindow->State(), presenter::SearchState::Idle);
     const auto &lines = FWindow->Log().Lines();
     QVERIFY(std::find(lines.begin(), lines.end(), "Search aborted by request") != lines.end());
     QVERIFY(LastLogLine().startsWith(QStringLiteral("The search is finished")));
-    QVERIFY(FWindow->Action("aSearch")->isEnabled());
-    QVERIFY(!FWindow->Action("aStop")->isEnabled());
+    QVERIFY(FWindow->Actions().aSearch->isEnabled());
+    QVERIFY(!FWindow->Actions().aStop->isEnabled());
   }
 
   void pauseAndStopOneEngine() {
@@ -405,14 +405,14 @@ class MainWindowTest : public QObject {
     QVERIFY(results > 0);
 
     FAsker.Answers = {QMessageBox::Cancel};
-    FWindow->Action("aReset")->trigger();
+    FWindow->Actions().aReset->trigger();
     QCOMPARE(FAsker.Asked.size(), std::size_t(1));
     QCOMPARE(FAsker.Asked[0].text, QStringLiteral("Results are not saved. Save them now?"));
     QCOMPARE(FWindow->Engines().ResultList->Count(), results);  // Cancel leaves all as it was
     QCOMPARE(FWindow->EngineRowList().Count(), 6);
 
     FAsker.Answers = {QMessageBox::No};
-    FWindow->Action("aReset")->trigger();
+    FWindow->Actions().aReset->trigger();
     QCOMPARE(FAsker.Asked.size(), std::size_t(2));
     QCOMPARE(FWindow->Engines().ResultList->Count(), 0);
     QCOMPARE(FWindow->View()->RowCount(), 0);
@@ -423,7 +423,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(FWindow->windowTitle(), QStringLiteral("Trawler [Category: Common search]"));
 
     // Nothing unsaved now: no question.
-    FWindow->Action("aReset")->trigger();
+    FWindow->Actions().aReset->trigger();
     QCOMPARE(FAsker.Asked.size(), std::size_t(2));
 
     // Yes saves into the file the user names, and the new search goes on.
@@ -432,7 +432,7 @@ class MainWindowTest : public QObject {
     FAsker.Asked.clear();
     FAsker.Answers = {QMessageBox::Yes};
     FAsker.SaveFile = FProfile->filePath(QStringLiteral("kept"));
-    FWindow->Action("aReset")->trigger();
+    FWindow->Actions().aReset->trigger();
     QCOMPARE(FAsker.Asked.size(), std::size_t(2));  // the question and the file
     QVERIFY(QFileInfo(FProfile->filePath(QStringLiteral("kept.twf"))).size() > 0);
     QCOMPARE(FWindow->Engines().ResultList->Count(), 0);
@@ -492,7 +492,7 @@ class MainWindowTest : public QObject {
     const int before = results.Count();
     // The panel shows another query: Refresh searches with the result set's own.
     Child<QComboBox>("edtQuery")->setEditText(QStringLiteral("something else"));
-    FWindow->Action("aRefresh")->trigger();
+    FWindow->Actions().aRefresh->trigger();
     QVERIFY(FWindow->State() != presenter::SearchState::Idle);
     WaitIdle();
     QCOMPARE(results.Count(), before);  // the same pages again: merged, never cleared

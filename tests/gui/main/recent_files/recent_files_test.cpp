@@ -85,13 +85,13 @@ class RecentFilesTest : public QObject {
 
   void Search(const QString &query) {
     FWindow->findChild<QComboBox *>("edtQuery")->setEditText(query);
-    QTRY_VERIFY(FWindow->Action("aSearch")->isEnabled());
-    FWindow->Action("aSearch")->trigger();
+    QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
+    FWindow->Actions().aSearch->trigger();
     QCOMPARE(FWindow->State(), presenter::SearchState::Searching);
     // No result set is opened while a search adds to the results.
-    QVERIFY(!FWindow->Action("aLoadResult")->isEnabled());
+    QVERIFY(!FWindow->Actions().aLoadResult->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
-    QVERIFY(FWindow->Action("aLoadResult")->isEnabled());
+    QVERIFY(FWindow->Actions().aLoadResult->isEnabled());
     QVERIFY(FWindow->Engines().ResultList->Count() > 0);
     FAsker.Asked.clear();  // the end-of-search notice
   }
@@ -109,7 +109,7 @@ class RecentFilesTest : public QObject {
   QString SaveThroughPrompt(const QString &name) {
     FAsker.Answers = {QMessageBox::Yes};
     FAsker.SaveFile = FProfile->filePath(name);
-    FWindow->Action("aReset")->trigger();
+    FWindow->Actions().aReset->trigger();
     FAsker.Asked.clear();
     return FProfile->filePath(name + QStringLiteral(".twf"));
   }
@@ -120,7 +120,7 @@ class RecentFilesTest : public QObject {
   QStringList MenuFiles() const {
     QStringList files;
     for (QAction *entry : Mru()->actions())
-      if (!entry->isSeparator() && entry != FWindow->Action("aLoadResult"))
+      if (!entry->isSeparator() && entry != FWindow->Actions().aLoadResult)
         files << entry->data().toString();
     return files;
   }
@@ -165,7 +165,7 @@ class RecentFilesTest : public QObject {
   void savedSetComesBackFromTheRecentFiles() {
     OpenWindow();
     QCOMPARE(Mru()->actions().size(), 1);  // Open alone until a file was used
-    QCOMPARE(Mru()->actions().front(), FWindow->Action("aLoadResult"));
+    QCOMPARE(Mru()->actions().front(), FWindow->Actions().aLoadResult);
     Search(QStringLiteral("trout"));
     const Snapshot before = Take();
     QVERIFY(!before.Rows.empty());
@@ -189,7 +189,7 @@ class RecentFilesTest : public QObject {
     QCOMPARE(FWindow->windowTitle(), Title(file));
     QCOMPARE(FWindow->findChild<QComboBox *>("edtQuery")->currentText(), QStringLiteral("trout"));
     QVERIFY(FAsker.Asked.empty());  // the results were saved: nothing to ask
-    QVERIFY(FWindow->Action("aRefresh")->isEnabled());
+    QVERIFY(FWindow->Actions().aRefresh->isEnabled());
 
     // Opening the same file again, and under a name differing in letter case only, keeps
     // one entry on top.
@@ -224,7 +224,7 @@ class RecentFilesTest : public QObject {
 
     // The Open command takes the file the user picks.
     FAsker.OpenFile = second;
-    FWindow->Action("aLoadResult")->trigger();
+    FWindow->Actions().aLoadResult->trigger();
     QCOMPARE(FWindow->windowTitle(), Title(second));
     QCOMPARE(MenuFiles(), (QStringList{second, first}));
   }
@@ -263,7 +263,7 @@ class RecentFilesTest : public QObject {
     QCOMPARE(after.Log, before.Log);
     QCOMPARE(FWindow->windowTitle(), title);
     QCOMPARE(MenuFiles(), QStringList{saved});
-    QVERIFY(FWindow->Action("aLoadResult")->isEnabled());
+    QVERIFY(FWindow->Actions().aLoadResult->isEnabled());
   }
 
   // An older ".twr" set: its results and search come back; a category the sites do not

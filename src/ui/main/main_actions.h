@@ -1,0 +1,45 @@
+#pragma once
+// The commands of the main window, each created once when the window is built; menus,
+// toolbars and shortcuts only place them. Each action's object name is its member's name.
+
+#include <array>
+
+class QAction;
+
+namespace trawler::ui {
+
+struct MainActions {
+  // Search
+  QAction *aSearch = nullptr;
+  QAction *aPause = nullptr;
+  QAction *aStop = nullptr;
+  QAction *aRefresh = nullptr;
+  QAction *aReset = nullptr;
+  QAction *aPackSearch = nullptr;
+  QAction *s1 = nullptr;  // Search in retrieved
+  // File
+  QAction *aLoadResult = nullptr;
+  QAction *aExit = nullptr;
+  // Services
+  QAction *aUpdateSiteList = nullptr;
+  QAction *aPanelFile = nullptr;
+  QAction *aPanelSearch = nullptr;
+  QAction *aPanelHelp = nullptr;
+  QAction *aPanelFilters = nullptr;
+  // Help
+  QAction *aHelp = nullptr;
+  QAction *aHome = nullptr;
+  QAction *aSendMail = nullptr;
+  QAction *aStats = nullptr;
+  QAction *aLinks = nullptr;
+  QAction *miDonation = nullptr;
+  QAction *miProposeServer = nullptr;
+  // Window
+  QAction *aMenu = nullptr;
+  QAction *aRestore = nullptr;
+
+  // The toolbar switches, in the order of the Panels menu.
+  std::array<QAction *, 4> Panels() const { return {aPanelFile, aPanelSearch, aPanelFilters, aPanelHelp}; }
+};
+
+}  // namespace trawler::ui
