@@ -39,7 +39,8 @@ fs::path MakeFolder(int n) {
     list.AddHit(hit, false);
   }
   for (int i = 0; i < n; ++i)
-    trawler::results::SaveToFile(list, (folder / "sets" / ("set" + std::to_string(i) + ".twf")).string(),
+    trawler::results::SaveToFile(list,
+                                 (folder / "sets" / ("set" + std::to_string(i) + ".twf")).string(),
                                  "", true, false, false, "");
   return folder;
 }

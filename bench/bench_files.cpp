@@ -65,8 +65,8 @@ void BM_SaveResultSet(benchmark::State& state) {
   for (auto _ : state) SaveToFile(list, file, "log line", true, false, false, "");
   const double mb = FileMegabytes(file);
   state.counters["file_MB"] = mb;
-  state.counters["MB_per_s"] = benchmark::Counter(mb * static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["MB_per_s"] =
+      benchmark::Counter(mb * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peak_rss_MB"] = PeakRssMegabytes();
   ::unlink(file.c_str());
 }
@@ -87,8 +87,8 @@ void BM_LoadResultSet(benchmark::State& state) {
     if (loaded.Count() != kResults) state.SkipWithError("lost results");
   }
   state.counters["file_MB"] = mb;
-  state.counters["MB_per_s"] = benchmark::Counter(mb * static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["MB_per_s"] =
+      benchmark::Counter(mb * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peak_rss_MB"] = PeakRssMegabytes();
   ::unlink(file.c_str());
 }

@@ -60,11 +60,16 @@ void EnqueueAll(benchmark::State& state) {
 BENCHMARK(EnqueueAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void ReadCheckAnswer(benchmark::State& state) {
-  const std::vector<std::string> lines = {
-      "HTTP/1.1 200 OK", "Date: Tue, 14 Nov 2023 22:13:20 GMT", "Server: nginx/1.22.1",
-      "Content-Type: text/html; charset=utf-8", "Content-Length: 48213",
-      "Last-Modified: Tue, 14 Nov 2023 22:13:20 GMT", "Connection: keep-alive",
-      "ETag: \"6553f0a0-bc55\"", "X-Content-Type-Options: nosniff", "Accept-Ranges: bytes"};
+  const std::vector<std::string> lines = {"HTTP/1.1 200 OK",
+                                          "Date: Tue, 14 Nov 2023 22:13:20 GMT",
+                                          "Server: nginx/1.22.1",
+                                          "Content-Type: text/html; charset=utf-8",
+                                          "Content-Length: 48213",
+                                          "Last-Modified: Tue, 14 Nov 2023 22:13:20 GMT",
+                                          "Connection: keep-alive",
+                                          "ETag: \"6553f0a0-bc55\"",
+                                          "X-Content-Type-Options: nosniff",
+                                          "Accept-Ranges: bytes"};
   for (auto _ : state) {
     tBotResult out;
     trawler::results::ReadCheckAnswer(lines, 200, "http://h.example/a", out);

@@ -38,10 +38,14 @@ std::string OtherSpelling(int page, int how) {
   const std::string path =
       "/articles/" + std::to_string(page) + "/index.html?id=" + std::to_string(page * 7);
   switch (how % 4) {
-    case 0: return "HTTP://" + trawler::text::UpperText(host) + path;
-    case 1: return "http://www." + host + path;
-    case 2: return "http://" + host + ":8080" + path;
-    default: return "http://reader:secret@" + host + path;
+    case 0:
+      return "HTTP://" + trawler::text::UpperText(host) + path;
+    case 1:
+      return "http://www." + host + path;
+    case 2:
+      return "http://" + host + ":8080" + path;
+    default:
+      return "http://reader:secret@" + host + path;
   }
 }
 

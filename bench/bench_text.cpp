@@ -32,7 +32,8 @@ void BM_PosWildIgnoreCase(benchmark::State& state) {
   std::string page = MakePage(200 * 1024);
   page += "<div class=\"NEXT-PAGE\">Следующая</div>";  // found only at the very end
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PosWild(page, state.range(0) == 0 ? "class=\"next-page\"" : "следующая", -1));
+    benchmark::DoNotOptimize(
+        PosWild(page, state.range(0) == 0 ? "class=\"next-page\"" : "следующая", -1));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }

@@ -17,7 +17,8 @@ using trawler::settings::tDefaultsList;
 
 struct ScratchFolder {
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trawler-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "trawler-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data())) Path = pattern;
   }
   ~ScratchFolder() {
@@ -65,7 +66,8 @@ void BM_Save(benchmark::State &state) {
   RegistryStore store(folder.Path);
   tDefaultsList settings = QuietSettings();
   settings.Load(store);
-  for (int i = 0; i < state.range(0); ++i) settings.History.push_back("query number " + std::to_string(i));
+  for (int i = 0; i < state.range(0); ++i)
+    settings.History.push_back("query number " + std::to_string(i));
   for (auto _ : state) benchmark::DoNotOptimize(settings.Save(store));
 }
 BENCHMARK(BM_Save)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -13,9 +13,9 @@
 #include "ui/platform/activation_request.cpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    (void)trawler::ui::ActivationSize(input);
-    const auto args = trawler::ui::DecodeActivation(input);
-    if (args && trawler::ui::EncodeActivation(*args) != input) std::abort();
-    return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  (void)trawler::ui::ActivationSize(input);
+  const auto args = trawler::ui::DecodeActivation(input);
+  if (args && trawler::ui::EncodeActivation(*args) != input) std::abort();
+  return 0;
 }

@@ -15,10 +15,27 @@
 
 namespace {
 
-constexpr std::string_view kOwnTags[] = {
-    "<b>", "</b>", "<i>", "</i>", "<em>", "</em>", "<strong>", "</strong>", "<br>", "</a>",
-    "<hr width=100% color=000000>", "<H1>", "</H1>", "<table width=100%>", "</table>", "<tr>",
-    "</tr>", "<td>", "</td>", "<td align=right>", "<td colspan=2>"};
+constexpr std::string_view kOwnTags[] = {"<b>",
+                                         "</b>",
+                                         "<i>",
+                                         "</i>",
+                                         "<em>",
+                                         "</em>",
+                                         "<strong>",
+                                         "</strong>",
+                                         "<br>",
+                                         "</a>",
+                                         "<hr width=100% color=000000>",
+                                         "<H1>",
+                                         "</H1>",
+                                         "<table width=100%>",
+                                         "</table>",
+                                         "<tr>",
+                                         "</tr>",
+                                         "<td>",
+                                         "</td>",
+                                         "<td align=right>",
+                                         "<td colspan=2>"};
 
 // Aborts when the HTML holds a tag the program does not write itself.
 void CheckOwnTagsOnly(std::string_view html) {
@@ -90,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   for (bool translit : {false, true}) {
     const trawler::presenter::DescribeOptions options{
-        translit ? trawler::presenter::tDecoding::Koi8r : trawler::presenter::tDecoding::None, translit};
+        translit ? trawler::presenter::tDecoding::Koi8r : trawler::presenter::tDecoding::None,
+        translit};
     CheckOwnTagsOnly(trawler::presenter::DescribeResult(r, f[5], options, lang, engines));
   }
   for (const std::string& line : trawler::presenter::ResultListPage({&r})) CheckOwnTagsOnly(line);

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (r.MainUrl().empty() || r.Title.empty()) __builtin_trap();
     if (r.CheckState < 0 || r.CheckState > 2) __builtin_trap();
   }
-  if (list.DeletedCount() != list.CountDeleted() || list.NewCount() != list.CountNew()) __builtin_trap();
+  if (list.DeletedCount() != list.CountDeleted() || list.NewCount() != list.CountNew())
+    __builtin_trap();
   HtmlExportText(list, false, true);
   HtmlExportText(list, true, true);
   CsvExportLines(list, true);

@@ -52,9 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
     if (line.empty()) continue;
     switch (line[0]) {
-      case 'B': list.AddBlack(std::string(line.substr(1)), true, (line.size() & 1) != 0); break;
-      case 'D': list.DeleteMatching(std::string(line.substr(1))); break;
-      case 'S': list.SetViewMode(list.ViewMode() ^ 4); break;
+      case 'B':
+        list.AddBlack(std::string(line.substr(1)), true, (line.size() & 1) != 0);
+        break;
+      case 'D':
+        list.DeleteMatching(std::string(line.substr(1)));
+        break;
+      case 'S':
+        list.SetViewMode(list.ViewMode() ^ 4);
+        break;
       default: {
         tHit hit;
         hit.Url = std::string(line.substr(1));

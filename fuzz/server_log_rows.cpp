@@ -13,18 +13,18 @@
 using trawler::presenter::EngineRow;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::vector<EngineRow> rows = trawler::presenter::RowsFromServerLog(input);
-    const std::vector<EngineRow> again =
-        trawler::presenter::RowsFromServerLog(trawler::presenter::ServerLogFromRows(rows));
-    // A caption is what is left of a line, so neither it nor a field holds a line break;
-    // empty lines are skipped, and every row writes a non-empty line.
-    if (again.size() != rows.size()) std::abort();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int picture = rows[i].Picture > 2 ? rows[i].Picture : 3;
-        if (again[i].Picture != picture || again[i].Caption != rows[i].Caption ||
-            again[i].State != rows[i].State || again[i].Received != rows[i].Received)
-            std::abort();
-    }
-    return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::vector<EngineRow> rows = trawler::presenter::RowsFromServerLog(input);
+  const std::vector<EngineRow> again =
+      trawler::presenter::RowsFromServerLog(trawler::presenter::ServerLogFromRows(rows));
+  // A caption is what is left of a line, so neither it nor a field holds a line break;
+  // empty lines are skipped, and every row writes a non-empty line.
+  if (again.size() != rows.size()) std::abort();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int picture = rows[i].Picture > 2 ? rows[i].Picture : 3;
+    if (again[i].Picture != picture || again[i].Caption != rows[i].Caption ||
+        again[i].State != rows[i].State || again[i].Received != rows[i].Received)
+      std::abort();
+  }
+  return 0;
 }

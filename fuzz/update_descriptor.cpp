@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "support/update/update_descriptor.h"
 #include "support/text/version_compare.h"
+#include "support/update/update_descriptor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);

@@ -2,11 +2,11 @@
 // itself, and TWaymark reading a file of that content in modify mode.
 // Nothing may crash, and what the reader gives back must survive being
 // written and read again unchanged.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "results/ini_text.h"
 #include "results/waymark.h"

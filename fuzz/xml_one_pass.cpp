@@ -28,7 +28,8 @@ std::vector<const TdewXMLNode *> InDocumentOrder(const TdewXMLNode &root) {
     const TdewXMLNode *node = stack.back();
     stack.pop_back();
     order.push_back(node);
-    for (auto it = node->Children.rbegin(); it != node->Children.rend(); ++it) stack.push_back(it->get());
+    for (auto it = node->Children.rbegin(); it != node->Children.rend(); ++it)
+      stack.push_back(it->get());
   }
   return order;
 }
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Require(compact.AttributeCount(id) == node.Attributes.size());
     for (std::size_t a = 0; a < node.Attributes.size(); ++a) {
       const CompactXmlTree::Attribute attribute = compact.AttributeAt(id, a);
-      Require(node.Attributes[a]->Name == attribute.Name && node.Attributes[a]->Value == attribute.Value);
+      Require(node.Attributes[a]->Name == attribute.Name &&
+              node.Attributes[a]->Value == attribute.Value);
     }
   }
   for (std::string_view name : {"twr", "result", "date", "?xml", "a", "b"}) {

@@ -13,9 +13,9 @@
 #include "platform/registry.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
+#include "ui/main/instance_name.h"
 #include "ui/main/main_window.h"
 #include "ui/main/screenshot_run.h"
-#include "ui/main/instance_name.h"
 #include "ui/main/splash_window.h"
 #include "ui/platform/single_instance.h"
 

@@ -12,9 +12,9 @@ namespace trawler::core {
 
 // What a category definition line holds after its key.
 struct tCategoryInfo {
-    int Image = 0;
-    std::string Name;
-    std::string Hint;
+  int Image = 0;
+  std::string Name;
+  std::string Hint;
 };
 
 // The code of the first category line whose value equals key exactly; empty when none.

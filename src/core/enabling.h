@@ -15,15 +15,15 @@ namespace trawler::core {
 struct TSDFInfo;
 
 class StoredSwitches {
-public:
-    // Every value of the Sites key (created when missing).
-    static StoredSwitches Read(platform::RegistryStore &store);
-    // The stored value of a name (ignoring case): nullptr when there is none; an empty
-    // optional when it is not a boolean.
-    const std::optional<bool> *Find(std::string_view name) const;
+ public:
+  // Every value of the Sites key (created when missing).
+  static StoredSwitches Read(platform::RegistryStore &store);
+  // The stored value of a name (ignoring case): nullptr when there is none; an empty
+  // optional when it is not a boolean.
+  const std::optional<bool> *Find(std::string_view name) const;
 
-private:
-    std::unordered_map<std::string, std::optional<bool>> values_;
+ private:
+  std::unordered_map<std::string, std::optional<bool>> values_;
 };
 
 // The file's and its engines' Enabled from the stored switches: a stored boolean decides, a

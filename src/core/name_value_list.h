@@ -16,7 +16,8 @@ std::string_view NameOfLine(std::string_view line);
 std::string_view ValueOfLine(std::string_view line);
 
 // Index of the first line named `name`, or nullopt.
-std::optional<std::size_t> IndexOfName(const std::vector<std::string> &lines, std::string_view name);
+std::optional<std::size_t> IndexOfName(const std::vector<std::string> &lines,
+                                       std::string_view name);
 
 // The value of the first line named `name`; empty when there is none.
 std::string ValueOfName(const std::vector<std::string> &lines, std::string_view name);

@@ -28,9 +28,8 @@ void TSearchSession::ApplySettings() {
   TEngineList &list = FList;
   list.MaxConnections = SearchConnections(s.ConnectionsLimit, s.AutoCheckLinks);
   list.AcceptCookies = s.AllowCookie;
-  list.PauseMode = static_cast<tPauseMode>(s.PauseMode >= pmLimit && s.PauseMode <= pmNone
-                                               ? s.PauseMode
-                                               : pmLimit);
+  list.PauseMode = static_cast<tPauseMode>(
+      s.PauseMode >= pmLimit && s.PauseMode <= pmNone ? s.PauseMode : pmLimit);
   list.PostStats = s.PostStats;
   list.ExactMode = s.ExactMode;
   list.MaxCountPerEngine = s.HitsPerEngine;
@@ -52,8 +51,7 @@ void TSearchSession::SelectCategory(const std::string &category) {
   FList.SelectCategory(category);
 }
 
-void TSearchSession::Start(const std::string &category, const std::string &words,
-                           tMatchMode mode) {
+void TSearchSession::Start(const std::string &category, const std::string &words, tMatchMode mode) {
   FList.Category = category;
   FList.SearchWord = words;
   FList.Matchmode = mode;

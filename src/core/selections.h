@@ -16,13 +16,13 @@ class TEngine;
 // FindEngine over a fixed set of engines, by hash instead of a walk per name: the engine whose
 // key equals the name ignoring case, else the one whose caption does (the last of equals).
 class EngineFinder {
-public:
-    explicit EngineFinder(const std::vector<TEngine *> &engines);
-    TEngine *Find(std::string_view name) const;
+ public:
+  explicit EngineFinder(const std::vector<TEngine *> &engines);
+  TEngine *Find(std::string_view name) const;
 
-private:
-    std::unordered_map<std::string, TEngine *> byKey_;
-    std::unordered_map<std::string, TEngine *> byCaption_;
+ private:
+  std::unordered_map<std::string, TEngine *> byKey_;
+  std::unordered_map<std::string, TEngine *> byCaption_;
 };
 
 // The value name of an order entry: the index as four (or more) uppercase hex digits.

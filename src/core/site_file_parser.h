@@ -19,17 +19,17 @@ struct TSDFInfo;
 // One parser serves a whole directory load, so captions and site ids stay unique across
 // the files it reads.
 class SiteFileParser {
-public:
-    // Takes the captions and keys of the engines the list already holds.
-    explicit SiteFileParser(TEngineList &list);
+ public:
+  // Takes the captions and keys of the engines the list already holds.
+  explicit SiteFileParser(TEngineList &list);
 
-    // Parses the (UTF-8) text of the file into sdf, creating its engines in the list. The
-    // enabled states are not read here (the loader does that after each file).
-    void Parse(TSDFInfo &sdf, std::string_view text);
+  // Parses the (UTF-8) text of the file into sdf, creating its engines in the list. The
+  // enabled states are not read here (the loader does that after each file).
+  void Parse(TSDFInfo &sdf, std::string_view text);
 
-private:
-    TEngineList &list_;
-    UniqueNames names_;
+ private:
+  TEngineList &list_;
+  UniqueNames names_;
 };
 
 // Parses one file on its own (a fresh parser over the list's current engines).

@@ -25,31 +25,31 @@ using WatchId = std::uint64_t;
 
 // Socket readiness bits for watchSocket/updateWatch and for the ready mask handed to a watch.
 enum SocketEvents : unsigned {
-    SocketRead = 1,
-    SocketWrite = 2,
-    SocketError = 4,  // only in the ready mask: error or hang-up on the socket
+  SocketRead = 1,
+  SocketWrite = 2,
+  SocketError = 4,  // only in the ready mask: error or hang-up on the socket
 };
 
 class EventLoop {
-public:
-    virtual ~EventLoop() = default;
+ public:
+  virtual ~EventLoop() = default;
 
-    // Queues fn to run on the loop's thread after the current callback returns. Callbacks run
-    // in the order they were posted. Safe to call from any thread (it wakes the loop).
-    virtual void post(std::function<void()> fn) = 0;
+  // Queues fn to run on the loop's thread after the current callback returns. Callbacks run
+  // in the order they were posted. Safe to call from any thread (it wakes the loop).
+  virtual void post(std::function<void()> fn) = 0;
 
-    // Calls fn after `delay`, once or every `delay` until removed. A delay of 0 runs on the
-    // next turn of the loop.
-    virtual TimerId addTimer(std::chrono::milliseconds delay, bool repeating,
-                             std::function<void()> fn) = 0;
-    virtual void removeTimer(TimerId id) = 0;
+  // Calls fn after `delay`, once or every `delay` until removed. A delay of 0 runs on the
+  // next turn of the loop.
+  virtual TimerId addTimer(std::chrono::milliseconds delay, bool repeating,
+                           std::function<void()> fn) = 0;
+  virtual void removeTimer(TimerId id) = 0;
 
-    // Calls fn(readyEvents) whenever fd is ready for any of `events` (SocketRead|SocketWrite).
-    // Errors and hang-ups are reported with SocketError set. The loop never closes fd.
-    virtual WatchId watchSocket(int fd, unsigned events,
-                                std::function<void(unsigned readyEvents)> fn) = 0;
-    virtual void updateWatch(WatchId id, unsigned events) = 0;
-    virtual void removeWatch(WatchId id) = 0;
+  // Calls fn(readyEvents) whenever fd is ready for any of `events` (SocketRead|SocketWrite).
+  // Errors and hang-ups are reported with SocketError set. The loop never closes fd.
+  virtual WatchId watchSocket(int fd, unsigned events,
+                              std::function<void(unsigned readyEvents)> fn) = 0;
+  virtual void updateWatch(WatchId id, unsigned events) = 0;
+  virtual void removeWatch(WatchId id) = 0;
 };
 
 }  // namespace trawler::platform

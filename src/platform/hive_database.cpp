@@ -72,8 +72,8 @@ HiveStatement &HiveStatement::BindText(int index, std::string_view value) {
 
 HiveStatement &HiveStatement::BindBlob(int index, const void *data, std::size_t size) {
   // A zero-length blob must stay a blob, not become NULL.
-  if (FStmt && sqlite3_bind_blob64(FStmt, index, size ? data : "", size, SQLITE_TRANSIENT) !=
-                   SQLITE_OK)
+  if (FStmt &&
+      sqlite3_bind_blob64(FStmt, index, size ? data : "", size, SQLITE_TRANSIENT) != SQLITE_OK)
     FFailed = true;
   return *this;
 }
@@ -193,9 +193,8 @@ bool HiveDatabase::WritesAllowed() const { return FDepth == 0 || !sqlite3_get_au
 
 int HiveDatabase::BeginLevel() {
   if (!WritesAllowed()) return -1;
-  const bool ok = FDepth == 0
-                      ? Exec("BEGIN IMMEDIATE")
-                      : Exec(("SAVEPOINT level" + std::to_string(FDepth)).c_str());
+  const bool ok = FDepth == 0 ? Exec("BEGIN IMMEDIATE")
+                              : Exec(("SAVEPOINT level" + std::to_string(FDepth)).c_str());
   return ok ? FDepth++ : -1;
 }
 

@@ -46,89 +46,89 @@
 namespace trawler::platform {
 
 class HttpClient {
-public:
-    static constexpr const char* kDefaultAccept =
-        "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
-    static constexpr std::size_t kDefaultMaxBodyBytes = 8u * 1024u * 1024u;
-    static constexpr int kMaxRedirects = 10;
-    // ErrorCode of a request whose answer body exceeded MaxBodyBytes (libcurl's code for an
-    // oversized download); ErrorText then says so in plain words.
-    static constexpr int kErrorBodyTooLarge = 63;  // CURLE_FILESIZE_EXCEEDED
+ public:
+  static constexpr const char* kDefaultAccept =
+      "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
+  static constexpr std::size_t kDefaultMaxBodyBytes = 8u * 1024u * 1024u;
+  static constexpr int kMaxRedirects = 10;
+  // ErrorCode of a request whose answer body exceeded MaxBodyBytes (libcurl's code for an
+  // oversized download); ErrorText then says so in plain words.
+  static constexpr int kErrorBodyTooLarge = 63;  // CURLE_FILESIZE_EXCEEDED
 
-    explicit HttpClient(EventLoop& loop);
-    ~HttpClient();
-    HttpClient(const HttpClient&) = delete;
-    HttpClient& operator=(const HttpClient&) = delete;
+  explicit HttpClient(EventLoop& loop);
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
 
-    // --- settings -------------------------------------------------------------------------
-    std::string Url;
-    std::string Referer;
-    std::string UserAgent;
-    std::string Accept = kDefaultAccept;
-    std::string AcceptLanguage;
-    std::string AcceptCharset;
-    std::string Cookie;
-    bool NoCache = false;  // sends "Pragma: no-cache"
-    // Proxy: empty host = direct connection (environment proxies are ignored; whether an
-    // address bypasses the proxy is the caller's decision). A non-empty user sends basic
-    // authentication to the proxy.
-    std::string ProxyHost;
-    int ProxyPort = 0;
-    std::string ProxyUser;
-    std::string ProxyPassword;
-    // Body of Post(), sent as "application/x-www-form-urlencoded" with its length.
-    std::string PostBody;
-    // > 0: connect time-out, and a request that makes no progress for this many seconds
-    // ends with libcurl's time-out error. 0: no time-out.
-    int TimeoutSeconds = 0;
-    // Answer bodies longer than this end the request with kErrorBodyTooLarge.
-    std::size_t MaxBodyBytes = kDefaultMaxBodyBytes;
-    bool FollowRedirects = true;
-    // When on, libcurl's verbose trace of each request (informational text and the header
-    // lines sent and received) is collected in VerboseLog, which is emptied when a request
-    // starts.
-    bool Verbose = false;
-    std::string VerboseLog;
+  // --- settings -------------------------------------------------------------------------
+  std::string Url;
+  std::string Referer;
+  std::string UserAgent;
+  std::string Accept = kDefaultAccept;
+  std::string AcceptLanguage;
+  std::string AcceptCharset;
+  std::string Cookie;
+  bool NoCache = false;  // sends "Pragma: no-cache"
+  // Proxy: empty host = direct connection (environment proxies are ignored; whether an
+  // address bypasses the proxy is the caller's decision). A non-empty user sends basic
+  // authentication to the proxy.
+  std::string ProxyHost;
+  int ProxyPort = 0;
+  std::string ProxyUser;
+  std::string ProxyPassword;
+  // Body of Post(), sent as "application/x-www-form-urlencoded" with its length.
+  std::string PostBody;
+  // > 0: connect time-out, and a request that makes no progress for this many seconds
+  // ends with libcurl's time-out error. 0: no time-out.
+  int TimeoutSeconds = 0;
+  // Answer bodies longer than this end the request with kErrorBodyTooLarge.
+  std::size_t MaxBodyBytes = kDefaultMaxBodyBytes;
+  bool FollowRedirects = true;
+  // When on, libcurl's verbose trace of each request (informational text and the header
+  // lines sent and received) is collected in VerboseLog, which is emptied when a request
+  // starts.
+  bool Verbose = false;
+  std::string VerboseLog;
 
-    // --- operations -----------------------------------------------------------------------
-    // Start a request to Url. A request still running is aborted first. Returns false (and
-    // delivers nothing) when the request could not be started, e.g. an empty Url; ErrorText
-    // says why. A request that starts always ends with OnRequestDone unless aborted.
-    bool Get();
-    bool Post();
-    bool Head();
-    // Ends the running request at once; nothing more of it is delivered.
-    void Abort();
-    // A request is in progress (started and its OnRequestDone not yet delivered).
-    bool Busy() const;
-    void ClearCookies();
-    // The cookies in the jar as "name=value" texts, in the order they were accepted.
-    std::vector<std::string> StoredCookies() const;
+  // --- operations -----------------------------------------------------------------------
+  // Start a request to Url. A request still running is aborted first. Returns false (and
+  // delivers nothing) when the request could not be started, e.g. an empty Url; ErrorText
+  // says why. A request that starts always ends with OnRequestDone unless aborted.
+  bool Get();
+  bool Post();
+  bool Head();
+  // Ends the running request at once; nothing more of it is delivered.
+  void Abort();
+  // A request is in progress (started and its OnRequestDone not yet delivered).
+  bool Busy() const;
+  void ClearCookies();
+  // The cookies in the jar as "name=value" texts, in the order they were accepted.
+  std::vector<std::string> StoredCookies() const;
 
-    // --- results of the last request ------------------------------------------------------
-    std::string FinalUrl;  // the requested address, or where the redirects led
-    int StatusCode = 0;    // 0 when no answer arrived
-    std::string ReasonPhrase;
-    std::vector<std::string> HeaderLines;  // the final answer's header lines, status line
-                                           // first, control bytes removed
-    int ErrorCode = 0;  // 0 = an answer arrived (whatever its status); else libcurl's code
-    std::string ErrorText;  // libcurl's message, e.g. "Couldn't connect to server"
+  // --- results of the last request ------------------------------------------------------
+  std::string FinalUrl;  // the requested address, or where the redirects led
+  int StatusCode = 0;    // 0 when no answer arrived
+  std::string ReasonPhrase;
+  std::vector<std::string> HeaderLines;  // the final answer's header lines, status line
+                                         // first, control bytes removed
+  int ErrorCode = 0;      // 0 = an answer arrived (whatever its status); else libcurl's code
+  std::string ErrorText;  // libcurl's message, e.g. "Couldn't connect to server"
 
-    // --- notifications (empty = not assigned) ---------------------------------------------
-    std::function<void()> OnDocBegin;
-    // A chunk of the answer body; may contain zero bytes.
-    std::function<void(const char* data, std::size_t len)> OnDocData;
-    // error: 0 when an answer arrived (any status), else ErrorCode.
-    std::function<void(int error)> OnRequestDone;
-    // The value of one received Set-Cookie header; set accept to keep the cookie
-    // (it starts false).
-    std::function<void(const std::string& cookieText, bool& accept)> OnCookie;
+  // --- notifications (empty = not assigned) ---------------------------------------------
+  std::function<void()> OnDocBegin;
+  // A chunk of the answer body; may contain zero bytes.
+  std::function<void(const char* data, std::size_t len)> OnDocData;
+  // error: 0 when an answer arrived (any status), else ErrorCode.
+  std::function<void(int error)> OnRequestDone;
+  // The value of one received Set-Cookie header; set accept to keep the cookie
+  // (it starts false).
+  std::function<void(const std::string& cookieText, bool& accept)> OnCookie;
 
-    struct Impl;  // libcurl details; public only so the implementation files can name it
+  struct Impl;  // libcurl details; public only so the implementation files can name it
 
-private:
-    bool Start(int method);
-    std::unique_ptr<Impl> impl_;
+ private:
+  bool Start(int method);
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace trawler::platform

@@ -13,8 +13,8 @@ namespace trawler::platform::http_text {
 std::string StripControlBytes(std::string_view value);
 
 struct StatusLine {
-    int code = 0;
-    std::string reason;
+  int code = 0;
+  std::string reason;
 };
 
 // Reads "HTTP/1.1 404 Not Found" (or "HTTP/2 200"). Returns false for anything else.

@@ -34,13 +34,15 @@ std::filesystem::path RecentDocumentsFile() {
   return std::filesystem::path(home ? home : "/") / ".local" / "share" / "recently-used.xbel";
 }
 
-bool AddToRecentDocuments(const std::filesystem::path &file, const std::filesystem::path &listFile) {
+bool AddToRecentDocuments(const std::filesystem::path &file,
+                          const std::filesystem::path &listFile) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
   if (ec) return false;
   std::unique_ptr<GBookmarkFile, BookmarkFree> list(g_bookmark_file_new());
   GError *error = nullptr;
-  if (std::filesystem::exists(listFile, ec) && !g_bookmark_file_load_from_file(list.get(), listFile.c_str(), &error)) {
+  if (std::filesystem::exists(listFile, ec) &&
+      !g_bookmark_file_load_from_file(list.get(), listFile.c_str(), &error)) {
     g_clear_error(&error);
     return false;
   }

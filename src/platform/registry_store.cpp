@@ -27,10 +27,14 @@ enum StoredType : std::int64_t { StoredString = 1, StoredInteger = 2, StoredBina
 
 RegType TypeOf(std::int64_t stored) {
   switch (stored) {
-    case StoredString: return RegType::String;
-    case StoredInteger: return RegType::Integer;
-    case StoredBinary: return RegType::Binary;
-    default: return RegType::None;
+    case StoredString:
+      return RegType::String;
+    case StoredInteger:
+      return RegType::Integer;
+    case StoredBinary:
+      return RegType::Binary;
+    default:
+      return RegType::None;
   }
 }
 
@@ -79,8 +83,9 @@ bool InsertChild(HiveDatabase &db, std::int64_t parent, std::string_view name) {
 // Walks `names` down from `start`; creates missing keys when asked. Returns
 // the id reached (0 when a key is missing or on failure) and appends the
 // stored spellings to `shownPath`.
-std::int64_t WalkKeys(HiveDatabase &db, std::int64_t start, const std::vector<std::string_view> &names,
-                      bool create, std::string &shownPath) {
+std::int64_t WalkKeys(HiveDatabase &db, std::int64_t start,
+                      const std::vector<std::string_view> &names, bool create,
+                      std::string &shownPath) {
   if (!KeyAlive(db, start)) return 0;
   std::int64_t id = start;
   for (const std::string_view name : names) {
@@ -127,7 +132,8 @@ StoredValue ReadStored(HiveDatabase *db, std::int64_t key, std::string_view name
       value.DataOk = column == SQLITE_BLOB;
       value.Text = st.ColumnBlob(1);
       break;
-    case RegType::None: break;
+    case RegType::None:
+      break;
   }
   return value;
 }
@@ -279,9 +285,7 @@ std::vector<std::string> RegKey::GetValueNames() {
 
 namespace {
 
-std::int64_t KeyOrRoot(std::int64_t current) {
-  return current ? current : HiveDatabase::RootKeyId;
-}
+std::int64_t KeyOrRoot(std::int64_t current) { return current ? current : HiveDatabase::RootKeyId; }
 
 bool WriteStored(HiveDatabase *db, std::int64_t key, std::string_view name, StoredType type,
                  const void *data, std::size_t size, std::int64_t number) {
@@ -292,9 +296,15 @@ bool WriteStored(HiveDatabase *db, std::int64_t key, std::string_view name, Stor
       "ON CONFLICT(key_id, name_fold) DO UPDATE SET type = excluded.type, data = excluded.data");
   st.Bind(1, key).BindText(2, name).BindText(3, FoldRegistryName(name)).Bind(4, type);
   switch (type) {
-    case StoredString: st.BindText(5, std::string_view(static_cast<const char *>(data), size)); break;
-    case StoredInteger: st.Bind(5, number); break;
-    case StoredBinary: st.BindBlob(5, data, size); break;
+    case StoredString:
+      st.BindText(5, std::string_view(static_cast<const char *>(data), size));
+      break;
+    case StoredInteger:
+      st.Bind(5, number);
+      break;
+    case StoredBinary:
+      st.BindBlob(5, data, size);
+      break;
   }
   return st.Run();
 }
@@ -365,7 +375,9 @@ bool RegKey::WriteBinary(std::string_view name, const std::vector<std::uint8_t> 
                      value.data(), value.size(), 0);
 }
 
-bool RegKey::WriteBool(std::string_view name, bool value) { return WriteInteger(name, value ? 1 : 0); }
+bool RegKey::WriteBool(std::string_view name, bool value) {
+  return WriteInteger(name, value ? 1 : 0);
+}
 
 bool RegKey::WriteDateTime(std::string_view name, double value) {
   std::uint64_t bits = std::bit_cast<std::uint64_t>(value);

@@ -56,7 +56,8 @@ bool StartProgram(const std::string &program, const std::vector<std::string> &ar
   posix_spawn_file_actions_init(&actions);
   // The browser must not hold our terminal's input.
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+  if (!workingDirectory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   // A new session: closing our window must not take the browser with it.

@@ -44,8 +44,7 @@ void BlackMatcher::Build(const std::vector<const tUrlList*>& lists) {
 }
 
 bool BlackMatcher::Matches(std::string_view url) const {
-  if (FPrefixes.empty() && FHosts.empty() && FDomains.empty() && FOtherMasks.empty())
-    return false;
+  if (FPrefixes.empty() && FHosts.empty() && FDomains.empty() && FOtherMasks.empty()) return false;
   const std::string address = text::LowerText(text::NormalizeUrl(url, true));
 
   for (const auto& [length, prefixes] : FPrefixes) {

@@ -28,8 +28,8 @@ class BlackMatcher {
 
  private:
   std::vector<std::pair<std::size_t, std::unordered_set<std::string>>> FPrefixes;
-  std::unordered_set<std::string> FHosts;     // masks naming one host
-  std::unordered_set<std::string> FDomains;   // "*.x" masks, stored as x
+  std::unordered_set<std::string> FHosts;    // masks naming one host
+  std::unordered_set<std::string> FDomains;  // "*.x" masks, stored as x
   std::vector<std::string> FOtherMasks;
 };
 

@@ -27,7 +27,8 @@ std::string EngineTitles(const tResultsList& list, const tUrlResult& r) {
 }
 
 std::string Details(const tUrlResult& r, bool plain) {
-  std::string details = plain ? Esc(text::HtmlToText(r.Description)) : SafeInlineHtml(r.Description);
+  std::string details =
+      plain ? Esc(text::HtmlToText(r.Description)) : SafeInlineHtml(r.Description);
   if (!r.Server.empty()) details += " Server: " + Esc(r.Server);
   if (r.Code > 0) details += " Result: " + std::to_string(r.Code) + " " + Esc(r.Reason);
   if (!r.ContentType.empty()) details += " Content: " + Esc(r.ContentType) + " " + Esc(r.Size);
@@ -80,8 +81,8 @@ std::string Page(tResultsList& list, bool plain, bool all, ExportProgress* progr
   }
   line("</DL><p>");
   line("<hr>");
-  line("<p align=\"right\"><small><em>Page generate by <a href=\"" + Esc(settings::ProductHomePage()) +
-       "\">Trawler</a></em></small></p>");
+  line("<p align=\"right\"><small><em>Page generate by <a href=\"" +
+       Esc(settings::ProductHomePage()) + "\">Trawler</a></em></small></p>");
   line("</blockquote>");
   line("</body>");
   line("</html>");

@@ -10,7 +10,8 @@ const tExprDefault kExprDefaults[5] = {
     {"Emails", R"([_a-zA-Z\d\-\.]+@[_a-zA-Z\d\-]+(\.[_a-zA-Z\d\-]+)+)"},
     {"HTTP URLs", R"((?i)http://[_a-zA-Z/\d\-]+(\.[_a-zA-Z?&-/\d\-]+)+)"},
     {"FTP URLs", R"((?i)ftp://[_a-zA-Z/\d\-]+(\.[_a-zA-Z?&-/\d\-]+)+)"},
-    {"Audio links", R"((?i)(http://|ftp://)[_a-zA-Z/\d\-]+(\.[_a-zA-Z/\d\-]+)+(\.mid|\.mp3|\.wav))"},
+    {"Audio links",
+     R"((?i)(http://|ftp://)[_a-zA-Z/\d\-]+(\.[_a-zA-Z/\d\-]+)+(\.mid|\.mp3|\.wav))"},
     {"Video links",
      R"((?i)(http://|ftp://)[_a-zA-Z/\d\-]+(\.[_a-zA-Z/\d\-]+)+(\.mpg|\.mpeg|\.ram|\.ra|\.avi))"},
 };
@@ -25,11 +26,13 @@ std::string SubKeyPath(const std::string& base, std::string_view name) {
 
 // Largest number among the subkey names of base, or `none` when there are
 // none (or the key cannot be opened).
-long long LargestKeyNumber(platform::RegistryStore& store, const std::string& base, long long none) {
+long long LargestKeyNumber(platform::RegistryStore& store, const std::string& base,
+                           long long none) {
   RegKey key(store);
   long long largest = none;
   if (!key.OpenKeyReadOnly(base)) return largest;
-  for (const std::string& name : key.GetKeyNames()) largest = std::max(largest, ExprKeyNumber(name));
+  for (const std::string& name : key.GetKeyNames())
+    largest = std::max(largest, ExprKeyNumber(name));
   return largest;
 }
 

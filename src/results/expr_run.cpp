@@ -174,7 +174,8 @@ bool tExprRun::SearchResult(const tUrlResult& result) {
   }
   if (Options.Description) {
     tExprTextOutcome outcome = Search(result.Description);
-    if (outcome == tExprTextOutcome::NoMatch) outcome = Search(text::HtmlToText(result.Description));
+    if (outcome == tExprTextOutcome::NoMatch)
+      outcome = Search(text::HtmlToText(result.Description));
     if (outcome == tExprTextOutcome::Failed) return false;
   }
   return true;

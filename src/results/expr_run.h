@@ -74,11 +74,11 @@ struct tExprSources {
 };
 
 struct tExprRunOutcome {
-  bool Failed = false;   // the expression is malformed or a search hit a limit
-  std::string Error;     // the engine's message with the position for a malformed one
-  bool Compiled = false; // the expression was needed at all
-  int Searched = 0;      // results looked at
-  int Added = 0;         // lines added
+  bool Failed = false;    // the expression is malformed or a search hit a limit
+  std::string Error;      // the engine's message with the position for a malformed one
+  bool Compiled = false;  // the expression was needed at all
+  int Searched = 0;       // results looked at
+  int Added = 0;          // lines added
 };
 
 // What a search of one text found.

@@ -14,11 +14,11 @@ struct tHit {
   bool Separate = false;
   std::string Title;
   std::string Url;
-  std::string Engine;           // key of the engine that returned the hit
-  text::TDateTime Date = 0;     // 0 when the page has no date
-  int Relevance = 0;            // 1 to 100
-  int CheckState = 1;           // the engine's initial check state, normally "not checked"
-  std::string Description;      // may hold HTML
+  std::string Engine;        // key of the engine that returned the hit
+  text::TDateTime Date = 0;  // 0 when the page has no date
+  int Relevance = 0;         // 1 to 100
+  int CheckState = 1;        // the engine's initial check state, normally "not checked"
+  std::string Description;   // may hold HTML
 };
 
 }  // namespace trawler::results

@@ -50,12 +50,23 @@ class InlineWriter {
  public:
   void Text(char c) {
     switch (c) {
-      case '<': FOut += "&lt;"; break;
-      case '>': FOut += "&gt;"; break;
-      case '"': FOut += "&quot;"; break;
-      case '\'': FOut += "&#39;"; break;
-      case '&': FOut += "&amp;"; break;
-      default: FOut += c;
+      case '<':
+        FOut += "&lt;";
+        break;
+      case '>':
+        FOut += "&gt;";
+        break;
+      case '"':
+        FOut += "&quot;";
+        break;
+      case '\'':
+        FOut += "&#39;";
+        break;
+      case '&':
+        FOut += "&amp;";
+        break;
+      default:
+        FOut += c;
     }
   }
   void Raw(std::string_view s) { FOut += s; }
@@ -110,7 +121,8 @@ std::string SafeInlineHtml(std::string_view html) {
   while (i < html.size()) {
     const char c = html[i];
     if (c == '<' && i + 1 < html.size() &&
-        (IsAsciiAlpha(html[i + 1]) || html[i + 1] == '/' || html[i + 1] == '!' || html[i + 1] == '?')) {
+        (IsAsciiAlpha(html[i + 1]) || html[i + 1] == '/' || html[i + 1] == '!' ||
+         html[i + 1] == '?')) {
       if (html.compare(i, 4, "<!--") == 0) {
         const std::size_t end = html.find("-->", i + 4);
         if (end != std::string_view::npos) {

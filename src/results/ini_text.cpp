@@ -9,7 +9,8 @@ namespace trawler::results {
 bool SameIniName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -55,8 +56,8 @@ std::vector<IniSection> ParseIni(std::string_view text) {
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       const std::size_t close = line.rfind(']');
-      const std::string_view name =
-          text::TrimBlanks(line.substr(1, close == std::string_view::npos || close == 0 ? line.size() - 1 : close - 1));
+      const std::string_view name = text::TrimBlanks(line.substr(
+          1, close == std::string_view::npos || close == 0 ? line.size() - 1 : close - 1));
       current = nullptr;
       for (IniSection& s : sections)
         if (SameIniName(s.Name, name)) current = &s;

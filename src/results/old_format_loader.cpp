@@ -23,7 +23,8 @@ std::optional<text::TDateTime> OldDate(std::string_view value) {
     const std::size_t dot = trimmed.find('.', start);
     const bool last = i == 2;
     if (last != (dot == std::string_view::npos)) return std::nullopt;
-    const std::string_view part = trimmed.substr(start, last ? std::string_view::npos : dot - start);
+    const std::string_view part =
+        trimmed.substr(start, last ? std::string_view::npos : dot - start);
     parts[i] = text::IntOfText(part, 0);
     if (parts[i] <= 0) return std::nullopt;
     start = dot + 1;

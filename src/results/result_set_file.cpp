@@ -216,8 +216,8 @@ void SaveAppending(tResultsList& list, const std::string& fileName, const std::s
 
 }  // namespace
 
-void SaveToFile(tResultsList& list, const std::string& fileName, const std::string& log,
-                bool all, bool plain, bool append, const std::string& serversLog) {
+void SaveToFile(tResultsList& list, const std::string& fileName, const std::string& log, bool all,
+                bool plain, bool append, const std::string& serversLog) {
   if (append)
     SaveAppending(list, fileName, log, all, plain, serversLog);
   else

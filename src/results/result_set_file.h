@@ -34,7 +34,7 @@ namespace trawler::results {
 // "Bad file format" when appending to a file that is not a result set, or
 // with the system's message when the file cannot be read or written; the
 // list and the file are then unchanged.
-void SaveToFile(tResultsList& list, const std::string& fileName, const std::string& log,
-                bool all, bool plain, bool append, const std::string& serversLog);
+void SaveToFile(tResultsList& list, const std::string& fileName, const std::string& log, bool all,
+                bool plain, bool append, const std::string& serversLog);
 
 }  // namespace trawler::results

@@ -106,9 +106,10 @@ class LoadClosing {
 void ReadDescription(tResultsList& list, const Tree& tree, const TextDecoder& decode,
                      std::string& serversLog, std::string& log) {
   const NodeId date = FindTop(tree, {"twr_date", "date"});
-  list.SearchDate = date != kNone ? text::ParseDateByPattern(text::LowerText(decode(tree.Value(date))),
-                                                             text::kStandardDatePattern)
-                                  : 0;
+  list.SearchDate = date != kNone
+                        ? text::ParseDateByPattern(text::LowerText(decode(tree.Value(date))),
+                                                   text::kStandardDatePattern)
+                        : 0;
   const NodeId plain = FindTop(tree, {"twr_plain", "plain"});
   list.Plain = plain != kNone && text::SameTextIgnoreCase(tree.Value(plain), "true");
 
@@ -143,7 +144,8 @@ void ReadBlackList(tResultsList& list, const Tree& tree, const TextDecoder& deco
   for (NodeId item = tree.FirstChild(black); item != kNone; item = tree.NextSibling(item)) {
     if (!NamedOneOf(tree, item, "black_item", "item")) continue;
     const NodeId urlNode = FindIn(tree, item, {"black_url", "url"});
-    const std::string url = urlNode != kNone ? decode.Unescaped(tree.Value(urlNode)) : std::string();
+    const std::string url =
+        urlNode != kNone ? decode.Unescaped(tree.Value(urlNode)) : std::string();
     if (url.empty()) continue;
     if (list.PermanentBlackList().FindExact(url, -1) >= 0 ||
         list.TemporaryBlackList().FindExact(url, -1) >= 0)
@@ -161,8 +163,10 @@ void ReadResult(tResultsList& list, const Tree& tree, NodeId item, const TextDec
                 bool merge) {
   const NodeId titleNode = FindIn(tree, item, {"result_title", "title"});
   const NodeId urlNode = FindIn(tree, item, {"result_main_url", "url"});
-  const std::string title = titleNode != kNone ? decode.Unescaped(tree.Value(titleNode)) : std::string();
-  const std::string mainUrl = urlNode != kNone ? decode.Unescaped(tree.Value(urlNode)) : std::string();
+  const std::string title =
+      titleNode != kNone ? decode.Unescaped(tree.Value(titleNode)) : std::string();
+  const std::string mainUrl =
+      urlNode != kNone ? decode.Unescaped(tree.Value(urlNode)) : std::string();
   if (title.empty() || mainUrl.empty()) return;
   if (merge && list.FindByUrl(text::NormalizeUrl(text::LowerText(mainUrl), false), false, 0, false))
     return;
@@ -210,7 +214,8 @@ void ReadResults(tResultsList& list, const Tree& tree, const TextDecoder& decode
   if (results == kNone) return;
   const int count = static_cast<int>(tree.ChildCount(results));
   int i = 0;
-  for (NodeId child = tree.FirstChild(results); child != kNone; child = tree.NextSibling(child), ++i) {
+  for (NodeId child = tree.FirstChild(results); child != kNone;
+       child = tree.NextSibling(child), ++i) {
     if (list.OnLoadProgress) list.OnLoadProgress(list, i, count);
     if (NamedOneOf(tree, child, "result", "item")) ReadResult(list, tree, child, decode, merge);
   }

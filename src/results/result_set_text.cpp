@@ -19,8 +19,8 @@ namespace trawler::results {
 std::string FormatFileDateTime(text::TDateTime value) {
   if (!std::isfinite(value)) return "0";
   char buffer[64];
-  const auto done = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                  std::chars_format::general, 15);
+  const auto done =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
   return std::string(buffer, done.ptr);
 }
 
@@ -64,7 +64,8 @@ std::string ReadFileForLoad(const std::string& fileName, std::size_t limit) {
   std::string data;
   // Read into room of the file's size: growing a large file's text step by
   // step would copy it several times over.
-  if (static_cast<std::uintmax_t>(st.st_size) <= limit) data.reserve(static_cast<std::size_t>(st.st_size));
+  if (static_cast<std::uintmax_t>(st.st_size) <= limit)
+    data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -164,8 +164,7 @@ int tResultsList::MergeHit(const tHit& hit, bool refreshing) {
   return MergeHitByKey(hit, SamePageKey(hit.Url), refreshing);
 }
 
-int tResultsList::MergeHitByKey(const tHit& hit, const std::string& samePageKey,
-                                bool refreshing) {
+int tResultsList::MergeHitByKey(const tHit& hit, const std::string& samePageKey, bool refreshing) {
   // The first result in list order whose main address names the hit's page.
   const UrlIndex::Bucket* matches = FSamePageIndex.Find(samePageKey);
   if (!matches) return hsNew;

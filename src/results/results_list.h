@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "platform/event_loop.h"
-#include "support/settings/program_key.h"
 #include "platform/registry.h"
 #include "results/black_list.h"
 #include "results/black_matcher.h"
 #include "results/hit.h"
 #include "results/url_index.h"
 #include "results/url_result.h"
+#include "support/settings/program_key.h"
 #include "support/text/dates.h"
 #include "support/text/word_match.h"
 
@@ -67,11 +67,11 @@ class tResultsList {
   tResultsList& operator=(const tResultsList&) = delete;
 
   // Events; an empty one is skipped.
-  Event OnBeginUpdate;      // before a change that touches many results
-  Event OnEndUpdate;        // after it
-  Event OnBlackListClear;   // the black lists are about to change
-  Event OnUpdate;           // the visible set was rebuilt
-  Event OnBlackListUpdate;  // the black lists changed
+  Event OnBeginUpdate;            // before a change that touches many results
+  Event OnEndUpdate;              // after it
+  Event OnBlackListClear;         // the black lists are about to change
+  Event OnUpdate;                 // the visible set was rebuilt
+  Event OnBlackListUpdate;        // the black lists changed
   EngineTextEvent OnEngineTitle;  // engine key -> text shown for it
   EngineTextEvent OnEngineKey;    // engine key -> key written to files
   Event OnSavedChange;
@@ -147,8 +147,8 @@ class tResultsList {
   bool FilterUrls() const { return FFilterUrls; }
   bool FilterDescription() const { return FFilterDescription; }
   bool FilterRegExpr() const { return FFilterRegExpr; }
-  void SetFilter(int mode, bool inTitle, bool inUrls, bool inDescription,
-                 const std::string& text, bool regExpr);
+  void SetFilter(int mode, bool inTitle, bool inUrls, bool inDescription, const std::string& text,
+                 bool regExpr);
   void ClearFilter();
 
   // ---- New/old marks. -1: a selected new result stays new; 0: it turns old
@@ -165,8 +165,7 @@ class tResultsList {
   // The first result from index start whose normalised main address matches
   // pattern: an address (with "://"), compared ignoring case, whole or - with
   // cut - as a prefix; or a host mask. visibleOnly skips hidden results.
-  tUrlResult* FindByUrl(const std::string& pattern, bool cut, int start,
-                        bool visibleOnly) const;
+  tUrlResult* FindByUrl(const std::string& pattern, bool cut, int start, bool visibleOnly) const;
 
   // ---- Black lists
   tUrlList& PermanentBlackList() { return FPermanentBlackList; }
@@ -215,7 +214,9 @@ class tResultsList {
   friend class tUrlResult;
 
   // Raises an event when assigned.
-  void Raise(const Event& event) { if (event) event(*this); }
+  void Raise(const Event& event) {
+    if (event) event(*this);
+  }
   // Runs OnBeginUpdate now and OnEndUpdate when it leaves scope.
   class UpdateScope;
   // Sets OnUpdate aside for its life.
@@ -250,8 +251,8 @@ class tResultsList {
   platform::EventLoop* FLoop;
   std::vector<std::unique_ptr<tUrlResult>> FResults;
   std::uint64_t FNextOrder = 1;
-  UrlIndex FSamePageIndex;          // SamePageKey(main URL): the merge
-  mutable UrlIndex FAddressIndex;   // AddressKey(main URL): exact FindByUrl
+  UrlIndex FSamePageIndex;         // SamePageKey(main URL): the merge
+  mutable UrlIndex FAddressIndex;  // AddressKey(main URL): exact FindByUrl
   mutable bool FAddressIndexBuilt = false;
 
   int FDeletedCount = 0;

@@ -21,10 +21,14 @@ namespace {
 
 std::optional<platform::Hive> HiveOf(tUPRegistryKey root) {
   switch (root) {
-    case uprkCurrentUser: return platform::Hive::CurrentUser;
-    case uprkLocalMachine: return platform::Hive::LocalMachine;
-    case uprkClassesRoot: return platform::Hive::ClassesRoot;
-    case uprkUnknown: break;
+    case uprkCurrentUser:
+      return platform::Hive::CurrentUser;
+    case uprkLocalMachine:
+      return platform::Hive::LocalMachine;
+    case uprkClassesRoot:
+      return platform::Hive::ClassesRoot;
+    case uprkUnknown:
+      break;
   }
   return std::nullopt;
 }
@@ -40,9 +44,8 @@ std::string NextItemName(const std::vector<std::string>& names) {
   // Every number up to the top is taken by name; take the lowest free one.
   for (std::uint32_t value = 1;; ++value) {
     const std::string name = HexName(value);
-    const bool taken = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-      return ParseHexName(n) == value;
-    });
+    const bool taken = std::any_of(names.begin(), names.end(),
+                                   [&](const std::string& n) { return ParseHexName(n) == value; });
     if (!taken) return name;
   }
 }

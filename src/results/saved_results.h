@@ -44,7 +44,7 @@ class tUPResult {
   text::TDateTime Date = 0;  // date-time of the search
   std::string Keywords;      // the query
   std::string Category;
-  int Count = 0;             // number of results
+  int Count = 0;  // number of results
 
  private:
   friend class tUPResultsList;

@@ -27,8 +27,7 @@ void IgnoringRowErrors(Fn&& fn) {
 
 }  // namespace
 
-tUrlResult::tUrlResult(tResultsList& owner, std::uint64_t order)
-    : FOwner(&owner), FOrder(order) {}
+tUrlResult::tUrlResult(tResultsList& owner, std::uint64_t order) : FOwner(&owner), FOrder(order) {}
 
 tUrlResult::~tUrlResult() = default;
 

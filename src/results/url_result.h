@@ -38,8 +38,8 @@ class tUrlResult {
   text::TDateTime Created = 0;
   std::string Description;  // may hold HTML
   int CheckState = csUnchecked;
-  std::string Size;         // from the link check
-  int Code = 0;             // HTTP status of the last link check, 0 when never checked
+  std::string Size;  // from the link check
+  int Code = 0;      // HTTP status of the last link check, 0 when never checked
   std::string Reason;
   std::string ContentType;
   std::string Server;
@@ -106,7 +106,7 @@ class tUrlResult {
   void MainUrlChanged();
 
   tResultsList* FOwner;
-  std::uint64_t FOrder;     // creation order; list order
+  std::uint64_t FOrder;       // creation order; list order
   std::size_t FPosition = 0;  // index in the owner's Results
   std::vector<std::string> FUrls;
   int FMainIndex = 0;

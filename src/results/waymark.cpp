@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "results/export_progress.h"
 #include "results/export_file.h"
+#include "results/export_progress.h"
 #include "results/result_set_text.h"
 #include "support/text/html_text.h"
 #include "support/text/string_toolkit.h"
@@ -27,8 +27,8 @@ constexpr std::string_view kDescriptionSection = "Description";
 constexpr std::string_view kWaymarkSection = "Waymark";
 constexpr std::string_view kForbidden = "\\/:*?\"<>|";
 constexpr std::array<std::string_view, 8> kExtendedKeys = {
-    "Browser", "Accessed", "LastChecked", "CheckResult",
-    "LastSuccefullCheck", "Checkable", "Checked", "Publishable"};
+    "Browser",   "Accessed", "LastChecked", "CheckResult", "LastSuccefullCheck",
+    "Checkable", "Checked",  "Publishable"};
 // Shortcut files are small; anything larger is not one.
 constexpr std::size_t kMaxShortcutFile = std::size_t{4} << 20;
 // Bytes of a title in a file name: leaves room for " (NNNN)", ".url" and the
@@ -283,7 +283,8 @@ void TWaymark::SetDescription(const std::string& text) {
   }
   s->Lines.clear();
   const std::vector<std::string> lines = SplitLines(text::TrimBlanks(text));
-  for (std::size_t i = 0; i < lines.size(); ++i) s->Lines.push_back(std::to_string(i) + "=" + OneLine(lines[i]));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    s->Lines.push_back(std::to_string(i) + "=" + OneLine(lines[i]));
 }
 
 bool TWaymark::IsClean() {
@@ -348,7 +349,8 @@ bool TWaymark::Save() {
   }
   EnsureLoaded();
   std::string title = GetTitle();
-  if (text::Utf8Length(title) > kMaxShortcutTitle) SetTitle(text::CutToChars(title, kMaxShortcutTitle));
+  if (text::Utf8Length(title) > kMaxShortcutTitle)
+    SetTitle(text::CutToChars(title, kMaxShortcutTitle));
   title = GetTitle();
   std::string url = GetUrl();
   if (title.empty()) {

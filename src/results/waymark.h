@@ -23,13 +23,13 @@ enum TUrlType { utAdd, utModify };
 
 // Conditions reported through OnFileError (never thrown).
 enum TUrlFileError : int {
-  ueFileMissing = 0,   // modify mode and the file does not exist
-  ueCannotOpen = 4,    // the file cannot be read as an INI file
-  ueRenameFailed = 5,  // renaming the file failed
-  ueWriteFailed = 7,   // writing the file failed
-  ueNoUrl = 8,         // a shortcut without an address was saved
-  ueSchemeAdded = 9,   // notice: "http://" was put before an address without a scheme
-  ueTitleFromHost = 10 // notice: the empty title was taken from the address's host
+  ueFileMissing = 0,    // modify mode and the file does not exist
+  ueCannotOpen = 4,     // the file cannot be read as an INI file
+  ueRenameFailed = 5,   // renaming the file failed
+  ueWriteFailed = 7,    // writing the file failed
+  ueNoUrl = 8,          // a shortcut without an address was saved
+  ueSchemeAdded = 9,    // notice: "http://" was put before an address without a scheme
+  ueTitleFromHost = 10  // notice: the empty title was taken from the address's host
 };
 
 // One section held in memory; created and owned by its TWaymark.
@@ -64,12 +64,12 @@ class TWaymark {
   TWaymark& operator=(const TWaymark&) = delete;
 
   // Published settings.
-  bool UseIECache = false;              // kept for settings; not used here
-  bool AutoConvert = false;             // tidy extended keys when a file is loaded
+  bool UseIECache = false;                // kept for settings; not used here
+  bool AutoConvert = false;               // tidy extended keys when a file is loaded
   std::string DefaultBrowser = "System";  // kept for settings; not used here
-  bool WaymarkEnabled = true;           // write the date keys
+  bool WaymarkEnabled = true;             // write the date keys
   TUrlType UrlType = utAdd;
-  bool CheckProtocol = false;           // put "http://" before an address without a scheme
+  bool CheckProtocol = false;  // put "http://" before an address without a scheme
   std::function<void(TWaymark&, int code)> OnFileError;
   std::function<void(TWaymark&)> OnModifyError;  // declared for owners; never raised
 

@@ -24,8 +24,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMaxRequestBytes = 1 << 20;
 
 bool equalsIgnoreCase(const std::string &a, const std::string &b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -53,8 +52,8 @@ struct MiniHttpServer::Connection {
   std::string in;
   bool requestDone = false;
   bool responding = false;
-  std::string head;               // status line and headers, not yet sent part
-  std::string body;               // body, not yet sent part
+  std::string head;  // status line and headers, not yet sent part
+  std::string body;  // body, not yet sent part
   HttpResponse response;
   Clock::time_point nextWrite{};  // when the next slice may go out
   bool closeAfterHead = false;
@@ -266,7 +265,8 @@ void MiniHttpServer::loop() {
         if (c->nextWrite <= now) {
           ev |= POLLOUT;
         } else {
-          auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(c->nextWrite - now).count() + 1;
+          auto wait =
+              std::chrono::duration_cast<std::chrono::milliseconds>(c->nextWrite - now).count() + 1;
           timeoutMs = std::min<int>(timeoutMs, static_cast<int>(wait));
         }
       }

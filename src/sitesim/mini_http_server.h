@@ -17,10 +17,10 @@
 namespace trawler::sitesim {
 
 struct HttpRequest {
-  std::string method;                          // "GET", "POST", "HEAD"
-  std::string target;                          // "/path?query" as received
-  std::string path;                            // target without the query
-  std::string query;                           // text after "?", raw
+  std::string method;                                        // "GET", "POST", "HEAD"
+  std::string target;                                        // "/path?query" as received
+  std::string path;                                          // target without the query
+  std::string query;                                         // text after "?", raw
   std::vector<std::pair<std::string, std::string>> headers;  // as received
   std::string body;
   std::string header(const std::string &name) const;  // first match ignoring case, "" if none
@@ -33,10 +33,10 @@ struct HttpResponse {
   std::string body;
   // Delivery shaping: wait before the first byte, then send the body in slices.
   std::chrono::milliseconds latency{0};
-  std::size_t trickleBytes = 0;                // 0: body in one write
+  std::size_t trickleBytes = 0;  // 0: body in one write
   std::chrono::milliseconds trickleInterval{0};
-  bool hang = false;                           // never answer (client must time out)
-  bool dropAfterHeaders = false;               // close the connection after the header block
+  bool hang = false;              // never answer (client must time out)
+  bool dropAfterHeaders = false;  // close the connection after the header block
 };
 
 class MiniHttpServer {

@@ -23,11 +23,20 @@ std::string HtmlEscape(const std::string &text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -59,9 +68,12 @@ std::string SpellUrl(int spelling, const std::string &hostCore, const std::strin
                      [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
       return "http://" + host + path;
     }
-    case 2: return "http://" + hostCore + ":80" + path;
-    case 3: return "http://guest@www." + hostCore + path;
-    default: return "http://www." + hostCore + path;
+    case 2:
+      return "http://" + hostCore + ":80" + path;
+    case 3:
+      return "http://guest@www." + hostCore + path;
+    default:
+      return "http://www." + hostCore + path;
   }
 }
 
@@ -89,8 +101,8 @@ std::string NormalizeSimQuery(const std::string &query) {
 SimHit HitAt(const SimSite &site, const std::string &rawQuery, int rank) {
   const std::string query = NormalizeSimQuery(rawQuery);
   SimHit hit;
-  hit.shared = static_cast<int>(Fnv1a(query + "/share/" + std::to_string(rank)) % 100) <
-               site.overlapPercent;
+  hit.shared =
+      static_cast<int>(Fnv1a(query + "/share/" + std::to_string(rank)) % 100) < site.overlapPercent;
   std::uint64_t h;
   if (hit.shared) {
     h = Fnv1a(query + "#" + std::to_string(rank));
@@ -182,28 +194,34 @@ void AppendSite(std::string &out, const SimSite &site, const std::string &base) 
   for (std::size_t i = 0; i < site.categoryKeys.size(); ++i)
     out += "      c" + std::to_string(i) + "=" + site.categoryKeys[i] + "\n";
   out += "    }\n";
-  out += "    description\n    {\n      A simulated search site played by trawler-sitesim.\n    }\n";
+  out +=
+      "    description\n    {\n      A simulated search site played by trawler-sitesim.\n    }\n";
   if (site.presearch) out += "    presearch\n    {\n      -1=" + root + "/pre\n    }\n";
   out += "    cgi1\n    {\n      -1=" + root + (site.redirect ? "/go" : "/search") + "\n    }\n";
   if (site.paging == SimPaging::PageNumber || site.paging == SimPaging::Offset)
     out += "    cgi2\n    {\n      -1=" + root + "/search\n    }\n";
 
   out += "    inputs\n    {\n";
-  out += "      input\n      {\n        name=q\n        inputtype=query\n        type=0\n"
-         "        required=1\n        {\n          exactbe=\"\n        }\n      }\n";
+  out +=
+      "      input\n      {\n        name=q\n        inputtype=query\n        type=0\n"
+      "        required=1\n        {\n          exactbe=\"\n        }\n      }\n";
   switch (site.paging) {
     case SimPaging::PageNumber:
-      out += "      input\n      {\n        name=page\n        inputtype=pagenum\n        type=0\n"
-             "        default=1\n        koeff=0.1\n      }\n";
+      out +=
+          "      input\n      {\n        name=page\n        inputtype=pagenum\n        type=0\n"
+          "        default=1\n        koeff=0.1\n      }\n";
       break;
     case SimPaging::Offset:
-      out += "      input\n      {\n        name=start\n        inputtype=pagenum\n        type=2\n"
-             "        default=0\n        koeff=" + std::to_string(site.hitsPerPage / 10) + "." +
-             std::to_string(site.hitsPerPage % 10) + "\n      }\n";
+      out +=
+          "      input\n      {\n        name=start\n        inputtype=pagenum\n        type=2\n"
+          "        default=0\n        koeff=" +
+          std::to_string(site.hitsPerPage / 10) + "." + std::to_string(site.hitsPerPage % 10) +
+          "\n      }\n";
       break;
     case SimPaging::CgiBase:
-      out += "      input\n      {\n        name=page\n        inputtype=pagenum\n        type=2\n"
-             "        default=1\n        koeff=0.1\n      }\n";
+      out +=
+          "      input\n      {\n        name=page\n        inputtype=pagenum\n        type=2\n"
+          "        default=1\n        koeff=0.1\n      }\n";
       break;
     default:
       break;
@@ -213,9 +231,10 @@ void AppendSite(std::string &out, const SimSite &site, const std::string &base) 
   out += "    }\n";
 
   out += "    outputs\n    {\n      output\n      {\n        outputtype=result\n        {\n";
-  out += "          -1=<li class=\"hit\"><a href=\"%URL%\">%TITLE%</a> <span class=\"date\">"
-         "%DATEMODIFIED%</span> <span class=\"rel\">%RELEVANCE%</span><p class=\"desc\">"
-         "%DESCRIPTION%</p></li>\n";
+  out +=
+      "          -1=<li class=\"hit\"><a href=\"%URL%\">%TITLE%</a> <span class=\"date\">"
+      "%DATEMODIFIED%</span> <span class=\"rel\">%RELEVANCE%</span><p class=\"desc\">"
+      "%DESCRIPTION%</p></li>\n";
   if (site.reportTotal) out += "          -1=<b class=\"total\">%COUNT%</b>\n";
   if (site.paging == SimPaging::AbsoluteNext)
     out += "          -1=<a class=\"next\" href=\"%NEXTPAGE%\">\n";
@@ -225,8 +244,9 @@ void AppendSite(std::string &out, const SimSite &site, const std::string &base) 
     out += "          -1=<form class=\"more\" action=\"%BASENEXTCGI%\">\n";
   out += "        }\n      }\n";
   if (site.presearch)
-    out += "      output\n      {\n        outputtype=presearch\n        {\n"
-           "          -1=<input type=\"hidden\" name=\"sid\" value=\"%sid%\">\n        }\n      }\n";
+    out +=
+        "      output\n      {\n        outputtype=presearch\n        {\n"
+        "          -1=<input type=\"hidden\" name=\"sid\" value=\"%sid%\">\n        }\n      }\n";
   out += "    }\n  }\n";
 }
 
@@ -234,7 +254,8 @@ void AppendSite(std::string &out, const SimSite &site, const std::string &base) 
 
 std::string SiteFileText(const std::vector<SimSite> &sites, const std::string &base) {
   std::string out =
-      "# Sites played by trawler-sitesim on this machine (" + base + ").\n"
+      "# Sites played by trawler-sitesim on this machine (" + base +
+      ").\n"
       "# Every site answers with a list of <li class=\"hit\"> items; the markers below\n"
       "# read the link, title, date, relevance and description of each, the total from\n"
       "# <b class=\"total\">, and the next page by the site's own paging style.\n"
@@ -248,16 +269,18 @@ std::string SiteFileText(const std::vector<SimSite> &sites, const std::string &b
 }
 
 std::vector<SimSite> DemoSites(int count) {
-  static const char *names[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf",
-                                "Hotel", "India", "Juliett", "Kilo", "Lima", "Mike", "November",
-                                "Oscar", "Papa", "Quebec", "Romeo", "Sierra", "Tango"};
+  static const char *names[] = {"Alpha",   "Bravo",  "Charlie", "Delta",    "Echo",
+                                "Foxtrot", "Golf",   "Hotel",   "India",    "Juliett",
+                                "Kilo",    "Lima",   "Mike",    "November", "Oscar",
+                                "Papa",    "Quebec", "Romeo",   "Sierra",   "Tango"};
   std::vector<SimSite> sites;
   for (int i = 0; i < count; ++i) {
     SimSite s;
     char id[16];
     std::snprintf(id, sizeof id, "s%02d", i + 1);
     s.id = id;
-    s.caption = std::string("Sim ") + names[i % 20] + (i >= 20 ? " " + std::to_string(i / 20 + 1) : "");
+    s.caption =
+        std::string("Sim ") + names[i % 20] + (i >= 20 ? " " + std::to_string(i / 20 + 1) : "");
     if (i % 4 == 3) s.categoryKeys.push_back("5");
     s.paging = static_cast<SimPaging>(i % 5);
     s.spelling = i % 4;

@@ -10,12 +10,12 @@
 namespace trawler::sitesim {
 
 struct SimHit {
-  std::string url;          // as the site spells it
+  std::string url;  // as the site spells it
   std::string title;
   std::string description;
-  std::string date;         // "dd.mm.yyyy" or empty
-  int relevance = -1;       // -1: not shown
-  bool shared = false;      // other sites return the same page at this rank
+  std::string date;     // "dd.mm.yyyy" or empty
+  int relevance = -1;   // -1: not shown
+  bool shared = false;  // other sites return the same page at this rank
 };
 
 // Lowercased, trimmed, inner blanks collapsed: the form the hits depend on.

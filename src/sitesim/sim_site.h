@@ -17,15 +17,15 @@ enum class SimPaging {
 };
 
 struct SimSite {
-  std::string id;               // site id, also the path segment: /site/<id>/...
+  std::string id;  // site id, also the path segment: /site/<id>/...
   std::string caption;
   std::vector<std::string> categoryKeys = {"0"};  // category keys the site serves
   std::string region = "World";
   std::string exampleQuery = "trawler";
 
   int hitsPerPage = 10;
-  int total = 30;               // hits the site has for any query
-  bool reportTotal = true;      // the page states the total
+  int total = 30;           // hits the site has for any query
+  bool reportTotal = true;  // the page states the total
   SimPaging paging = SimPaging::PageNumber;
 
   // Share (0-100) of the hits that name pages every site returns for the same
@@ -34,21 +34,21 @@ struct SimSite {
   int overlapPercent = 50;
   int spelling = 0;
 
-  bool dates = true;            // hits carry a date "dd.mm.yyyy"
-  bool relevance = false;       // hits carry a relevance "NN%"
+  bool dates = true;       // hits carry a date "dd.mm.yyyy"
+  bool relevance = false;  // hits carry a relevance "NN%"
   bool immediately = false;
 
-  int latencyMs = 0;            // delay before the answer's first byte
-  int trickleBytes = 0;         // send the body in slices of this size...
-  int trickleMs = 0;            // ...one every trickleMs
+  int latencyMs = 0;     // delay before the answer's first byte
+  int trickleBytes = 0;  // send the body in slices of this size...
+  int trickleMs = 0;     // ...one every trickleMs
 
-  bool presearch = false;       // search needs the hidden "sid" of /pre
-  bool requireCookie = false;   // search needs the cookie /pre sets
-  bool post = false;            // first request is a POST
-  bool redirect = false;        // first request goes to /go, which redirects to the search
-  int refreshCount = 0;         // answer with "Refresh:" this often first (-1: always)
-  int errorStatus = 0;          // answer every search with this status (0: don't)
-  bool hang = false;            // never answer a search
+  bool presearch = false;      // search needs the hidden "sid" of /pre
+  bool requireCookie = false;  // search needs the cookie /pre sets
+  bool post = false;           // first request is a POST
+  bool redirect = false;       // first request goes to /go, which redirects to the search
+  int refreshCount = 0;        // answer with "Refresh:" this often first (-1: always)
+  int errorStatus = 0;         // answer every search with this status (0: don't)
+  bool hang = false;           // never answer a search
 };
 
 // The twenty sites of the offline demo: a mix of paging styles, spellings,

@@ -16,16 +16,26 @@ constexpr std::size_t kMaxLoggedRequests = 20000;
 
 std::string ReasonFor(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
@@ -42,7 +52,8 @@ std::string FormDecode(const std::string &text) {
     char c = text[i];
     if (c == '+') {
       out += ' ';
-    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+               HexValue(text[i + 2]) >= 0) {
       out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
     } else {
@@ -179,7 +190,8 @@ const SimSite *SiteSimulator::findSite(const std::string &id) const {
 
 HttpResponse SiteSimulator::handle(const HttpRequest &req) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (log_.size() >= kMaxLoggedRequests) log_.erase(log_.begin(), log_.begin() + kMaxLoggedRequests / 2);
+  if (log_.size() >= kMaxLoggedRequests)
+    log_.erase(log_.begin(), log_.begin() + kMaxLoggedRequests / 2);
   log_.push_back({req.method, req.target, req.body, req.headers});
 
   const std::string &path = req.path;
@@ -246,7 +258,8 @@ HttpResponse SiteSimulator::handleSearch(const SimSite &site, const HttpRequest 
   }
   const std::string query = params["q"];
   int page = 1;
-  if (params.count("page")) page = std::atoi(params["page"].c_str());
+  if (params.count("page"))
+    page = std::atoi(params["page"].c_str());
   else if (params.count("start") && site.hitsPerPage > 0)
     page = std::atoi(params["start"].c_str()) / site.hitsPerPage + 1;
 

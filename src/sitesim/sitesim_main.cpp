@@ -1,10 +1,10 @@
 // trawler-sitesim: serves the simulated search sites until interrupted.
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "sitesim/site_simulator.h"
 

@@ -13,9 +13,9 @@
 //   /redirect-chain              301 to /redirect (two hops to /index.html)
 //   /loop                        302 to itself, for ever
 //   /refresh.html                carries "Refresh: 1; url=/index.html"
-//   /headers.html                carries "X-Trawler-Test: present" and "Set-Cookie: sid=nginx42; Path=/"
-//   /large.bin                   kLargeFileBytes bytes generated per run (LargeFileContent())
-//   anything else                nginx's own 404 "Not Found"
+//   /headers.html                carries "X-Trawler-Test: present" and "Set-Cookie: sid=nginx42;
+//   Path=/" /large.bin                   kLargeFileBytes bytes generated per run
+//   (LargeFileContent()) anything else                nginx's own 404 "Not Found"
 // TlsUrl() serves the same folder over HTTPS with a self-signed certificate for 127.0.0.1
 // (made per run with /usr/bin/openssl), which certificate checks must refuse.
 // Works as root (CI) and as a normal user.
@@ -28,29 +28,29 @@
 namespace trawler::testsupport {
 
 class NginxServer {
-public:
-    static constexpr std::size_t kLargeFileBytes = 3 * 1024 * 1024;
-    static constexpr const char* kProgram = "/usr/sbin/nginx";
+ public:
+  static constexpr std::size_t kLargeFileBytes = 3 * 1024 * 1024;
+  static constexpr const char* kProgram = "/usr/sbin/nginx";
 
-    NginxServer();
-    ~NginxServer();
-    NginxServer(const NginxServer&) = delete;
-    NginxServer& operator=(const NginxServer&) = delete;
+  NginxServer();
+  ~NginxServer();
+  NginxServer(const NginxServer&) = delete;
+  NginxServer& operator=(const NginxServer&) = delete;
 
-    int Port() const { return port_; }
-    std::string Url(const std::string& path) const;
-    int TlsPort() const { return tlsPort_; }
-    std::string TlsUrl(const std::string& path) const;
-    // The bytes /large.bin serves.
-    static std::string LargeFileContent();
-    // The contents of a file of the served folder, for comparing with what arrived.
-    static std::string FixtureFile(const std::string& name);
+  int Port() const { return port_; }
+  std::string Url(const std::string& path) const;
+  int TlsPort() const { return tlsPort_; }
+  std::string TlsUrl(const std::string& path) const;
+  // The bytes /large.bin serves.
+  static std::string LargeFileContent();
+  // The contents of a file of the served folder, for comparing with what arrived.
+  static std::string FixtureFile(const std::string& name);
 
-private:
-    TempDir dir_;
-    ChildProcess process_;
-    int port_ = 0;
-    int tlsPort_ = 0;
+ private:
+  TempDir dir_;
+  ChildProcess process_;
+  int port_ = 0;
+  int tlsPort_ = 0;
 };
 
 }  // namespace trawler::testsupport

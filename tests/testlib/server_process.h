@@ -15,15 +15,15 @@ namespace trawler::testsupport {
 
 // A fresh directory under $TMPDIR (or /tmp), removed with its contents on destruction.
 class TempDir {
-public:
-    explicit TempDir(const std::string& prefix);
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
+ public:
+  explicit TempDir(const std::string& prefix);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
 
-private:
-    std::string path_;
+ private:
+  std::string path_;
 };
 
 // A port on 127.0.0.1 nobody listened on a moment ago.
@@ -39,22 +39,22 @@ std::string ReadTextFile(const std::string& path);
 
 // A child program (no shell involved); SIGTERM, then SIGKILL, on destruction.
 class ChildProcess {
-public:
-    ChildProcess() = default;
-    ~ChildProcess() { Stop(); }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+ public:
+  ChildProcess() = default;
+  ~ChildProcess() { Stop(); }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts program with args (args[0] is the program's name); stdout and stderr go to
-    // logPath. Returns false when it could not be started.
-    bool Start(const std::vector<std::string>& args, const std::string& logPath);
-    bool Running();
-    // Waits for the program to end; its exit status, or -1 when it did not exit normally.
-    int Wait();
-    void Stop();
+  // Starts program with args (args[0] is the program's name); stdout and stderr go to
+  // logPath. Returns false when it could not be started.
+  bool Start(const std::vector<std::string>& args, const std::string& logPath);
+  bool Running();
+  // Waits for the program to end; its exit status, or -1 when it did not exit normally.
+  int Wait();
+  void Stop();
 
-private:
-    pid_t pid_ = -1;
+ private:
+  pid_t pid_ = -1;
 };
 
 }  // namespace trawler::testsupport

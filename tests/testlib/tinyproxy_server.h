@@ -17,24 +17,24 @@
 namespace trawler::testsupport {
 
 class TinyproxyServer {
-public:
-    static constexpr const char* kProgram = "/usr/bin/tinyproxy";
+ public:
+  static constexpr const char* kProgram = "/usr/bin/tinyproxy";
 
-    TinyproxyServer();
-    ~TinyproxyServer();
-    TinyproxyServer(const TinyproxyServer&) = delete;
-    TinyproxyServer& operator=(const TinyproxyServer&) = delete;
+  TinyproxyServer();
+  ~TinyproxyServer();
+  TinyproxyServer(const TinyproxyServer&) = delete;
+  TinyproxyServer& operator=(const TinyproxyServer&) = delete;
 
-    int Port() const { return port_; }
-    std::string User() const { return "trawler"; }
-    std::string Password() const { return "s3cret-pw"; }
-    // tinyproxy's log, e.g. to see which requests went through it.
-    std::string Log() const;
+  int Port() const { return port_; }
+  std::string User() const { return "trawler"; }
+  std::string Password() const { return "s3cret-pw"; }
+  // tinyproxy's log, e.g. to see which requests went through it.
+  std::string Log() const;
 
-private:
-    TempDir dir_;
-    ChildProcess process_;
-    int port_ = 0;
+ private:
+  TempDir dir_;
+  ChildProcess process_;
+  int port_ = 0;
 };
 
 }  // namespace trawler::testsupport

@@ -26,7 +26,9 @@ namespace {
 volatile std::sig_atomic_t gInterrupted = 0;
 void OnInterrupt(int) { gInterrupted = 1; }
 
-void Fail(const std::string &message) { std::fprintf(stderr, "trawler-cli: %s\n", message.c_str()); }
+void Fail(const std::string &message) {
+  std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
+}
 
 // --category, else the category the user last searched.
 std::string CategoryToUse(CliSession &session, const CliOptions &options) {
@@ -51,7 +53,8 @@ void RunSearchToEnd(CliSession &session, const std::string &category, const std:
   // After the end, statistics requests may still be on their way.
   const auto finished = [&] { return (done || paused) && list.Connections == 0; };
   while (!finished()) {
-    session.Loop().runUntil([&] { return finished() || gInterrupted; }, std::chrono::milliseconds(200));
+    session.Loop().runUntil([&] { return finished() || gInterrupted; },
+                            std::chrono::milliseconds(200));
     if (gInterrupted) {
       list.StopSearch();
       reports.MarkStopped();
@@ -129,7 +132,8 @@ int RunSearch(const CliOptions &options) {
   reports.Attach(list, selected);
   ProgressDisplay progress(reports, stderr, isatty(STDERR_FILENO) != 0);
   if (!options.quiet) reports.OnChange = [&](const EngineReport &r) { progress.Changed(r); };
-  RunSearchToEnd(session, category, words, static_cast<core::tMatchMode>(options.matchMode), reports);
+  RunSearchToEnd(session, category, words, static_cast<core::tMatchMode>(options.matchMode),
+                 reports);
   if (!options.quiet) progress.Finish();
 
   // Black-listed pages arrived deleted; the output holds what the user wants to see.
@@ -169,7 +173,9 @@ int RunSites(const CliOptions &options) {
   auto addCategories = [&](const std::vector<std::string> &lines) {
     for (const auto &line : lines) {
       const std::string key(core::NameOfLine(line));
-      if (std::any_of(categories.begin(), categories.end(), [&](const Category &c) { return c.key == key; })) continue;
+      if (std::any_of(categories.begin(), categories.end(),
+                      [&](const Category &c) { return c.key == key; }))
+        continue;
       const auto info = list.CategoryInfo(key);
       categories.push_back({key, info.Name, info.Hint});
     }
@@ -188,27 +194,32 @@ int RunSites(const CliOptions &options) {
     out = "{\n  \"category\": " + JsonQuoted(category) + ",\n  \"categories\": [";
     for (std::size_t i = 0; i < categories.size(); ++i)
       out += std::string(i ? ",\n    " : "\n    ") + "{\"key\": " + JsonQuoted(categories[i].key) +
-             ", \"name\": " + JsonQuoted(categories[i].name) + ", \"hint\": " + JsonQuoted(categories[i].hint) + "}";
+             ", \"name\": " + JsonQuoted(categories[i].name) +
+             ", \"hint\": " + JsonQuoted(categories[i].hint) + "}";
     out += categories.empty() ? "],\n  \"sites\": [" : "\n  ],\n  \"sites\": [";
     for (std::size_t i = 0; i < list.Engines.size(); ++i) {
       const core::TEngine &e = *list.Engines[i];
       std::string keys;
       for (const auto &k : categoriesOf(e)) keys += (keys.empty() ? "" : ", ") + JsonQuoted(k);
-      out += std::string(i ? ",\n    " : "\n    ") + "{\"key\": " + JsonQuoted(core::TEngineList::EngineKey(e)) +
-             ", \"caption\": " + JsonQuoted(e.Caption) + ", \"categories\": [" + keys + "], \"region\": " +
-             JsonQuoted(e.Region) + ", \"enabled\": " + (core::TEngineList::IsEnabled(e) ? "true" : "false") +
+      out += std::string(i ? ",\n    " : "\n    ") +
+             "{\"key\": " + JsonQuoted(core::TEngineList::EngineKey(e)) +
+             ", \"caption\": " + JsonQuoted(e.Caption) + ", \"categories\": [" + keys +
+             "], \"region\": " + JsonQuoted(e.Region) +
+             ", \"enabled\": " + (core::TEngineList::IsEnabled(e) ? "true" : "false") +
              ", \"searched\": " + (list.IsSelected(e) ? "true" : "false") + "}";
     }
     out += list.Engines.empty() ? "]\n}\n" : "\n  ]\n}\n";
   } else {
     out = "Categories:\n";
-    for (const auto &c : categories) out += "  " + c.key + "\t" + c.name + (c.hint.empty() ? "" : " - " + c.hint) + "\n";
+    for (const auto &c : categories)
+      out += "  " + c.key + "\t" + c.name + (c.hint.empty() ? "" : " - " + c.hint) + "\n";
     out += "\nSites (category " + category + "; * = searched now):\n";
     for (core::TEngine *e : list.Engines) {
       std::string keys;
       for (const auto &k : categoriesOf(*e)) keys += (keys.empty() ? "" : ",") + k;
-      out += std::string(list.IsSelected(*e) ? "* " : "  ") + core::TEngineList::EngineKey(*e) + "\t" + e->Caption +
-             "\t[" + keys + "]\t" + (e->Region.empty() ? "(no region)" : e->Region) +
+      out += std::string(list.IsSelected(*e) ? "* " : "  ") + core::TEngineList::EngineKey(*e) +
+             "\t" + e->Caption + "\t[" + keys + "]\t" +
+             (e->Region.empty() ? "(no region)" : e->Region) +
              (core::TEngineList::IsEnabled(*e) ? "" : "\t(switched off)") + "\n";
     }
   }
@@ -219,16 +230,20 @@ int RunSites(const CliOptions &options) {
 int RunConvert(const CliOptions &options) {
   OutputFormat format;
   if (!FormatForFileName(options.outputFile, format)) {
-    Fail("convert writes .twf, .json, .csv, .htm or .html, not \"" + options.outputFile + "\" (try --help)");
+    Fail("convert writes .twf, .json, .csv, .htm or .html, not \"" + options.outputFile +
+         "\" (try --help)");
     return 2;
   }
   results::tResultsList list(nullptr);
   try {
     const auto dot = options.inputFile.rfind('.');
-    const bool old = dot != std::string::npos && text::SameTextIgnoreCase(options.inputFile.substr(dot), ".twr");
+    const bool old =
+        dot != std::string::npos && text::SameTextIgnoreCase(options.inputFile.substr(dot), ".twr");
     std::string serversLog, log;
-    if (old) results::LoadOldFile(list, options.inputFile, false);
-    else results::LoadFromFile(list, options.inputFile, false, serversLog, log);
+    if (old)
+      results::LoadOldFile(list, options.inputFile, false);
+    else
+      results::LoadFromFile(list, options.inputFile, false, serversLog, log);
   } catch (const std::exception &e) {
     Fail("cannot read \"" + options.inputFile + "\": " + e.what());
     return 1;
@@ -280,7 +295,8 @@ int RunCheckSites(const CliOptions &options) {
     for (core::TEngine *e : list.Engines) {
       e->Checked = std::find(engines.begin(), engines.end(), e) != engines.end();
       // A site checked for what it returns is searched whatever region the user switched off.
-      if (e->Checked && std::find(list.EnabledRegions.begin(), list.EnabledRegions.end(), e->Region) == list.EnabledRegions.end())
+      if (e->Checked && std::find(list.EnabledRegions.begin(), list.EnabledRegions.end(),
+                                  e->Region) == list.EnabledRegions.end())
         list.EnabledRegions.push_back(e->Region);
     }
     list.ResultList->Clear();
@@ -294,11 +310,13 @@ int RunCheckSites(const CliOptions &options) {
   for (auto &r : all) {
     const bool ok = r.hits > 0 && r.state != EngineState::Error && r.state != EngineState::Skipped;
     broken |= !ok;
-    std::printf("%-6s %s\t%s\t%d hits\t%ld ms%s%s\n", ok ? "ok" : "BROKEN", r.key.c_str(), r.caption.c_str(), r.hits,
-                static_cast<long>(r.totalMs), r.error.empty() ? "" : "\t", r.error.c_str());
+    std::printf("%-6s %s\t%s\t%d hits\t%ld ms%s%s\n", ok ? "ok" : "BROKEN", r.key.c_str(),
+                r.caption.c_str(), r.hits, static_cast<long>(r.totalMs),
+                r.error.empty() ? "" : "\t", r.error.c_str());
   }
   for (core::TEngine *e : untestable)
-    std::printf("%-6s %s\t%s\tno example query\n", "skip", core::TEngineList::EngineKey(*e).c_str(), e->Caption.c_str());
+    std::printf("%-6s %s\t%s\tno example query\n", "skip", core::TEngineList::EngineKey(*e).c_str(),
+                e->Caption.c_str());
   return broken ? 1 : 0;
 }
 
@@ -306,11 +324,16 @@ int RunCheckSites(const CliOptions &options) {
 
 int RunCommand(const CliOptions &options) {
   switch (options.command) {
-    case Command::Search: return RunSearch(options);
-    case Command::Sites: return RunSites(options);
-    case Command::Convert: return RunConvert(options);
-    case Command::CheckSites: return RunCheckSites(options);
-    default: return 2;
+    case Command::Search:
+      return RunSearch(options);
+    case Command::Sites:
+      return RunSites(options);
+    case Command::Convert:
+      return RunConvert(options);
+    case Command::CheckSites:
+      return RunCheckSites(options);
+    default:
+      return 2;
   }
 }
 

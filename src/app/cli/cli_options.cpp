@@ -150,12 +150,14 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
   if (name == "search") {
     o.command = Command::Search;
     o.words = positional;
-    if (o.words.empty()) r.error = "search needs at least one word";
+    if (o.words.empty())
+      r.error = "search needs at least one word";
     else if (o.format == OutputFormat::Twf && o.outputFile.empty())
       r.error = "--format twf needs -o FILE";
   } else if (name == "sites") {
     o.command = Command::Sites;
-    if (!positional.empty()) r.error = "sites takes no words (\"" + positional[0] + "\")";
+    if (!positional.empty())
+      r.error = "sites takes no words (\"" + positional[0] + "\")";
     else if (o.format != OutputFormat::Text && o.format != OutputFormat::Json)
       r.error = "sites writes --format text or json";
   } else if (name == "convert") {
@@ -184,8 +186,10 @@ const char *HelpText() {
          "Commands:\n"
          "  search WORDS...        search the sites of a category and print the merged results\n"
          "  sites                  list the categories and the sites, and which would be searched\n"
-         "  convert IN OUT         convert a result set (.twf or .twr) to .twf .json .csv .htm .html\n"
-         "  check-sites            run every site's example query (one page) and report broken sites\n"
+         "  convert IN OUT         convert a result set (.twf or .twr) to .twf .json .csv .htm "
+         ".html\n"
+         "  check-sites            run every site's example query (one page) and report broken "
+         "sites\n"
          "\n"
          "Global options:\n"
          "  --sites DIR            site description files (default: the program's sites folder)\n"

@@ -22,9 +22,9 @@ struct CliOptions {
 
   // search
   std::vector<std::string> words;
-  std::string category;             // empty: the stored category
-  int matchMode = 0;                // 0 all, 1 any, 2 exact, 3 boolean
-  std::vector<std::string> engines; // only these engine keys (or captions)
+  std::string category;              // empty: the stored category
+  int matchMode = 0;                 // 0 all, 1 any, 2 exact, 3 boolean
+  std::vector<std::string> engines;  // only these engine keys (or captions)
   std::optional<int> maxPerEngine, maxTotal, maxKbPerEngine, maxKbTotal, connections, timeout;
   std::string proxyHost;
   int proxyPort = 0;

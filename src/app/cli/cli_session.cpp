@@ -18,8 +18,9 @@ CliSession::~CliSession() {
 
 bool CliSession::Open(const CliOptions &options, std::string &error) {
   namespace fs = std::filesystem;
-  store_ = options.profileDir.empty() ? std::make_unique<platform::RegistryStore>()
-                                      : std::make_unique<platform::RegistryStore>(options.profileDir);
+  store_ = options.profileDir.empty()
+               ? std::make_unique<platform::RegistryStore>()
+               : std::make_unique<platform::RegistryStore>(options.profileDir);
   settings_.Load(*store_);
   // A terminal checks no links, so no connection is kept back for the link checker.
   settings_.AutoCheckLinks = false;

@@ -9,12 +9,18 @@ namespace trawler::cli {
 
 const char *StateName(EngineState state) {
   switch (state) {
-    case EngineState::Waiting: return "waiting";
-    case EngineState::Running: return "running";
-    case EngineState::Done: return "done";
-    case EngineState::Stopped: return "stopped";
-    case EngineState::Error: return "error";
-    case EngineState::Skipped: return "skipped";
+    case EngineState::Waiting:
+      return "waiting";
+    case EngineState::Running:
+      return "running";
+    case EngineState::Done:
+      return "done";
+    case EngineState::Stopped:
+      return "stopped";
+    case EngineState::Error:
+      return "error";
+    case EngineState::Skipped:
+      return "skipped";
   }
   return "";
 }
@@ -42,7 +48,9 @@ void EngineReports::Attach(core::TEngineList &list, const std::vector<core::TEng
     EngineReport *r = Find(e);
     if (r && r->state == EngineState::Waiting) change(r, EngineState::Running);
   };
-  list.onSearchEngineDone = [this, change](core::TEngine *e) { change(Find(e), EngineState::Done); };
+  list.onSearchEngineDone = [this, change](core::TEngine *e) {
+    change(Find(e), EngineState::Done);
+  };
   list.onSearchEngineError = [this, change](core::TEngine *e, const std::string &message) {
     if (e) change(Find(e), EngineState::Error, message);
   };
@@ -82,7 +90,8 @@ void EngineReports::Refresh() {
 
 void EngineReports::MarkStopped() {
   for (auto &r : items_)
-    if (r.state == EngineState::Waiting || r.state == EngineState::Running) r.state = EngineState::Stopped;
+    if (r.state == EngineState::Waiting || r.state == EngineState::Running)
+      r.state = EngineState::Stopped;
 }
 
 bool EngineReports::AnySucceeded() const {
@@ -99,9 +108,10 @@ std::string EngineReportsJson(const std::vector<EngineReport> &reports) {
     const EngineReport &r = reports[i];
     // One engine per line, in the compact style of the results.
     out += i ? ",\n" : "\n";
-    out += "{\"key\":" + JsonQuoted(r.key) + ",\"caption\":" + JsonQuoted(r.caption) + ",\"state\":\"" +
-           StateName(r.state) + "\",\"pages\":" + std::to_string(r.pages) + ",\"hits\":" + std::to_string(r.hits) +
-           ",\"bytes\":" + std::to_string(r.bytes) + ",\"first_byte_ms\":" +
+    out += "{\"key\":" + JsonQuoted(r.key) + ",\"caption\":" + JsonQuoted(r.caption) +
+           ",\"state\":\"" + StateName(r.state) + "\",\"pages\":" + std::to_string(r.pages) +
+           ",\"hits\":" + std::to_string(r.hits) + ",\"bytes\":" + std::to_string(r.bytes) +
+           ",\"first_byte_ms\":" +
            (r.firstByteMs < 0 ? std::string("null") : std::to_string(std::lround(r.firstByteMs))) +
            ",\"total_ms\":" + std::to_string(std::lround(r.totalMs)) +
            ",\"error\":" + (r.error.empty() ? std::string("null") : JsonQuoted(r.error)) + "}";

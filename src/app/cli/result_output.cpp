@@ -63,11 +63,16 @@ bool FormatForFileName(const std::string &file, OutputFormat &format) {
   const auto dot = file.rfind('.');
   if (dot == std::string::npos) return false;
   const std::string ext = file.substr(dot);
-  if (text::SameTextIgnoreCase(ext, ".twf")) format = OutputFormat::Twf;
-  else if (text::SameTextIgnoreCase(ext, ".json")) format = OutputFormat::Json;
-  else if (text::SameTextIgnoreCase(ext, ".csv")) format = OutputFormat::Csv;
-  else if (text::SameTextIgnoreCase(ext, ".htm") || text::SameTextIgnoreCase(ext, ".html")) format = OutputFormat::Html;
-  else return false;
+  if (text::SameTextIgnoreCase(ext, ".twf"))
+    format = OutputFormat::Twf;
+  else if (text::SameTextIgnoreCase(ext, ".json"))
+    format = OutputFormat::Json;
+  else if (text::SameTextIgnoreCase(ext, ".csv"))
+    format = OutputFormat::Csv;
+  else if (text::SameTextIgnoreCase(ext, ".htm") || text::SameTextIgnoreCase(ext, ".html"))
+    format = OutputFormat::Html;
+  else
+    return false;
   return true;
 }
 
@@ -79,14 +84,20 @@ bool WriteResults(results::tResultsList &list, OutputFormat format, const std::s
       case OutputFormat::Twf:
         results::SaveToFile(list, file, "", true, false, false, "");
         return true;
-      case OutputFormat::Text: content = ResultsAsText(list); break;
-      case OutputFormat::Json: content = ResultsAsJson(list, engines); break;
+      case OutputFormat::Text:
+        content = ResultsAsText(list);
+        break;
+      case OutputFormat::Json:
+        content = ResultsAsJson(list, engines);
+        break;
       case OutputFormat::Csv:
         // A file gets the byte order mark spreadsheets need to read UTF-8; a pipe does not.
         content = (file.empty() ? "" : "\xEF\xBB\xBF") + std::string(results::kCsvHeader) + "\r\n" +
                   results::CsvExportLines(list, true);
         break;
-      case OutputFormat::Html: content = results::HtmlExportText(list, false, true); break;
+      case OutputFormat::Html:
+        content = results::HtmlExportText(list, false, true);
+        break;
     }
     if (file.empty()) {
       std::fwrite(content.data(), 1, content.size(), stdout);

@@ -15,14 +15,22 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       }
       target = args[++i];
     };
-    if (arg == "--demo") options.Demo = true;
-    else if (arg == "--profile") value(options.ProfileDir);
-    else if (arg == "--sites") value(options.SitesDir);
-    else if (arg == "--screenshot") value(options.Screenshot);
-    else if (arg == "--screenshot-tab") value(options.ScreenshotTab);
-    else if (arg == "--query") value(options.Query);
-    else if (arg.rfind("--", 0) == 0) options.Error = "unknown option " + arg;
-    else options.Files.push_back(arg);
+    if (arg == "--demo")
+      options.Demo = true;
+    else if (arg == "--profile")
+      value(options.ProfileDir);
+    else if (arg == "--sites")
+      value(options.SitesDir);
+    else if (arg == "--screenshot")
+      value(options.Screenshot);
+    else if (arg == "--screenshot-tab")
+      value(options.ScreenshotTab);
+    else if (arg == "--query")
+      value(options.Query);
+    else if (arg.rfind("--", 0) == 0)
+      options.Error = "unknown option " + arg;
+    else
+      options.Files.push_back(arg);
     if (!options.Error.empty()) break;
   }
   if (options.Error.empty() && !options.ScreenshotTab.empty() &&

@@ -12,8 +12,8 @@ CommandStates StatesFor(const CommandInputs &in) {
   s.PauseChecked = in.State == SearchState::Paused;
   s.Refresh = idle && in.SiteListLoaded && !in.SearchInRetrievedOn && !in.Loading;
   s.Reset = idle && !in.Loading;
-  s.SearchInRetrieved = (in.State != SearchState::Searching) &&
-                        (in.SearchInRetrievedOn || in.ViewHasRows);
+  s.SearchInRetrieved =
+      (in.State != SearchState::Searching) && (in.SearchInRetrievedOn || in.ViewHasRows);
   s.Panel = idle;
   return s;
 }

@@ -5,10 +5,10 @@
 namespace trawler::presenter {
 
 struct EngineMenuInputs {
-  bool Linked = false;     // the row still points at an engine
-  int Picture = 0;         // the row's state picture (EnginePicture)
-  bool HasLastUrl = false; // the engine's last request address is not empty
-  bool CanRepeat = false;  // the engine can send its last request again
+  bool Linked = false;      // the row still points at an engine
+  int Picture = 0;          // the row's state picture (EnginePicture)
+  bool HasLastUrl = false;  // the engine's last request address is not empty
+  bool CanRepeat = false;   // the engine can send its last request again
 };
 
 struct EngineMenuState {

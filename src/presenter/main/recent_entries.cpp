@@ -21,7 +21,8 @@ std::vector<std::string> AddRecentEntry(std::vector<std::string> entries, const 
   return entries;
 }
 
-std::vector<std::string> RecentEntriesFromCatalogue(const std::vector<std::string> &mru, int limit) {
+std::vector<std::string> RecentEntriesFromCatalogue(const std::vector<std::string> &mru,
+                                                    int limit) {
   std::vector<std::string> entries;
   for (auto file = mru.rbegin(); file != mru.rend(); ++file)
     entries = AddRecentEntry(std::move(entries), *file, limit);

@@ -28,8 +28,8 @@ std::string ServerLogFromRows(const std::vector<EngineRow> &rows) {
   for (const EngineRow &row : rows) {
     if (!log.empty()) log += "\r\n";
     log += std::to_string(row.Picture > epSuspended ? row.Picture : epDone);
-    for (const std::string *field : {&row.Received, &row.Total, &row.Transferred, &row.State,
-                                     &row.Caption})
+    for (const std::string *field :
+         {&row.Received, &row.Total, &row.Transferred, &row.State, &row.Caption})
       log += "#" + *field;
   }
   return log;

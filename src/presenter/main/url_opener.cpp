@@ -5,13 +5,11 @@
 namespace trawler::presenter {
 
 UrlOpener::UrlOpener()
-    : UrlOpener(
-          [](const std::string &browser, const std::string &url) {
-            return browsers::LaunchUrl(browser, url);
-          },
-          [](const std::string &browser, const std::string &url) {
-            return browsers::DdeOpenUrlAutoStart(browser, url, true, true);
-          }) {}
+    : UrlOpener([](const std::string &browser,
+                   const std::string &url) { return browsers::LaunchUrl(browser, url); },
+                [](const std::string &browser, const std::string &url) {
+                  return browsers::DdeOpenUrlAutoStart(browser, url, true, true);
+                }) {}
 
 UrlOpener::UrlOpener(Launch launch, Launch conversation)
     : FLaunch(std::move(launch)), FConversation(std::move(conversation)) {}

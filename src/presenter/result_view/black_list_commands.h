@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
-namespace trawler::results { class tResultsList; }
-namespace trawler::lang { class tALanglist; }
+namespace trawler::results {
+class tResultsList;
+}
+namespace trawler::lang {
+class tALanglist;
+}
 
 namespace trawler::presenter {
 

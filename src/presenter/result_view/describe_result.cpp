@@ -1,7 +1,6 @@
 #include "presenter/result_view/describe_result.h"
 
 #include "core/engine_list.h"
-#include "support/text/html_escape.h"
 #include "results/html_inline.h"
 #include "results/results_list.h"
 #include "results/url_result.h"
@@ -9,6 +8,7 @@
 #include "support/lang/message_format.h"
 #include "support/text/code_pages.h"
 #include "support/text/dates.h"
+#include "support/text/html_escape.h"
 #include "support/text/html_text.h"
 #include "support/text/string_toolkit.h"
 

@@ -11,9 +11,16 @@
 #include <string>
 #include <string_view>
 
-namespace trawler::results { class tUrlResult; class tResultsList; }
-namespace trawler::lang { class tALanglist; }
-namespace trawler::core { class TEngineList; }
+namespace trawler::results {
+class tUrlResult;
+class tResultsList;
+}  // namespace trawler::results
+namespace trawler::lang {
+class tALanglist;
+}
+namespace trawler::core {
+class TEngineList;
+}
 
 namespace trawler::presenter {
 

@@ -4,8 +4,12 @@
 
 #include <string>
 
-namespace trawler::results { class tResultsList; }
-namespace trawler::lang { class tALanglist; }
+namespace trawler::results {
+class tResultsList;
+}
+namespace trawler::lang {
+class tALanglist;
+}
 
 namespace trawler::presenter {
 

@@ -1,9 +1,9 @@
 #include "presenter/result_view/result_list_page.h"
 
-#include "support/text/html_escape.h"
 #include "results/html_inline.h"
 #include "results/url_result.h"
 #include "support/text/dates.h"
+#include "support/text/html_escape.h"
 
 namespace trawler::presenter {
 
@@ -17,10 +17,12 @@ std::vector<std::string> ResultListPage(const std::vector<const results::tUrlRes
     std::string engines;
     for (const std::string& key : r->Engines) engines += " " + text::EscapeHtmlText(key);
     lines.emplace_back("<tr>");
-    lines.push_back("<td><a href=\"" + text::EscapeHtmlAttribute(r->MainUrl()) + "\">Link</a></td>");
+    lines.push_back("<td><a href=\"" + text::EscapeHtmlAttribute(r->MainUrl()) +
+                    "\">Link</a></td>");
     lines.push_back("<td><b>" + text::EscapeHtmlText(r->Title) + "</b></td></tr>");
     lines.push_back(r->Date > 0
-                        ? "<tr><td>" + text::EscapeHtmlText(text::FormatLocaleShortDate(r->Date)) + "</td></tr>"
+                        ? "<tr><td>" + text::EscapeHtmlText(text::FormatLocaleShortDate(r->Date)) +
+                              "</td></tr>"
                         : std::string("<tr><td>&nbsp;</td></tr>"));
     lines.push_back(engines.empty() ? std::string("<td>&nbsp;</td></tr>")
                                     : "<td align=right>" + engines + "</td></tr>");

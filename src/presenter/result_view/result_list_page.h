@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace trawler::results { class tUrlResult; }
+namespace trawler::results {
+class tUrlResult;
+}
 
 namespace trawler::presenter {
 

@@ -52,7 +52,8 @@ std::string SystemHandlerProgram() { return platform::FindExecutable("xdg-open")
 
 void StartWith(const std::string &program, const std::string &address) {
   const std::filesystem::path p(program);
-  platform::StartProgram(program, {address}, p.has_parent_path() ? p.parent_path() : std::filesystem::path());
+  platform::StartProgram(program, {address},
+                         p.has_parent_path() ? p.parent_path() : std::filesystem::path());
 }
 
 // The common ending of both conversation paths when no conversation carried

@@ -14,9 +14,9 @@ namespace trawler::browsers {
 
 // What a browser name stands for after trimming and uppercasing.
 struct BrowserTarget {
-  bool System = false;   // the desktop's default handler
-  std::string Program;   // program name for a named browser (DDE service name too)
-  bool UseDde = false;   // whether a conversation is tried first
+  bool System = false;  // the desktop's default handler
+  std::string Program;  // program name for a named browser (DDE service name too)
+  bool UseDde = false;  // whether a conversation is tried first
 };
 
 BrowserTarget MapBrowserName(const std::string &name);

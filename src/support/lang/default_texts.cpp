@@ -13,7 +13,9 @@ namespace {
 
 // Messages 25, 26, 32 and 48 are not used.
 constexpr NumberedText kMessages[] = {
-    {0, "Error of loading of the list of engines: %s it is necessary to you to load the working version!"},
+    {0,
+     "Error of loading of the list of engines: %s it is necessary to you to load the working "
+     "version!"},
     {1, "The search is finished %s; loaded %d links"},
     {2, "Recieving results"},
     {3, "The search is started %s"},
@@ -38,7 +40,9 @@ constexpr NumberedText kMessages[] = {
     {22, "Save engines set"},
     {23, "Seems to be you are not connected to internet... Proceed anyway?"},
     {24, "<b>Content-length</b>: %s"},
-    {27, "\"Show Links Description as Hints\" does required \"Show Hints\" checked. Feauture disabled."},
+    {27,
+     "\"Show Links Description as Hints\" does required \"Show Hints\" checked. Feauture "
+     "disabled."},
     {28, "Incompatibility of the versions SDF and Trawler was detected"},
     {29, "Check for update now?"},
     {30, "The search is suspended %s; loaded %d links"},
@@ -60,9 +64,13 @@ constexpr NumberedText kMessages[] = {
     {47, "Queued"},
     {49, "new template"},
     {50, "Are You sure to delete user category \"%s\"?"},
-    {51, "No one engine are enabled for search. Please select other category or go to categories management and select engines and(or) regions"},
+    {51,
+     "No one engine are enabled for search. Please select other category or go to categories "
+     "management and select engines and(or) regions"},
     {52, "Can't create directory %s"},
-    {53, "Settings was succefully exported into \"%s\". For restoring close all instances of Trawler and run this file"},
+    {53,
+     "Settings was succefully exported into \"%s\". For restoring close all instances of Trawler "
+     "and run this file"},
     {54, "Results are not saved. Save them now?"},
     {55, "Delete file \"%s\"?"},
     {56, "File %s already exists. Cancel renaming."},
@@ -129,7 +137,9 @@ constexpr NumberedText kInterface[] = {
     {150, "&Copy Link To Clipboard#Copy link to clipboard"},
     {151, "&Add To Favorites...#Add to favorites..."},
     {152, "Open &With...#Open with..."},
-    {153, "Output format%%Internal format (.twf)%HTML (.htm, *.html)%Comma separated file (.csv)%Internet Explorer favorites (.url)% #Output format"},
+    {153,
+     "Output format%%Internal format (.twf)%HTML (.htm, *.html)%Comma separated file "
+     "(.csv)%Internet Explorer favorites (.url)% #Output format"},
     {154, "Saving of the search results"},
     {155, "Begin"},
     {156, "Close"},
@@ -163,7 +173,9 @@ constexpr NumberedText kInterface[] = {
     {184, "Oxbow Home Page"},
     {185, "Other Oxbow Programs"},
     {186, "Check &Up The Links #Automatical check links"},
-    {187, "Delete nonexistent links #Delete links if \"File not found\" or \"Server no found\" errors are obtained"},
+    {187,
+     "Delete nonexistent links #Delete links if \"File not found\" or \"Server no found\" errors "
+     "are obtained"},
     {188, "Show links description as hints"},
     {189, "Search for"},
     {190, "Check Up The &Links"},
@@ -183,7 +195,9 @@ constexpr NumberedText kInterface[] = {
     {204, "Street"},
     {205, "House"},
     {206, "Flat"},
-    {207, "Post statistics online#Post ONLY query parameters to Oxbow's site for gathering queries statistics"},
+    {207,
+     "Post statistics online#Post ONLY query parameters to Oxbow's site for gathering queries "
+     "statistics"},
     {208, "Query Stats#View online query statistics"},
     {209, "Check For New Version"},
     {210, "Update program"},
@@ -207,7 +221,9 @@ constexpr NumberedText kInterface[] = {
     {228, "Load Engines Set..."},
     {229, "Links and descriptions font size#Font size of the links list and links description"},
     {230, "Advanced Search Options"},
-    {231, "If You like advanced search option, e.g. language, sorting, date limitations, please check menu item \"Advanced Search Options\" or down corresponding button"},
+    {231,
+     "If You like advanced search option, e.g. language, sorting, date limitations, please check "
+     "menu item \"Advanced Search Options\" or down corresponding button"},
     {232, "Clear Links at New Search#Clear links list before start the new search"},
     {233, "Interface#Interface options"},
     {234, "Font charset"},
@@ -246,7 +262,9 @@ constexpr NumberedText kInterface[] = {
     {267, "Visual Representation Of The New Links"},
     {268, "Results Displaying"},
     {269, "Filters"},
-    {270, "Prompt For Save Results#Show save results dialog before closing program and starting new search"},
+    {270,
+     "Prompt For Save Results#Show save results dialog before closing program and starting new "
+     "search"},
     {271, "Don't Use Proxy On: #Semicolon divided URL's list"},
     {272, "Send Mail to Author"},
     {273, "Support"},
@@ -293,7 +311,9 @@ constexpr NumberedText kInterface[] = {
     {314, "Permanent link delete"},
     {315, "Pack Results"},
     {316, "Undelete"},
-    {317, "Uncheck SDF or server(s) for deleting it(s) from availabled for search independently from search category"},
+    {317,
+     "Uncheck SDF or server(s) for deleting it(s) from availabled for search independently from "
+     "search category"},
     {318, "SDFs (servers sets)"},
     {319, "Servers"},
     {320, "Search templates"},

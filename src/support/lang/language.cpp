@@ -81,8 +81,8 @@ void ReadDescription(tALanguage &pack, int legacyCodePage) {
       platform::ReadWholeFile(description, bytes, kMaxPackFileSize)) {
     xml::TdewXMLTree tree;
     tree.LoadFromText(bytes);
-    std::string decoded = DecodePackText(bytes, text::IntOfText(TrimmedText(FindNode(tree, "codepage")), -1),
-                                         legacyCodePage);
+    std::string decoded = DecodePackText(
+        bytes, text::IntOfText(TrimmedText(FindNode(tree, "codepage")), -1), legacyCodePage);
     if (decoded != bytes) tree.LoadFromText(decoded);
     FillFromTree(pack, tree);
     pack.Described = true;

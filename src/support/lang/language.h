@@ -20,17 +20,17 @@ class tALanguage {
  public:
   explicit tALanguage(std::filesystem::path directory) : Directory(std::move(directory)) {}
 
-  std::string Caption;   // the pack's name, stored in the Language setting
-  int CodePage = -1;     // a font character-set number (204 Cyrillic ...), -1 when absent
+  std::string Caption;  // the pack's name, stored in the Language setting
+  int CodePage = -1;    // a font character-set number (204 Cyrillic ...), -1 when absent
   text::TDateTime Date = 0;
   std::string Author;
-  std::string LangId;    // Windows locale identifier in decimal, for per-language addresses
+  std::string LangId;  // Windows locale identifier in decimal, for per-language addresses
   std::vector<std::unique_ptr<tALangFormat>> Formats;
   std::vector<std::string> Locale;  // locale identifiers this pack is the automatic choice for
   std::filesystem::path Directory;
-  bool Described = false;           // a description file was read
-  bool Default = false;             // chosen when no pack lists the system locale
-  std::filesystem::path IconFile;   // the pack's icon file, empty when it has none
+  bool Described = false;          // a description file was read
+  bool Default = false;            // chosen when no pack lists the system locale
+  std::filesystem::path IconFile;  // the pack's icon file, empty when it has none
 
   // The format whose name equals `name` ignoring case, or nullptr.
   const tALangFormat *FindFormat(std::string_view name) const;

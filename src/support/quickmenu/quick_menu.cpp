@@ -159,7 +159,8 @@ bool tQMList::MakeUniqueTitle(std::string& title) const {
 void tQMList::DeleteTemplate(tQMItem* item) {
   const int index = IndexOf(item);
   if (index < 0) return;
-  if (item->MenuItem() != 0 && ParentMenuItem != nullptr) ParentMenuItem->RemoveItem(item->MenuItem());
+  if (item->MenuItem() != 0 && ParentMenuItem != nullptr)
+    ParentMenuItem->RemoveItem(item->MenuItem());
   const std::string keyPath = item->KeyPath();
   FItems.erase(FItems.begin() + index);
   RegKey key(FStore);

@@ -29,7 +29,8 @@ class tQMMenu {
   virtual void ClearItems() = 0;
   // Appends an item; newColumn starts a new column with it. Returns an id
   // other than 0 that names the item from then on.
-  virtual int AddItem(const std::string& caption, bool newColumn, std::function<void()> onClick) = 0;
+  virtual int AddItem(const std::string& caption, bool newColumn,
+                      std::function<void()> onClick) = 0;
   virtual void SetItemCaption(int id, const std::string& caption) = 0;
   virtual void RemoveItem(int id) = 0;
 };

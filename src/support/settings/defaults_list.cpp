@@ -58,7 +58,8 @@ constexpr std::string_view kUpdateListKey = "update";
 UrlList ReadUrlList(RegKey &key) {
   UrlList list;
   for (const std::string &name : key.GetValueNames())
-    if (std::optional<std::string> value = key.ReadString(name)) list.push_back({name, std::move(*value)});
+    if (std::optional<std::string> value = key.ReadString(name))
+      list.push_back({name, std::move(*value)});
   return list;
 }
 
@@ -77,7 +78,8 @@ UrlList NumberedList(const std::vector<std::string> &values) {
 void LoadUrlLists(RegKey &key, tDefaultsList &settings) {
   for (const UrlListSlot &slot : kUrlLists) {
     if (!key.OpenKey(SubKey(kUrlsKey, slot.SubKeyName), true)) continue;
-    if (slot.FirstRunDefaults && key.GetValueNames().empty()) WriteUrlList(key, slot.FirstRunDefaults());
+    if (slot.FirstRunDefaults && key.GetValueNames().empty())
+      WriteUrlList(key, slot.FirstRunDefaults());
     settings.*slot.List = ReadUrlList(key);
   }
   if (key.OpenKey(SubKey(kUrlsKey, kUpdateListKey), true)) {
@@ -90,9 +92,10 @@ void LoadUrlLists(RegKey &key, tDefaultsList &settings) {
 bool SaveUrlLists(RegKey &key, const tDefaultsList &settings) {
   bool ok = true;
   for (const UrlListSlot &slot : kUrlLists)
-    ok = key.OpenKey(SubKey(kUrlsKey, slot.SubKeyName), true) && WriteUrlList(key, settings.*slot.List) && ok;
-  ok = key.OpenKey(SubKey(kUrlsKey, kUpdateListKey), true) && WriteUrlList(key, NumberedList(settings.UpdateUrls)) &&
-       ok;
+    ok = key.OpenKey(SubKey(kUrlsKey, slot.SubKeyName), true) &&
+         WriteUrlList(key, settings.*slot.List) && ok;
+  ok = key.OpenKey(SubKey(kUrlsKey, kUpdateListKey), true) &&
+       WriteUrlList(key, NumberedList(settings.UpdateUrls)) && ok;
   return ok;
 }
 
@@ -116,7 +119,8 @@ bool SaveTable(RegKey &key, std::span<const SettingSpec> table, const tDefaultsL
 }  // namespace
 
 tDefaultsList::tDefaultsList() {
-  for (std::span<const SettingSpec> table : {WaymarkSettings(), ProgramSettings(), UrlKeySettings()})
+  for (std::span<const SettingSpec> table :
+       {WaymarkSettings(), ProgramSettings(), UrlKeySettings()})
     for (const SettingSpec &row : table) ApplyDefault(row, *this);
 }
 

@@ -110,7 +110,7 @@ class tDefaultsList {
   // The last state of the search panel:
   std::string CurrentLanguage;
   std::string Charset;
-  std::int32_t Match = 0;  // tMatchMode ordinal
+  std::int32_t Match = 0;      // tMatchMode ordinal
   std::int32_t UseRegExp = 0;  // 0 yes, 1 no
   std::int32_t Match1 = 0;
   std::int32_t Match2 = 0;
@@ -140,7 +140,8 @@ class tDefaultsList {
   std::string UrlStatScript;  // "_url_statscript": receives posted query statistics
 
   // --- owned lists ---
-  std::vector<std::string> History;  // search history, one query per entry, in the query box's order
+  std::vector<std::string>
+      History;  // search history, one query per entry, in the query box's order
   UrlList HomeUrls;
   UrlList DonationUrls;
   UrlList HelpUrls;

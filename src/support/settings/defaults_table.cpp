@@ -9,13 +9,18 @@ namespace {
 
 using L = tDefaultsList;
 
-constexpr SettingSpec Text(std::string_view name, std::string L::*field, std::string_view def = {}) {
+constexpr SettingSpec Text(std::string_view name, std::string L::*field,
+                           std::string_view def = {}) {
   return {.Name = name, .Kind = ValueKind::String, .Field = field, .DefaultText = def};
 }
 
 constexpr SettingSpec Number(std::string_view name, std::int32_t L::*field, std::int32_t def,
-                   std::optional<ValidRange> range = {}) {
-  return {.Name = name, .Kind = ValueKind::Integer, .Field = field, .DefaultNumber = def, .Range = range};
+                             std::optional<ValidRange> range = {}) {
+  return {.Name = name,
+          .Kind = ValueKind::Integer,
+          .Field = field,
+          .DefaultNumber = def,
+          .Range = range};
 }
 
 constexpr SettingSpec Flag(std::string_view name, bool L::*field, bool def) {
@@ -31,9 +36,13 @@ constexpr SettingSpec Unread(std::string_view name, ValueKind kind, std::int32_t
   return {.Name = name, .Kind = kind, .DefaultNumber = def};
 }
 
-constexpr SettingSpec Gone(std::string_view name) { return {.Name = name, .Kind = ValueKind::Obsolete}; }
+constexpr SettingSpec Gone(std::string_view name) {
+  return {.Name = name, .Kind = ValueKind::Obsolete};
+}
 
-constexpr ValidRange Counts(std::int32_t min, std::int32_t max) { return {min, max, OutOfRange::Clamp}; }
+constexpr ValidRange Counts(std::int32_t min, std::int32_t max) {
+  return {min, max, OutOfRange::Clamp};
+}
 constexpr ValidRange Choice(std::int32_t last) { return {0, last, OutOfRange::UseDefault}; }
 
 constexpr SettingSpec WithZeroAs(SettingSpec row, std::int32_t value) {
@@ -49,9 +58,13 @@ constexpr SettingSpec WithEmptyAs(SettingSpec row, std::string_view value) {
 constexpr std::array kWaymark{
     // The options dialog allows 1..600 s; a stored 0 has always meant the default.
     WithZeroAs(Number("Timeout", &L::Timeout, 30, Counts(1, 600)), 30),
-    SettingSpec{.Name = "ProxyHost", .Kind = ValueKind::String, .Field = &L::ProxyHost,
+    SettingSpec{.Name = "ProxyHost",
+                .Kind = ValueKind::String,
+                .Field = &L::ProxyHost,
                 .DiscoverProxyWhenMissing = true},
-    SettingSpec{.Name = "OverrideProxy", .Kind = ValueKind::String, .Field = &L::OverrideProxy,
+    SettingSpec{.Name = "OverrideProxy",
+                .Kind = ValueKind::String,
+                .Field = &L::OverrideProxy,
                 .DiscoverProxyWhenMissing = true},
     Number("ProxyPort", &L::ProxyPort, 80, Counts(1, 65535)),
     Text("ProxyUser", &L::ProxyUser),
@@ -62,7 +75,10 @@ constexpr std::array kWaymark{
 constexpr std::array kProgram{
     Text("LastSaveDir", &L::LastSaveDir),
     Flag("ShowAtStartup", &L::ShowAtStartup, true),
-    SettingSpec{.Name = "FontName", .Kind = ValueKind::String, .Field = &L::FontName, .DefaultFromField = true},
+    SettingSpec{.Name = "FontName",
+                .Kind = ValueKind::String,
+                .Field = &L::FontName,
+                .DefaultFromField = true},
     Flag("OneInstance", &L::OneInstance, false),
     Flag("MinimizeToSysTray", &L::MinimizeToSysTray, false),
     Flag("PromptForDelete", &L::PromptForDelete, true),
@@ -124,8 +140,10 @@ constexpr std::array kProgram{
     Gone("NewsWhere"),
     Text("NewsGroup", &L::NewsGroup),
     Text("NewsSubject", &L::NewsSubject),
-    SettingSpec{.Name = "Dateb", .Kind = ValueKind::DateTime, .Field = &L::Dateb, .OnlyAboveZero = true},
-    SettingSpec{.Name = "Datee", .Kind = ValueKind::DateTime, .Field = &L::Datee, .OnlyAboveZero = true},
+    SettingSpec{
+        .Name = "Dateb", .Kind = ValueKind::DateTime, .Field = &L::Dateb, .OnlyAboveZero = true},
+    SettingSpec{
+        .Name = "Datee", .Kind = ValueKind::DateTime, .Field = &L::Datee, .OnlyAboveZero = true},
     Text("query", &L::query),
     // Older versions created NewsAuthor after the query; a first run keeps that order.
     Text("NewsAuthor", &L::NewsAuthor),
@@ -137,11 +155,16 @@ constexpr std::array kProgram{
     Text("City", &L::City),
     Text("House", &L::House),
     Text("Room", &L::Room),
-    SettingSpec{.Name = "SoftType", .Kind = ValueKind::String, .Field = &L::SoftType, .CreatedWhenMissing = false},
+    SettingSpec{.Name = "SoftType",
+                .Kind = ValueKind::String,
+                .Field = &L::SoftType,
+                .CreatedWhenMissing = false},
 };
 
 constexpr std::array kUrlKey{
-    Gone("Helpr"), Gone("Helpe"), Gone("Homee"), Gone("Homer"), Gone("Stat"), Gone("_url_update"),
+    Gone("Helpr"),        Gone("Helpe"),
+    Gone("Homee"),        Gone("Homer"),
+    Gone("Stat"),         Gone("_url_update"),
     Gone("_url_update1"), Text("_url_statscript", &L::UrlStatScript),
 };
 
@@ -161,7 +184,8 @@ std::span<const SettingSpec> ProgramSettings() { return kProgram; }
 std::span<const SettingSpec> UrlKeySettings() { return kUrlKey; }
 
 const SettingSpec *FindSetting(std::string_view name) {
-  for (std::span<const SettingSpec> table : {WaymarkSettings(), ProgramSettings(), UrlKeySettings()})
+  for (std::span<const SettingSpec> table :
+       {WaymarkSettings(), ProgramSettings(), UrlKeySettings()})
     for (const SettingSpec &row : table)
       if (SameName(row.Name, name)) return &row;
   return nullptr;

@@ -49,7 +49,7 @@ struct SettingSpec {
   std::string_view DefaultText{};  // String
   std::int32_t DefaultNumber = 0;  // Integer, and Boolean as 0 / 1; DateTime defaults are 0
   bool CreatedWhenMissing = true;
-  bool DefaultFromField = false;    // the default is what the field holds before Load
+  bool DefaultFromField = false;  // the default is what the field holds before Load
   std::optional<std::string_view> EmptyReadsAs{};  // a stored empty text reads as this
   std::optional<std::int32_t> ZeroReadsAs{};       // a stored 0 reads as this
   bool OnlyAboveZero = false;  // DateTime: only a date above 0 is taken, and 0 is written otherwise
@@ -71,7 +71,8 @@ std::span<const SettingSpec> UrlKeySettings();
 const SettingSpec *FindSetting(std::string_view name);
 
 // The user agent sent when nothing else is chosen.
-inline constexpr std::string_view kDefaultUserAgent = "Mozilla/4.0 (compatible; MSIE 4.01; Windows 95)";
+inline constexpr std::string_view kDefaultUserAgent =
+    "Mozilla/4.0 (compatible; MSIE 4.01; Windows 95)";
 // The address EMail starts with, and the one an emptied EMail reads as.
 inline constexpr std::string_view kEmailPlaceholder = "your.name@example.org";
 inline constexpr std::string_view kEmptyEmailPlaceholder = "anonymous@example.org";

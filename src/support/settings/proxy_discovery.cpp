@@ -23,8 +23,9 @@ std::string_view Trim(std::string_view text) {
 
 std::string AsciiLower(std::string_view text) {
   std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+  });
   return lower;
 }
 
@@ -42,7 +43,8 @@ bool IsBracketedAddressChar(char c) {
 }
 
 std::optional<std::int32_t> ParsePort(std::string_view text) {
-  if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), IsDigit)) return std::nullopt;
+  if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), IsDigit))
+    return std::nullopt;
   std::int32_t port = 0;
   std::from_chars(text.data(), text.data() + text.size(), port);
   if (port < 1 || port > 65535) return std::nullopt;
@@ -50,7 +52,8 @@ std::optional<std::int32_t> ParsePort(std::string_view text) {
 }
 
 bool IsIpv4Literal(std::string_view host) {
-  return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) { return IsDigit(c) || c == '.'; });
+  return !host.empty() &&
+         std::all_of(host.begin(), host.end(), [](char c) { return IsDigit(c) || c == '.'; });
 }
 
 std::vector<std::string_view> SplitList(std::string_view text) {
@@ -105,7 +108,8 @@ std::optional<ProxyAddress> ParseProxyAddress(std::string_view text) {
   if (!authority.empty() && authority.front() == '[') {
     auto close = authority.find(']');
     if (close == std::string_view::npos || close < 2) return std::nullopt;
-    if (!std::all_of(authority.begin() + 1, authority.begin() + close, IsBracketedAddressChar)) return std::nullopt;
+    if (!std::all_of(authority.begin() + 1, authority.begin() + close, IsBracketedAddressChar))
+      return std::nullopt;
     host = authority.substr(0, close + 1);
     afterHost = authority.substr(close + 1);
   } else {

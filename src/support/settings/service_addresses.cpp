@@ -18,10 +18,12 @@ std::string_view TrimmedBase() {
 // "host" of "scheme://user@host:port/path".
 std::string_view BaseHost() {
   std::string_view host = TrimmedBase();
-  if (auto scheme = host.find("://"); scheme != std::string_view::npos) host.remove_prefix(scheme + 3);
+  if (auto scheme = host.find("://"); scheme != std::string_view::npos)
+    host.remove_prefix(scheme + 3);
   if (auto path = host.find('/'); path != std::string_view::npos) host = host.substr(0, path);
   if (auto user = host.rfind('@'); user != std::string_view::npos) host.remove_prefix(user + 1);
-  if (auto port = host.rfind(':'); port != std::string_view::npos && host.find(']') == std::string_view::npos)
+  if (auto port = host.rfind(':');
+      port != std::string_view::npos && host.find(']') == std::string_view::npos)
     host = host.substr(0, port);
   return host;
 }

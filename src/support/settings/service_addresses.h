@@ -24,9 +24,9 @@ inline constexpr std::string_view kUpdateDescriptorName = "twlver.xml";
 
 // First-run contents of the lists that have defaults. The donation and
 // statistics lists have none: with no address their commands stay disabled.
-UrlList DefaultHomeUrls();    // "0" home page, "1059" and "1058" site root
-UrlList DefaultHelpUrls();    // the same as the home list
-UrlList DefaultEmailUrls();   // "0" contact address at the base's host
+UrlList DefaultHomeUrls();                     // "0" home page, "1059" and "1058" site root
+UrlList DefaultHelpUrls();                     // the same as the home list
+UrlList DefaultEmailUrls();                    // "0" contact address at the base's host
 std::vector<std::string> DefaultUpdateUrls();  // primary and mirror descriptor
 
 }  // namespace trawler::settings

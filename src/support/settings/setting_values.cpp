@@ -12,11 +12,15 @@ using platform::RegType;
 
 RegType StoredType(ValueKind kind) {
   switch (kind) {
-    case ValueKind::String: return RegType::String;
+    case ValueKind::String:
+      return RegType::String;
     case ValueKind::Integer:
-    case ValueKind::Boolean: return RegType::Integer;
-    case ValueKind::DateTime: return RegType::Binary;
-    case ValueKind::Obsolete: break;
+    case ValueKind::Boolean:
+      return RegType::Integer;
+    case ValueKind::DateTime:
+      return RegType::Binary;
+    case ValueKind::Obsolete:
+      break;
   }
   return RegType::None;
 }
@@ -32,10 +36,14 @@ bool WriteDefault(platform::RegKey &key, const SettingSpec &row, const tDefaults
       // never a null pointer the store could take for "no data".
       return key.WriteString(row.Name, std::string(row.DefaultText));
     }
-    case ValueKind::Integer: return key.WriteInteger(row.Name, row.DefaultNumber);
-    case ValueKind::Boolean: return key.WriteBool(row.Name, row.DefaultNumber != 0);
-    case ValueKind::DateTime: return key.WriteDateTime(row.Name, 0);
-    case ValueKind::Obsolete: break;
+    case ValueKind::Integer:
+      return key.WriteInteger(row.Name, row.DefaultNumber);
+    case ValueKind::Boolean:
+      return key.WriteBool(row.Name, row.DefaultNumber != 0);
+    case ValueKind::DateTime:
+      return key.WriteDateTime(row.Name, 0);
+    case ValueKind::Obsolete:
+      break;
   }
   return true;
 }
@@ -54,7 +62,8 @@ std::int32_t BringIntoRange(const SettingSpec &row, std::int32_t value) {
   if (!row.Range) return value;
   const ValidRange &range = *row.Range;
   if (value >= range.Min && value <= range.Max) return value;
-  return range.Policy == OutOfRange::Clamp ? std::clamp(value, range.Min, range.Max) : row.DefaultNumber;
+  return range.Policy == OutOfRange::Clamp ? std::clamp(value, range.Min, range.Max)
+                                           : row.DefaultNumber;
 }
 
 void ApplyDefault(const SettingSpec &row, tDefaultsList &list) {

@@ -31,7 +31,8 @@ bool WriteAll(int fd, std::string_view text) {
 
 // A new private file beside the target holding the header; empty on failure.
 std::filesystem::path CreateTemporaryBeside(const std::filesystem::path &target) {
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string pattern =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   int fd = ::mkstemp(pattern.data());  // mode 0600
   if (fd < 0) return {};
   bool ok = WriteAll(fd, kHeader);
@@ -75,7 +76,8 @@ ExportStatus ExportSettings(platform::RegistryStore &store, const std::filesyste
 
   std::filesystem::path temporary = CreateTemporaryBeside(fileName);
   if (temporary.empty()) return ExportStatus::CannotWrite;
-  if (!platform::ExportKeyToReg(store, platform::Hive::CurrentUser, kTrawlerKey, kSettingsShownPath, temporary)) {
+  if (!platform::ExportKeyToReg(store, platform::Hive::CurrentUser, kTrawlerKey, kSettingsShownPath,
+                                temporary)) {
     std::filesystem::remove(temporary, ec);
     return ExportStatus::CannotWrite;
   }

@@ -15,7 +15,8 @@ namespace trawler::settings {
 
 inline constexpr std::string_view kSettingsExportFolderName = "settings";
 inline constexpr std::string_view kSettingsExportFilter = "Registry files (*.reg)|*.REG";
-inline constexpr auto kSettingsShownPath = KeyPath{"HKEY_CURRENT_USER"} / "Software" / "Oxbow" / "Trawler";
+inline constexpr auto kSettingsShownPath =
+    KeyPath{"HKEY_CURRENT_USER"} / "Software" / "Oxbow" / "Trawler";
 
 // Today's date in the local time zone.
 std::chrono::year_month_day TodayLocal();

@@ -95,8 +95,10 @@ struct PairTable {
     other.clear();
   }
   void Set(char32_t from, char32_t to) {
-    if (from < 128) ascii[from] = to;
-    else other[from] = to;
+    if (from < 128)
+      ascii[from] = to;
+    else
+      other[from] = to;
   }
   void Link(char32_t a, char32_t b) {
     Set(a, b);

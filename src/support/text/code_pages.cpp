@@ -18,11 +18,16 @@ namespace {
 
 const std::array<char16_t, 128>* CharsOf(CodePage page) {
   switch (page) {
-    case CodePage::kWindows1251: return &detail::kWindows1251Chars;
-    case CodePage::kWindows1252: return &detail::kWindows1252Chars;
-    case CodePage::kKoi8R: return &detail::kKoi8RChars;
-    case CodePage::kCp866: return &detail::kCp866Chars;
-    case CodePage::kUtf8: break;
+    case CodePage::kWindows1251:
+      return &detail::kWindows1251Chars;
+    case CodePage::kWindows1252:
+      return &detail::kWindows1252Chars;
+    case CodePage::kKoi8R:
+      return &detail::kKoi8RChars;
+    case CodePage::kCp866:
+      return &detail::kCp866Chars;
+    case CodePage::kUtf8:
+      break;
   }
   return nullptr;
 }
@@ -32,7 +37,8 @@ using ReverseMap = std::unordered_map<char32_t, unsigned char>;
 ReverseMap BuildReverse(const std::array<char16_t, 128>& chars) {
   ReverseMap map;
   for (unsigned index = 0; index < 128; ++index) {
-    if (chars[index] != kReplacementCharacter) map.emplace(chars[index], static_cast<unsigned char>(0x80 + index));
+    if (chars[index] != kReplacementCharacter)
+      map.emplace(chars[index], static_cast<unsigned char>(0x80 + index));
   }
   return map;
 }
@@ -43,10 +49,14 @@ const ReverseMap& ReverseOf(CodePage page) {
   static const ReverseMap koi8r = BuildReverse(detail::kKoi8RChars);
   static const ReverseMap cp866 = BuildReverse(detail::kCp866Chars);
   switch (page) {
-    case CodePage::kWindows1251: return win1251;
-    case CodePage::kKoi8R: return koi8r;
-    case CodePage::kCp866: return cp866;
-    default: return win1252;
+    case CodePage::kWindows1251:
+      return win1251;
+    case CodePage::kKoi8R:
+      return koi8r;
+    case CodePage::kCp866:
+      return cp866;
+    default:
+      return win1252;
   }
 }
 
@@ -72,18 +82,29 @@ std::optional<CodePage> CodePageFromLabel(std::string_view label) {
   while (!label.empty() && (label.back() == '"' || label.back() == '\'')) label.remove_suffix(1);
   const std::string name = LowerText(TrimBlanks(label));
   static const std::unordered_map<std::string, CodePage> labels = {
-      {"utf-8", CodePage::kUtf8},          {"utf8", CodePage::kUtf8},
+      {"utf-8", CodePage::kUtf8},
+      {"utf8", CodePage::kUtf8},
       {"unicode-1-1-utf-8", CodePage::kUtf8},
-      {"windows-1251", CodePage::kWindows1251}, {"cp1251", CodePage::kWindows1251},
-      {"x-cp1251", CodePage::kWindows1251},     {"win-1251", CodePage::kWindows1251},
-      {"windows-1252", CodePage::kWindows1252}, {"cp1252", CodePage::kWindows1252},
-      {"x-cp1252", CodePage::kWindows1252},     {"iso-8859-1", CodePage::kWindows1252},
-      {"iso8859-1", CodePage::kWindows1252},    {"latin1", CodePage::kWindows1252},
-      {"l1", CodePage::kWindows1252},           {"us-ascii", CodePage::kWindows1252},
-      {"ascii", CodePage::kWindows1252},        {"koi8-r", CodePage::kKoi8R},
-      {"koi8r", CodePage::kKoi8R},              {"koi8", CodePage::kKoi8R},
-      {"cskoi8r", CodePage::kKoi8R},            {"ibm866", CodePage::kCp866},
-      {"cp866", CodePage::kCp866},              {"866", CodePage::kCp866},
+      {"windows-1251", CodePage::kWindows1251},
+      {"cp1251", CodePage::kWindows1251},
+      {"x-cp1251", CodePage::kWindows1251},
+      {"win-1251", CodePage::kWindows1251},
+      {"windows-1252", CodePage::kWindows1252},
+      {"cp1252", CodePage::kWindows1252},
+      {"x-cp1252", CodePage::kWindows1252},
+      {"iso-8859-1", CodePage::kWindows1252},
+      {"iso8859-1", CodePage::kWindows1252},
+      {"latin1", CodePage::kWindows1252},
+      {"l1", CodePage::kWindows1252},
+      {"us-ascii", CodePage::kWindows1252},
+      {"ascii", CodePage::kWindows1252},
+      {"koi8-r", CodePage::kKoi8R},
+      {"koi8r", CodePage::kKoi8R},
+      {"koi8", CodePage::kKoi8R},
+      {"cskoi8r", CodePage::kKoi8R},
+      {"ibm866", CodePage::kCp866},
+      {"cp866", CodePage::kCp866},
+      {"866", CodePage::kCp866},
       {"csibm866", CodePage::kCp866},
   };
   const auto found = labels.find(name);
@@ -98,8 +119,10 @@ std::string DecodeFromCodePage(std::string_view bytes, CodePage page) {
   out.reserve(bytes.size() + bytes.size() / 2);
   for (const char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) out.push_back(c);
-    else AppendUtf8(out, (*chars)[byte - 0x80]);
+    if (byte < 0x80)
+      out.push_back(c);
+    else
+      AppendUtf8(out, (*chars)[byte - 0x80]);
   }
   return out;
 }
@@ -117,8 +140,10 @@ std::string EncodeToCodePage(std::string_view text, CodePage page, std::string_v
       continue;
     }
     const auto found = map.find(ch.code);
-    if (found == map.end()) out.append(unmappable);
-    else out.push_back(static_cast<char>(found->second));
+    if (found == map.end())
+      out.append(unmappable);
+    else
+      out.push_back(static_cast<char>(found->second));
   }
   return out;
 }
@@ -135,7 +160,7 @@ CodePage LegacyCodePageForLocale(std::string_view locale_name) {
   const std::size_t end = locale_name.find_first_of("_.@-");
   const std::string language = LowerText(locale_name.substr(0, end));
   static constexpr std::string_view kCyrillic[] = {"ru", "uk", "be", "bg", "sr",
-                                                    "mk", "kk", "ky", "tg", "mn"};
+                                                   "mk", "kk", "ky", "tg", "mn"};
   for (const std::string_view candidate : kCyrillic) {
     if (language == candidate) return CodePage::kWindows1251;
   }
@@ -150,7 +175,9 @@ CodePage LegacyCodePageFromEnvironment() {
   return CodePage::kWindows1252;
 }
 
-std::string DecodeLegacy(std::string_view bytes) { return DecodeFromCodePage(bytes, LegacyCodePage()); }
+std::string DecodeLegacy(std::string_view bytes) {
+  return DecodeFromCodePage(bytes, LegacyCodePage());
+}
 
 std::string EncodeLegacy(std::string_view text) { return EncodeToCodePage(text, LegacyCodePage()); }
 
@@ -171,7 +198,8 @@ std::string ConvertByTable(std::string_view text, std::string_view table) {
     const Utf8Char ch = DecodeUtf8(text, at);
     const int byte = IsStrayByte(ch.code) ? -1 : Windows1251ByteOf(ch.code);
     if (length > 0 && byte >= 0 && byte >= first_converted) {
-      const unsigned char mapped = static_cast<unsigned char>(table[static_cast<std::size_t>(byte - first_converted)]);
+      const unsigned char mapped =
+          static_cast<unsigned char>(table[static_cast<std::size_t>(byte - first_converted)]);
       AppendUtf8(out, Windows1251Char(mapped));
     } else {
       out.append(text.substr(at, ch.length));

@@ -24,7 +24,8 @@ std::optional<CodePage> CodePageFromLabel(std::string_view label);
 std::string DecodeFromCodePage(std::string_view bytes, CodePage page);
 // UTF-8 to bytes in `page`; a character the page lacks (and a stray byte) becomes
 // `unmappable`. For kUtf8 the text is returned unchanged.
-std::string EncodeToCodePage(std::string_view text, CodePage page, std::string_view unmappable = "?");
+std::string EncodeToCodePage(std::string_view text, CodePage page,
+                             std::string_view unmappable = "?");
 
 // The legacy code page: the one single-byte page used for text that carries no charset and
 // is not valid UTF-8. Windows-1252 until set; the main window sets it from the locale.

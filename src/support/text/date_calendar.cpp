@@ -16,9 +16,7 @@ constexpr std::int64_t kUnixEpochDay = 25'569;
 constexpr std::int64_t kFirstDay = -693'593;
 constexpr std::int64_t kLastDay = 2'958'465;
 
-bool IsLeapYear(int year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's method).
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -64,16 +62,16 @@ int DaysInMonth(int year, int month) {
 
 std::optional<TDateTime> TryEncodeDate(int year, int month, int day) {
   if (year < 1 || year > 9999 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
-  return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                           static_cast<unsigned>(day)) +
-                             kUnixEpochDay);
+  return static_cast<double>(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+      kUnixEpochDay);
 }
 
 std::optional<TDateTime> TryEncodeDateTime(const CalendarDateTime& f) {
   auto date = TryEncodeDate(f.Year, f.Month, f.Day);
   if (!date) return std::nullopt;
-  if (f.Hour < 0 || f.Hour > 23 || f.Minute < 0 || f.Minute > 59 || f.Second < 0 ||
-      f.Second > 59 || f.Millisecond < 0 || f.Millisecond > 999)
+  if (f.Hour < 0 || f.Hour > 23 || f.Minute < 0 || f.Minute > 59 || f.Second < 0 || f.Second > 59 ||
+      f.Millisecond < 0 || f.Millisecond > 999)
     return std::nullopt;
   const double ms = ((f.Hour * 60.0 + f.Minute) * 60.0 + f.Second) * 1000.0 + f.Millisecond;
   const double fraction = ms / static_cast<double>(kMsPerDay);

@@ -130,8 +130,8 @@ void SplitField(std::string_view raw, std::string_view& field, std::string_view&
   if (open == std::string_view::npos) return;
   field = raw.substr(0, open);
   const std::size_t close = raw.find(')', open + 1);
-  monthList = raw.substr(open + 1, close == std::string_view::npos ? std::string_view::npos
-                                                                   : close - open - 1);
+  monthList = raw.substr(
+      open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
 }
 
 }  // namespace
@@ -261,8 +261,10 @@ TDateTime ParseDateByPattern(std::string_view text, std::string_view pattern) {
     std::string out;
     for (char c : mask) {
       const char l = AsciiLower(c);
-      if (l == 'd' || l == 'm' || l == 'y') out.push_back('?');
-      else if (c != '|') out.push_back(c);
+      if (l == 'd' || l == 'm' || l == 'y')
+        out.push_back('?');
+      else if (c != '|')
+        out.push_back(c);
     }
     mask = std::move(out);
   }

@@ -9,16 +9,29 @@ std::string Escape(std::string_view text, bool quotes) {
   out.reserve(text.size() + text.size() / 8);
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
       case '"':
-        if (quotes) out += "&quot;"; else out += c;
+        if (quotes)
+          out += "&quot;";
+        else
+          out += c;
         break;
       case '\'':
-        if (quotes) out += "&#39;"; else out += c;
+        if (quotes)
+          out += "&#39;";
+        else
+          out += c;
         break;
-      default: out += c;
+      default:
+        out += c;
     }
   }
   return out;

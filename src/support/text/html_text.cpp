@@ -14,17 +14,11 @@ namespace {
 // the other, ignoring case. The order matters: "&amp;" comes after "&quot;", "&lt;" and
 // "&gt;", so "&amp;lt;" stays "&lt;" instead of becoming "<"; "%20" comes before "%2520".
 constexpr std::pair<std::string_view, std::string_view> kEntityReplacements[] = {
-    {"&NBSP;", " "},     {"%5F", "_"}, {"%28", "("},
-    {"#$A", ""},         {"%3F", "?"}, {"%29", ")"},
-    {"&QUOT;", "\""},    {"%3D", "="}, {"%2A", "*"},
-    {"&LT;", "<"},       {"%5B", "["}, {"%2B", "+"},
-    {"&GT;", ">"},       {"%5D", "]"}, {"%3B", ";"},
-    {"&COPY;", "©"},     {"%21", "!"}, {"%2C", ","},
-    {"&AMP;", "&"},      {"%23", "#"}, {"%2D", "-"},
-    {"&MIDDOT;", "·"},   {"%26", "&"}, {"%2E", "."},
-    {"%3A", ":"},        {"%27", "'"}, {"%2F", "/"},
-    {"%7E", "~"},        {"%20", " "},
-    {"%2520", " "},
+    {"&NBSP;", " "},  {"%5F", "_"}, {"%28", "("}, {"#$A", ""},       {"%3F", "?"}, {"%29", ")"},
+    {"&QUOT;", "\""}, {"%3D", "="}, {"%2A", "*"}, {"&LT;", "<"},     {"%5B", "["}, {"%2B", "+"},
+    {"&GT;", ">"},    {"%5D", "]"}, {"%3B", ";"}, {"&COPY;", "©"},   {"%21", "!"}, {"%2C", ","},
+    {"&AMP;", "&"},   {"%23", "#"}, {"%2D", "-"}, {"&MIDDOT;", "·"}, {"%26", "&"}, {"%2E", "."},
+    {"%3A", ":"},     {"%27", "'"}, {"%2F", "/"}, {"%7E", "~"},      {"%20", " "}, {"%2520", " "},
 };
 
 // Every tag ("<" up to the next ">") becomes one space and the blanks around it collapse;
@@ -133,7 +127,8 @@ bool ContainsAsciiIgnoringCase(std::string_view text, std::string_view find) {
   // Every text searched for here starts with a character that has no case ("&", "%", "#",
   // "<"), so its occurrences can be found with memchr.
   const char first = find[0];
-  for (std::size_t at = text.find(first); at != std::string_view::npos; at = text.find(first, at + 1)) {
+  for (std::size_t at = text.find(first); at != std::string_view::npos;
+       at = text.find(first, at + 1)) {
     if (text.size() - at < find.size()) return false;
     std::size_t i = 1;
     while (i < find.size() && lower(text[at + i]) == lower(find[i])) ++i;
@@ -196,12 +191,23 @@ std::string XmlEscape(std::string_view text) {
   out.reserve(text.size() + text.size() / 8);
   for (const char c : text) {
     switch (c) {
-      case '&': out.append("&amp;"); break;
-      case '"': out.append("&quot;"); break;
-      case '<': out.append("&lt;"); break;
-      case '>': out.append("&gt;"); break;
-      case '\'': out.append("&apos;"); break;
-      default: out.push_back(c);
+      case '&':
+        out.append("&amp;");
+        break;
+      case '"':
+        out.append("&quot;");
+        break;
+      case '<':
+        out.append("&lt;");
+        break;
+      case '>':
+        out.append("&gt;");
+        break;
+      case '\'':
+        out.append("&apos;");
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;

@@ -39,8 +39,10 @@ class ReferenceDecoder {
       }
       return;
     }
-    if (openers_.empty()) settled_.push_back(c);
-    else pending_.push_back(c);
+    if (openers_.empty())
+      settled_.push_back(c);
+    else
+      pending_.push_back(c);
   }
 
   std::string Finish() {
@@ -76,7 +78,8 @@ class ReferenceDecoder {
         } else {
           AppendUtf8(settled_, character);
         }
-      } else if (!body.empty() && body.front() == '#' && !settled_.empty() && settled_.back() == '&') {
+      } else if (!body.empty() && body.front() == '#' && !settled_.empty() &&
+                 settled_.back() == '&') {
         settled_.pop_back();
         StartPending("&");
         pending_.append(body);

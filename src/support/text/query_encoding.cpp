@@ -22,8 +22,17 @@ std::string EncodeQueryValue(std::string_view text) {
   out.reserve(text.size() + text.size() / 4);
   for (const char c : text) {
     switch (c) {
-      case '+': case ';': case '&': case '|': case '!': case ',': case '\'': case '#':
-      case '/': case '\\': case '?':
+      case '+':
+      case ';':
+      case '&':
+      case '|':
+      case '!':
+      case ',':
+      case '\'':
+      case '#':
+      case '/':
+      case '\\':
+      case '?':
         AppendEscaped(out, static_cast<unsigned char>(c));
         break;
       case ' ':

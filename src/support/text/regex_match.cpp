@@ -90,8 +90,8 @@ RegexCache& Cache() {
 
 }  // namespace
 
-std::shared_ptr<const CompiledRegex> CompiledRegex::Get(std::string_view expression, bool ignore_case,
-                                                        RegexError* error) {
+std::shared_ptr<const CompiledRegex> CompiledRegex::Get(std::string_view expression,
+                                                        bool ignore_case, RegexError* error) {
   RegexCache::Key key{std::string(expression), ignore_case};
   if (auto cached = Cache().Find(key)) return cached;
 
@@ -103,8 +103,9 @@ std::shared_ptr<const CompiledRegex> CompiledRegex::Get(std::string_view express
   int error_code = 0;
   PCRE2_SIZE error_offset = 0;
   auto handle = std::make_unique<Handle>();
-  handle->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()), expression.size(),
-                                   options, &error_code, &error_offset, nullptr));
+  handle->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()),
+                                   expression.size(), options, &error_code, &error_offset,
+                                   nullptr));
   if (!handle->code) {
     if (error != nullptr) *error = {ErrorText(error_code), error_offset};
     return nullptr;

@@ -35,7 +35,8 @@ bool Contains(const std::vector<char32_t>& chars, char32_t code) {
 }
 
 // Builds the replaced text from the collected matches in one allocation.
-std::string Rebuild(std::string_view text, const std::vector<std::pair<std::size_t, std::size_t>>& matches,
+std::string Rebuild(std::string_view text,
+                    const std::vector<std::pair<std::size_t, std::size_t>>& matches,
                     std::string_view repl) {
   std::size_t removed = 0;
   for (const auto& match : matches) removed += match.second;
@@ -158,8 +159,10 @@ void ReplaceChars(std::string& text, std::string_view set, std::string_view repl
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const Utf8Char ch = DecodeUtf8(text, at);
-    if (Contains(chars, ch.code)) out.append(replacement);
-    else out.append(text, at, ch.length);
+    if (Contains(chars, ch.code))
+      out.append(replacement);
+    else
+      out.append(text, at, ch.length);
     at += ch.length;
   }
   text = std::move(out);
@@ -185,7 +188,8 @@ void UpperPart(std::string& text, TextPos start, std::size_t count) {
   const std::size_t target = static_cast<std::size_t>(start - 1);
   // Step back to the first byte of the character holding the start position.
   std::size_t at = target;
-  while (at > 0 && target - at < 3 && IsContinuationByte(static_cast<unsigned char>(text[at]))) --at;
+  while (at > 0 && target - at < 3 && IsContinuationByte(static_cast<unsigned char>(text[at])))
+    --at;
   if (at + DecodeUtf8(text, at).length <= target) at = target;
 
   std::size_t end = at;
@@ -209,7 +213,8 @@ std::string FirstDigitRun(std::string_view text) {
   const std::size_t first = text.find_first_of("0123456789");
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_first_not_of("0123456789", first);
-  return std::string(text.substr(first, last == std::string_view::npos ? std::string_view::npos : last - first));
+  return std::string(
+      text.substr(first, last == std::string_view::npos ? std::string_view::npos : last - first));
 }
 
 std::string_view TrimBlanksLeft(std::string_view text) {

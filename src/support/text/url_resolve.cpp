@@ -125,8 +125,8 @@ std::string ResolveUrl(std::string_view relativeIn, std::string_view baseIn) {
   for (std::size_t up; (up = relative.find("../", consumed)) != std::string::npos;
        consumed = up + 3) {
     if (directory.size() <= floor) continue;
-    const std::size_t last = directory.size() < 2 ? std::string::npos
-                                                  : directory.rfind('/', directory.size() - 2);
+    const std::size_t last =
+        directory.size() < 2 ? std::string::npos : directory.rfind('/', directory.size() - 2);
     const std::size_t cut = last == std::string::npos ? 0 : last + 1;
     if (cut >= floor) directory.resize(cut);
   }

@@ -14,8 +14,8 @@
 namespace trawler::text {
 
 struct Utf8Char {
-  char32_t code = 0;        // the code point, or 0xDC00 + byte for a stray byte
-  std::size_t length = 0;   // bytes consumed, at least 1 unless the input was empty
+  char32_t code = 0;       // the code point, or 0xDC00 + byte for a stray byte
+  std::size_t length = 0;  // bytes consumed, at least 1 unless the input was empty
 };
 
 inline constexpr char32_t kStrayByteBase = 0xDC00;

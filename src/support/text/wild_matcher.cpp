@@ -24,8 +24,11 @@ WildMatcher::WildMatcher(std::string_view sub, bool ignore_case) {
         elements_.push_back({Kind::kBytes, sub.substr(at, ch.length), 0, 0, 0});
       }
     } else if (ch.code < 0x80 && CasePartner(ch.code) < 0x80) {
-      elements_.push_back({Kind::kByteEither, {}, static_cast<unsigned char>(ch.code),
-                           static_cast<unsigned char>(CasePartner(ch.code)), 0});
+      elements_.push_back({Kind::kByteEither,
+                           {},
+                           static_cast<unsigned char>(ch.code),
+                           static_cast<unsigned char>(CasePartner(ch.code)),
+                           0});
     } else {
       elements_.push_back({Kind::kChar, {}, 0, 0, ch.code});
     }
@@ -33,8 +36,8 @@ WildMatcher::WildMatcher(std::string_view sub, bool ignore_case) {
   }
   if (elements_.empty()) return;
   const Element& first = elements_.front();
-  first_needs_lead_byte_ = first.kind == Kind::kChar && first.code >= 0x80 && !IsStrayByte(first.code) &&
-                           CasePartner(first.code) >= 0x80;
+  first_needs_lead_byte_ = first.kind == Kind::kChar && first.code >= 0x80 &&
+                           !IsStrayByte(first.code) && CasePartner(first.code) >= 0x80;
 }
 
 bool WildMatcher::IsCandidate(std::string_view text, std::size_t at) const {

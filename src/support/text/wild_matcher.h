@@ -32,10 +32,10 @@ class WildMatcher {
   enum class Kind { kAny, kBytes, kByteEither, kChar };
   struct Element {
     Kind kind;
-    std::string_view bytes;   // kBytes: literal run of sub
-    unsigned char byte = 0;   // kByteEither: the byte and its partner
+    std::string_view bytes;  // kBytes: literal run of sub
+    unsigned char byte = 0;  // kByteEither: the byte and its partner
     unsigned char alt = 0;
-    char32_t code = 0;        // kChar: compared by CharsMatchIgnoringCase
+    char32_t code = 0;  // kChar: compared by CharsMatchIgnoringCase
   };
   std::vector<Element> elements_;
   bool starts_with_continuation_ = false;

@@ -41,7 +41,8 @@ TextTraits ScanTraits(std::string_view text) {
 // the first test (and a filter over many results does that for every title and address).
 bool PlainAlready(std::string_view text, const TextTraits& traits) {
   if (text.empty()) return true;
-  if (static_cast<unsigned char>(text.front()) <= ' ' || static_cast<unsigned char>(text.back()) <= ' ')
+  if (static_cast<unsigned char>(text.front()) <= ' ' ||
+      static_cast<unsigned char>(text.back()) <= ' ')
     return false;
   return !traits.markup;
 }
@@ -96,7 +97,8 @@ bool WordMatcher::Test(std::string_view upper_text) const {
   }
   if (FPieces.empty()) return false;
   for (const auto& [offset, length] : FPieces) {
-    const bool found = upper_text.find(upper_words.substr(offset, length)) != std::string_view::npos;
+    const bool found =
+        upper_text.find(upper_words.substr(offset, length)) != std::string_view::npos;
     if (mode == WordMatchMode::kAnyWord && found) return true;
     if (mode == WordMatchMode::kAllWords && !found) return false;
   }

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-
 namespace trawler::update {
 
 namespace fs = std::filesystem;
@@ -37,7 +36,8 @@ text::TDateTime IconFolderDate(const fs::path &folder) {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path().extension() != ".png") continue;
     struct stat st {};
-    if (::stat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime > newest) newest = st.st_mtime;
+    if (::stat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime > newest)
+      newest = st.st_mtime;
   }
   return newest ? text::LocalDateTimeFromUnix(newest) : 0;
 }
@@ -62,11 +62,12 @@ void SetLocalState(std::vector<tUpdateInfo> &updates, const LocalVersions &local
   }
 }
 
-std::vector<size_t> CountingUpdates(const std::vector<tUpdateInfo> &updates, const std::string &programVersion,
-                                    bool manual) {
+std::vector<size_t> CountingUpdates(const std::vector<tUpdateInfo> &updates,
+                                    const std::string &programVersion, bool manual) {
   std::vector<size_t> out;
   for (size_t i = 0; i < updates.size(); ++i)
-    if ((manual || updates[i].required) && UpdateCounts(updates[i], programVersion)) out.push_back(i);
+    if ((manual || updates[i].required) && UpdateCounts(updates[i], programVersion))
+      out.push_back(i);
   return out;
 }
 

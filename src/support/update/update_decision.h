@@ -44,8 +44,8 @@ void SetLocalState(std::vector<tUpdateInfo> &updates, const LocalVersions &local
 
 // Indices of the updates that count: all that are newer on a manual check,
 // only required ones on an automatic check.
-std::vector<size_t> CountingUpdates(const std::vector<tUpdateInfo> &updates, const std::string &programVersion,
-                                    bool manual);
+std::vector<size_t> CountingUpdates(const std::vector<tUpdateInfo> &updates,
+                                    const std::string &programVersion, bool manual);
 
 // The newest modification time of the numbered icons in `folder`, 0 when
 // it holds none.

@@ -22,7 +22,9 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-bool NameIs(const xml::TdewXMLNode &n, std::string_view upperName) { return Upper(n.Name) == upperName; }
+bool NameIs(const xml::TdewXMLNode &n, std::string_view upperName) {
+  return Upper(n.Name) == upperName;
+}
 
 std::vector<std::string> NameValueList(const xml::TdewXMLNode &n) {
   std::vector<std::string> out;
@@ -47,25 +49,33 @@ tUpdateInfo ReadUpdate(const xml::TdewXMLNode &node) {
   bool singleSum = false;
   for (const auto &c : node.Children) {
     const std::string name = Upper(c->Name);
-    if (name == "DATE") u.date = text::ParseDateByPattern(c->Value, text::kStandardDatePattern);
-    else if (name == "VERSION") u.version = Trim(c->Value);
-    else if (name == "REQUIRED") u.required = Upper(Trim(c->Value)) == "TRUE";
-    else if (name == "REQUIRED_VERSION") u.requiredVersion = Upper(Trim(c->Value));
-    else if (name == "ACTION") u.action = Upper(Trim(c->Value));
-    else if (name == "ID") u.id = Upper(Trim(c->Value));
+    if (name == "DATE")
+      u.date = text::ParseDateByPattern(c->Value, text::kStandardDatePattern);
+    else if (name == "VERSION")
+      u.version = Trim(c->Value);
+    else if (name == "REQUIRED")
+      u.required = Upper(Trim(c->Value)) == "TRUE";
+    else if (name == "REQUIRED_VERSION")
+      u.requiredVersion = Upper(Trim(c->Value));
+    else if (name == "ACTION")
+      u.action = Upper(Trim(c->Value));
+    else if (name == "ID")
+      u.id = Upper(Trim(c->Value));
     else if (name == "CHECKBY") {
       const std::string v = Upper(Trim(c->Value));
       u.checkBy = v == "DATE" ? CheckBy::Date : v == "VERSION" ? CheckBy::Version : CheckBy::None;
-    } else if (name == "NAME") u.names = NameValueList(*c);
-    else if (name == "INFO") u.infos = NameValueList(*c);
+    } else if (name == "NAME")
+      u.names = NameValueList(*c);
+    else if (name == "INFO")
+      u.infos = NameValueList(*c);
     else if (name == "URLS") {
       u.urls = PlainList(*c);
       for (auto &url : u.urls) url = Trim(url);
-    }
-    else if (name == "SHA256") {
+    } else if (name == "SHA256") {
       // Either one checksum per address, in the order of URLS, or one text
       // that every address's download must match.
-      if (c->Children.empty()) sums.assign(1, Lower(Trim(c->Value)));
+      if (c->Children.empty())
+        sums.assign(1, Lower(Trim(c->Value)));
       else {
         sums.clear();
         for (const auto &entry : c->Children) sums.push_back(Lower(Trim(entry->Value)));
@@ -94,15 +104,24 @@ bool ParseUpdateDescriptor(std::string_view content, UpdateDescriptor &out) {
   if (const xml::TdewXMLNode *general = xml::FindNode(*main, "general")) {
     for (const auto &c : general->Children) {
       const std::string name = Upper(c->Name);
-      if (name == "DATE") d.date = text::ParseDateByPattern(c->Value, text::kStandardDatePattern);
-      else if (name == "HOMEPAGE") d.homePages = NameValueList(*c);
-      else if (name == "DONATION") d.donations = NameValueList(*c);
-      else if (name == "UPDATEURL") d.updateUrls = PlainList(*c);
-      else if (name == "HELP") d.help = NameValueList(*c);
-      else if (name == "EMAIL") d.emails = NameValueList(*c);
-      else if (name == "STAT_CGI") d.statCgi = Trim(c->Value);
-      else if (name == "MESSAGE") d.messages = NameValueList(*c);
-      else if (name == "STAT") d.stats = NameValueList(*c);
+      if (name == "DATE")
+        d.date = text::ParseDateByPattern(c->Value, text::kStandardDatePattern);
+      else if (name == "HOMEPAGE")
+        d.homePages = NameValueList(*c);
+      else if (name == "DONATION")
+        d.donations = NameValueList(*c);
+      else if (name == "UPDATEURL")
+        d.updateUrls = PlainList(*c);
+      else if (name == "HELP")
+        d.help = NameValueList(*c);
+      else if (name == "EMAIL")
+        d.emails = NameValueList(*c);
+      else if (name == "STAT_CGI")
+        d.statCgi = Trim(c->Value);
+      else if (name == "MESSAGE")
+        d.messages = NameValueList(*c);
+      else if (name == "STAT")
+        d.stats = NameValueList(*c);
     }
   }
   if (const xml::TdewXMLNode *updates = xml::FindNode(*main, "updates")) {
@@ -116,9 +135,12 @@ bool ParseUpdateDescriptor(std::string_view content, UpdateDescriptor &out) {
 bool UpdateCounts(const tUpdateInfo &u, std::string_view programVersion) {
   if (RequiredVersionExcludes(u, programVersion)) return false;
   switch (u.checkBy) {
-    case CheckBy::Date: return u.date > u.localDate;
-    case CheckBy::Version: return text::CompareVersions(u.localVersion, u.version) < 0;
-    case CheckBy::None: break;
+    case CheckBy::Date:
+      return u.date > u.localDate;
+    case CheckBy::Version:
+      return text::CompareVersions(u.localVersion, u.version) < 0;
+    case CheckBy::None:
+      break;
   }
   return !u.requiredVersion.empty();
 }
@@ -136,7 +158,8 @@ std::string LineForLanguage(const std::vector<std::string> &lines, std::string_v
   for (std::string_view want : {language, std::string_view("0")})
     for (const auto &line : lines) {
       const size_t eq = line.find('=');
-      if (eq != std::string::npos && std::string_view(line).substr(0, eq) == want) return valueOf(line);
+      if (eq != std::string::npos && std::string_view(line).substr(0, eq) == want)
+        return valueOf(line);
     }
   return lines.empty() ? std::string() : valueOf(lines.front());
 }

@@ -15,10 +15,10 @@ namespace trawler::update {
 enum class CheckBy : unsigned char { None = 0, Date = 1, Version = 2 };
 
 struct tUpdateInfo {
-  std::vector<std::string> names;  // "language=display name" lines
-  std::vector<std::string> infos;  // "language=description" lines
-  std::vector<std::string> urls;   // first the default, then mirrors
-  std::vector<std::string> sha256; // lowercase hex per URL, empty when not given
+  std::vector<std::string> names;   // "language=display name" lines
+  std::vector<std::string> infos;   // "language=description" lines
+  std::vector<std::string> urls;    // first the default, then mirrors
+  std::vector<std::string> sha256;  // lowercase hex per URL, empty when not given
   text::TDateTime date = 0;
   text::TDateTime localDate = 0;
   int selectedUrl = 0;

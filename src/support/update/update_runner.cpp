@@ -66,14 +66,16 @@ std::string DownloadName(const std::string &url, int serial) {
 
 }  // namespace
 
-fs::path UnpackDestination(const std::string &step, const fs::path &programDirectory, const fs::path &tempDirectory) {
+fs::path UnpackDestination(const std::string &step, const fs::path &programDirectory,
+                           const fs::path &tempDirectory) {
   std::string dest = step.size() > 6 ? step.substr(6) : std::string();
   dest.erase(std::remove(dest.begin(), dest.end(), '('), dest.end());
   dest.erase(std::remove(dest.begin(), dest.end(), ')'), dest.end());
   dest = Trim(dest);
   const std::string lower = Lower(dest);
   // Updates never write into the system's folders.
-  if (lower.find("%system%") != std::string::npos || lower.find("%windows%") != std::string::npos) return {};
+  if (lower.find("%system%") != std::string::npos || lower.find("%windows%") != std::string::npos)
+    return {};
   dest = ReplaceMacro(dest, "%program_directory%", programDirectory.string());
   dest = ReplaceMacro(dest, "%tmp%", tempDirectory.string() + "/");
   std::replace(dest.begin(), dest.end(), '\\', '/');
@@ -93,7 +95,8 @@ UpdateRunner::UpdateRunner(platform::EventLoop &loop) : FHttp(loop) {
       if (Lower(line.substr(0, 15)) != "content-length:") continue;
       FLength = std::atoll(line.c_str() + 15);
       if (FLength <= 0) continue;
-      const std::string size = FLength <= 1024 ? std::to_string(FLength) + " B" : std::to_string(FLength / 1024) + " Kb";
+      const std::string size =
+          FLength <= 1024 ? std::to_string(FLength) + " B" : std::to_string(FLength / 1024) + " Kb";
       if (OnStageText) OnStageText("Download " + Items[FCurrent].Caption + " (" + size + ")");
     }
   };
@@ -112,7 +115,8 @@ void UpdateRunner::Start() {
   FRunning = true;
   FErrors.clear();
   FDone = 0;
-  FTotal = static_cast<int>(std::count_if(Items.begin(), Items.end(), [](const UpdateItem &i) { return i.Ticked; }));
+  FTotal = static_cast<int>(
+      std::count_if(Items.begin(), Items.end(), [](const UpdateItem &i) { return i.Ticked; }));
   if (OnOverallProgress) OnOverallProgress(0, FTotal);
   TakeNext();
 }
@@ -175,7 +179,9 @@ void UpdateRunner::NextStep() {
     if (OnHalt) OnHalt();
     NextStep();
   } else if (step == "RELOAD_SITES" || step == "RELOAD_LANGUAGES" || step == "RELOAD_ICONS") {
-    (step == "RELOAD_SITES" ? ReloadSites : step == "RELOAD_LANGUAGES" ? ReloadLanguages : ReloadIcons) = true;
+    (step == "RELOAD_SITES"       ? ReloadSites
+     : step == "RELOAD_LANGUAGES" ? ReloadLanguages
+                                  : ReloadIcons) = true;
     NextStep();
   } else {
     // A step this program does not know cannot be skipped safely.
@@ -220,7 +226,8 @@ void UpdateRunner::ItemDone() {
 void UpdateRunner::Download() {
   UpdateItem &item = Items[FCurrent];
   const auto &urls = item.Info.urls;
-  if (item.Info.selectedUrl < 0 || static_cast<size_t>(item.Info.selectedUrl) >= urls.size()) item.Info.selectedUrl = 0;
+  if (item.Info.selectedUrl < 0 || static_cast<size_t>(item.Info.selectedUrl) >= urls.size())
+    item.Info.selectedUrl = 0;
   if (urls.empty()) {
     Fail("(" + item.Caption + "): Error: " + " Can't download file : no address");
     return;
@@ -267,7 +274,8 @@ void UpdateRunner::DownloadDone(int error) {
     return;
   }
   FDownloaded = true;
-  const std::string expected = index < item.Info.sha256.size() ? item.Info.sha256[index] : std::string();
+  const std::string expected =
+      index < item.Info.sha256.size() ? item.Info.sha256[index] : std::string();
   if (!expected.empty() && Sha256HexOfFile(FPath) != expected) {
     Fail("(" + item.Caption + "): Error: " + " Checksum mismatch for file " + url);
     return;
@@ -277,7 +285,8 @@ void UpdateRunner::DownloadDone(int error) {
 
 void UpdateRunner::Unpack(const std::string &step) {
   UpdateItem &item = Items[FCurrent];
-  const std::string unzipError = "(" + item.Caption + "): Error: " + " Can't unzip file " + FPath.string();
+  const std::string unzipError =
+      "(" + item.Caption + "): Error: " + " Can't unzip file " + FPath.string();
   if (!FDownloaded) {
     Fail(unzipError);
     return;
@@ -315,7 +324,8 @@ void UpdateRunner::Unpack(const std::string &step) {
 void UpdateRunner::Run() {
   UpdateItem &item = Items[FCurrent];
   std::error_code ec;
-  const std::string cantRun = "(" + item.Caption + "): Error: " + " Can't execute file " + FPath.string();
+  const std::string cantRun =
+      "(" + item.Caption + "): Error: " + " Can't execute file " + FPath.string();
   if (FPath.empty() || !fs::exists(FPath, ec)) {
     Fail(cantRun);
     return;

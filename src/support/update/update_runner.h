@@ -46,8 +46,8 @@ class UpdateRunner {
   std::size_t MaxDownloadBytes = std::size_t{512} << 20;
 
   std::function<void(const std::string &text)> OnStageText;
-  std::function<void(long long position, long long maximum)> OnProgress;          // current operation
-  std::function<void(int position, int maximum)> OnOverallProgress;             // ticked updates
+  std::function<void(long long position, long long maximum)> OnProgress;  // current operation
+  std::function<void(int position, int maximum)> OnOverallProgress;       // ticked updates
   std::function<void(size_t item, ItemState state)> OnItemState;
   std::function<void(const std::string &line)> OnError;
   // Asked before anything is started; true lets it run. Unassigned = no.
@@ -94,7 +94,8 @@ class UpdateRunner {
 // "\" read as "/". Empty when the destination is not allowed (a system
 // folder, or anywhere outside the program's data folder and the download
 // folder).
-std::filesystem::path UnpackDestination(const std::string &step, const std::filesystem::path &programDirectory,
+std::filesystem::path UnpackDestination(const std::string &step,
+                                        const std::filesystem::path &programDirectory,
                                         const std::filesystem::path &tempDirectory);
 
 }  // namespace trawler::update

@@ -70,7 +70,8 @@ std::vector<std::string> ZipEntryNames(const fs::path &archive) {
   if (!z) return names;
   const zip_int64_t n = zip_get_num_entries(z.get(), 0);
   for (zip_int64_t i = 0; i < n; ++i)
-    if (const char *name = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), 0)) names.emplace_back(name);
+    if (const char *name = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), 0))
+      names.emplace_back(name);
   return names;
 }
 
@@ -126,8 +127,10 @@ UnpackResult UnpackZip(const fs::path &archive, const fs::path &destination,
     mode_t perms = UnixMode(z.get(), index) & 0777;
     if (perms == 0) perms = 0644;
     perms &= 0755;  // never writable by others through an update
-    const fs::path temp = target.parent_path() / (".unpack-" + std::to_string(::getpid()) + "-" + target.filename().string());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const fs::path temp = target.parent_path() / (".unpack-" + std::to_string(::getpid()) + "-" +
+                                                  target.filename().string());
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       r.Error = "cannot create file " + temp.string();
       return r;

@@ -21,7 +21,8 @@ struct UnpackResult {
 };
 
 // Entry names are relative paths; "\" counts as a separator like "/".
-UnpackResult UnpackZip(const std::filesystem::path &archive, const std::filesystem::path &destination,
+UnpackResult UnpackZip(const std::filesystem::path &archive,
+                       const std::filesystem::path &destination,
                        const std::function<void(int percent)> &onProgress = {});
 
 // The archive's entry names; empty when it cannot be read.

@@ -19,7 +19,8 @@ CompactXmlTree::CompactXmlTree(std::string_view text) {
   FText = text;
   // At most one node per "<"; untouched room costs no memory.
   FNodes.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) + 1);
-  FNodes.push_back(Node{Keep(Token{TokenKind::kText, "root", false}), TextRef{0, 0, 0}, kNone, 0, 0, 0, 0});
+  FNodes.push_back(
+      Node{Keep(Token{TokenKind::kText, "root", false}), TextRef{0, 0, 0}, kNone, 0, 0, 0, 0});
 
   NodeId current = kRoot;
   int depth = 0;
@@ -100,8 +101,13 @@ CompactXmlTree::NodeId CompactXmlTree::AddNodeFromTag(NodeId parent, const Token
   const std::string_view tag = View(tag_ref);
   const NodeId id = static_cast<NodeId>(FNodes.size());
   const std::size_t space = tag.find(' ');
-  Node node{Within(tag_ref, tag, tag.substr(0, space)), TextRef{0, 0, 0}, parent, id + 1,
-            static_cast<std::uint32_t>(FAttributes.size()), 0, 0};
+  Node node{Within(tag_ref, tag, tag.substr(0, space)),
+            TextRef{0, 0, 0},
+            parent,
+            id + 1,
+            static_cast<std::uint32_t>(FAttributes.size()),
+            0,
+            0};
   if (space != std::string_view::npos) {
     std::size_t pos = space;
     while (pos < tag.size()) {
@@ -111,9 +117,9 @@ CompactXmlTree::NodeId CompactXmlTree::AddNodeFromTag(NodeId parent, const Token
       if (open == std::string_view::npos) break;
       const std::size_t close = tag.find('"', open + 1);
       if (close == std::string_view::npos) break;
-      FAttributes.push_back(AttributeRefs{
-          Within(tag_ref, tag, text::TrimBlanks(tag.substr(pos, eq - pos))),
-          Within(tag_ref, tag, tag.substr(open + 1, close - open - 1))});
+      FAttributes.push_back(
+          AttributeRefs{Within(tag_ref, tag, text::TrimBlanks(tag.substr(pos, eq - pos))),
+                        Within(tag_ref, tag, tag.substr(open + 1, close - open - 1))});
       ++node.attribute_count;
       pos = close + 1;
     }

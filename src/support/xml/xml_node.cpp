@@ -44,7 +44,8 @@ const TdewXMLNode *FindNode(const TdewXMLNode &node, std::string_view name) {
   // Pre-order walk with an explicit stack; children are pushed in reverse so
   // they are visited in document order.
   std::vector<const TdewXMLNode *> stack;
-  for (auto it = node.Children.rbegin(); it != node.Children.rend(); ++it) stack.push_back(it->get());
+  for (auto it = node.Children.rbegin(); it != node.Children.rend(); ++it)
+    stack.push_back(it->get());
   while (!stack.empty()) {
     const TdewXMLNode *current = stack.back();
     stack.pop_back();

@@ -153,11 +153,16 @@ bool TokenScanner::Next(Token &token) {
 
 std::string_view MarkerOf(TokenKind kind) {
   switch (kind) {
-    case TokenKind::kText: return kTextMarker;
-    case TokenKind::kCData: return kCDataMarker;
-    case TokenKind::kOpenTag: return kOpenTagMarker;
-    case TokenKind::kCloseTag: return kCloseTagMarker;
-    case TokenKind::kEmptyTag: return kEmptyTagMarker;
+    case TokenKind::kText:
+      return kTextMarker;
+    case TokenKind::kCData:
+      return kCDataMarker;
+    case TokenKind::kOpenTag:
+      return kOpenTagMarker;
+    case TokenKind::kCloseTag:
+      return kCloseTagMarker;
+    case TokenKind::kEmptyTag:
+      return kEmptyTagMarker;
   }
   return kTextMarker;
 }

@@ -12,11 +12,11 @@
 
 namespace trawler::xml {
 
-inline constexpr std::string_view kTextMarker = "TX:";        // text between tags
-inline constexpr std::string_view kCDataMarker = "CD:";       // content of a CDATA section
-inline constexpr std::string_view kOpenTagMarker = "OT:";     // text between "<" and ">"
-inline constexpr std::string_view kCloseTagMarker = "CT:";    // text after "</" up to ">"
-inline constexpr std::string_view kEmptyTagMarker = "ET:";    // "<x/>" without the slash
+inline constexpr std::string_view kTextMarker = "TX:";      // text between tags
+inline constexpr std::string_view kCDataMarker = "CD:";     // content of a CDATA section
+inline constexpr std::string_view kOpenTagMarker = "OT:";   // text between "<" and ">"
+inline constexpr std::string_view kCloseTagMarker = "CT:";  // text after "</" up to ">"
+inline constexpr std::string_view kEmptyTagMarker = "ET:";  // "<x/>" without the slash
 
 enum class TokenKind { kText, kCData, kOpenTag, kCloseTag, kEmptyTag };
 

@@ -15,7 +15,6 @@
 namespace trawler::xml {
 namespace {
 
-
 // The name runs up to the first space; attributes follow as name="value"
 // pairs. Values are kept as written; single quotes are not recognised, and
 // parsing stops at the first missing "=" or double quote.
@@ -131,7 +130,8 @@ void TdewXMLTree::Build() {
   int overflow = 0;
   for (std::string &token : Tokens) {
     const std::string_view marker = std::string_view(token).substr(0, 3);
-    const std::string_view text = token.size() > 3 ? std::string_view(token).substr(3) : std::string_view();
+    const std::string_view text =
+        token.size() > 3 ? std::string_view(token).substr(3) : std::string_view();
     if (marker == kOpenTagMarker) {
       ++OpenCount;
       TdewXMLNode &node = AddNodeFromTag(*current, text);

@@ -47,7 +47,7 @@ class TdewXMLTree : public TdewXMLNode {
 
   // Tokens for Build; empty once the tree is built.
   std::vector<std::string> Tokens;
-  int OpenCount = 0;                // opening tags met by the builder
+  int OpenCount = 0;  // opening tags met by the builder
 };
 
 }  // namespace trawler::xml

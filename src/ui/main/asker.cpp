@@ -8,15 +8,20 @@ QMessageBox::StandardButton MessageBoxAsker::Ask(QWidget *parent, Kind kind, con
                                                  QMessageBox::StandardButtons buttons) {
   const QString title = QStringLiteral("Trawler");
   switch (kind) {
-    case Information: return QMessageBox::information(parent, title, text, buttons);
-    case Warning: return QMessageBox::warning(parent, title, text, buttons);
-    case Error: return QMessageBox::critical(parent, title, text, buttons);
-    case Confirmation: return QMessageBox::question(parent, title, text, buttons);
+    case Information:
+      return QMessageBox::information(parent, title, text, buttons);
+    case Warning:
+      return QMessageBox::warning(parent, title, text, buttons);
+    case Error:
+      return QMessageBox::critical(parent, title, text, buttons);
+    case Confirmation:
+      return QMessageBox::question(parent, title, text, buttons);
   }
   return QMessageBox::Cancel;
 }
 
-QString MessageBoxAsker::AskSaveFile(QWidget *parent, const QString &folder, const QString &filter) {
+QString MessageBoxAsker::AskSaveFile(QWidget *parent, const QString &folder,
+                                     const QString &filter) {
   return QFileDialog::getSaveFileName(parent, QString(), folder, filter);
 }
 

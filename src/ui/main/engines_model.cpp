@@ -33,12 +33,18 @@ QVariant EnginesModel::data(const QModelIndex &index, int role) const {
   const presenter::EngineRow &row = FRows.Row(index.row());
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
     switch (index.column()) {
-      case colCaption: return QString::fromStdString(row.Caption);
-      case colState: return QString::fromStdString(row.State);
-      case colReceived: return QString::fromStdString(row.Received);
-      case colTotal: return QString::fromStdString(row.Total);
-      case colTransferred: return QString::fromStdString(row.Transferred);
-      default: return {};
+      case colCaption:
+        return QString::fromStdString(row.Caption);
+      case colState:
+        return QString::fromStdString(row.State);
+      case colReceived:
+        return QString::fromStdString(row.Received);
+      case colTotal:
+        return QString::fromStdString(row.Total);
+      case colTransferred:
+        return QString::fromStdString(row.Transferred);
+      default:
+        return {};
     }
   }
   if (role == Qt::DecorationRole && index.column() == colCaption)

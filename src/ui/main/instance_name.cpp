@@ -7,8 +7,8 @@ namespace trawler::ui {
 
 QString InstanceName(const QString &profileDir) {
   if (profileDir.isEmpty()) return QStringLiteral("trawlr");
-  const QByteArray digest = QCryptographicHash::hash(
-      QDir(profileDir).absolutePath().toUtf8(), QCryptographicHash::Sha256);
+  const QByteArray digest = QCryptographicHash::hash(QDir(profileDir).absolutePath().toUtf8(),
+                                                     QCryptographicHash::Sha256);
   return QStringLiteral("trawlr-") + QString::fromLatin1(digest.toHex().left(16));
 }
 

@@ -39,7 +39,9 @@ struct MainActions {
   QAction *aRestore = nullptr;
 
   // The toolbar switches, in the order of the Panels menu.
-  std::array<QAction *, 4> Panels() const { return {aPanelFile, aPanelSearch, aPanelFilters, aPanelHelp}; }
+  std::array<QAction *, 4> Panels() const {
+    return {aPanelFile, aPanelSearch, aPanelFilters, aPanelHelp};
+  }
 };
 
 }  // namespace trawler::ui

@@ -2,33 +2,35 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
-#include <QSystemTrayIcon>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "core/engine_list.h"
 #include "core/search_session.h"
-#include "presenter/main/search_rules.h"
 #include "platform/paths.h"
-#include "support/browsers/browsers.h"
 #include "platform/program_info.h"
 #include "platform/registry.h"
+#include "presenter/main/search_rules.h"
+#include "presenter/result_view/font_charsets.h"
 #include "results/list_search_bot.h"
 #include "results/result_set_file.h"
-#include "results/saved_results.h"
 #include "results/results_list.h"
+#include "results/saved_results.h"
+#include "support/browsers/browsers.h"
+#include "support/lang/language.h"
 #include "support/lang/locale_ids.h"
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
@@ -39,8 +41,6 @@
 #include "ui/main/splash_window.h"
 #include "ui/platform/online_watcher.h"
 #include "ui/platform/qt_event_loop.h"
-#include "presenter/result_view/font_charsets.h"
-#include "support/lang/language.h"
 #include "ui/result_view/result_view.h"
 #include "ui_main_window.h"
 
@@ -101,7 +101,8 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   ui->lvSearch->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   ui->lvSearch->horizontalHeader()->setSectionsClickable(false);
   ui->lvSearch->setColumnWidth(EnginesModel::colCaption, 180);
-  ui->lvSearch->horizontalHeader()->setSectionResizeMode(EnginesModel::colState, QHeaderView::Stretch);
+  ui->lvSearch->horizontalHeader()->setSectionResizeMode(EnginesModel::colState,
+                                                         QHeaderView::Stretch);
   ui->lvSearch->setProperty("columnTags", QVariantList{131, 329, 330, 332, 331});
 
   FView = std::make_unique<ResultView>(*this, ui->lvExt, ui->hl, this);
@@ -197,11 +198,12 @@ QMessageBox::StandardButton TfrmMain::Ask(Asker::Kind kind, const QString &text,
   return FAsker->Ask(this, kind, text, buttons);
 }
 
-
 void TfrmMain::WireEngineList() {
   core::TEngineList &list = *FEngines;
   list.OnUpdateList = [this](results::tResultsList &) { FView->Fill(); };
-  list.OnLoadProgress = [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+  list.OnLoadProgress = [](int) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
   list.OnLoadFile = [this](core::TEngineList &) { OnLoadFile(); };
   list.onSearchStart = [this](core::TEngine *e) { SearchStarted(e, false); };
   list.onSearchRepeat = [this](core::TEngine *e) { SearchStarted(e, true); };
@@ -209,7 +211,8 @@ void TfrmMain::WireEngineList() {
     if (e) ShowEngineState(e, FLang.MessageText(47), presenter::epQueued);
   };
   list.OnGetSearch = [this](core::TEngine *e) {
-    if (e && e->Active && !e->Suspended) ShowEngineState(e, FLang.MessageText(2), presenter::epWorking);
+    if (e && e->Active && !e->Suspended)
+      ShowEngineState(e, FLang.MessageText(2), presenter::epWorking);
   };
   list.onSearchProgress = [this](core::TEngine *e, results::tUrlResult *r) { NewResult(e, r); };
   list.onSearchEngineDone = [this](core::TEngine *e) {
@@ -265,7 +268,7 @@ void TfrmMain::ApplySettings() {
     FSettings.DefaultBrowser = FSettings.Browsers.front();
   // 2. The preview's character set follows the language pack.
   FView->SetFontCharset(lang::IsCyrillicPack(FLang.CurrentPack()) ? presenter::kCyrillicCharsetTag
-                                                                   : presenter::kAnsiCharsetTag);
+                                                                  : presenter::kAnsiCharsetTag);
   // 8. Engine list.
   core::TEngineList &list = *FEngines;
   FSearch->ApplySettings();
@@ -280,8 +283,10 @@ void TfrmMain::ApplySettings() {
   // 12.
   ChangeLanguage();
   // 13. Tray.
-  if (!FSettings.MinimizeToSysTray) RestoreFromTray();
-  else if (isMinimized()) HideToTray();
+  if (!FSettings.MinimizeToSysTray)
+    RestoreFromTray();
+  else if (isMinimized())
+    HideToTray();
 }
 
 void TfrmMain::ChangeLanguage() {
@@ -346,10 +351,14 @@ bool TfrmMain::CloseQuery() {
   const results::tResultsList &results = *FEngines->ResultList;
   if (!presenter::ShouldAskAtClose(results.Saved(), results.Count(), FSettings.SaveAtClose))
     return true;
-  switch (Ask(Asker::Confirmation, Msg(54), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes: return SaveResultsThroughDialog();
-    case QMessageBox::No: return true;
-    default: return false;
+  switch (
+      Ask(Asker::Confirmation, Msg(54), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+      return SaveResultsThroughDialog();
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -360,8 +369,8 @@ bool TfrmMain::SaveResultsThroughDialog() {
   if (file.empty() || !std::filesystem::exists(file, ec)) {
     // The export dialog is not part of this window yet: a plain save dialog writes the
     // program's own result-set format.
-    const QString chosen = FAsker->AskSaveFile(this, Q(FSettings.LastSaveDir),
-                                               Msg(6) + QStringLiteral(" (*.twf)"));
+    const QString chosen =
+        FAsker->AskSaveFile(this, Q(FSettings.LastSaveDir), Msg(6) + QStringLiteral(" (*.twf)"));
     if (chosen.isEmpty()) return false;
     file = chosen.toStdString();
     if (!chosen.endsWith(QStringLiteral(".twf"), Qt::CaseInsensitive)) file += ".twf";
@@ -410,7 +419,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
-    if (enter && (ctrl || (watched == ui->cedtCategory && FState == presenter::SearchState::Idle))) {
+    if (enter &&
+        (ctrl || (watched == ui->cedtCategory && FState == presenter::SearchState::Idle))) {
       ui->btnCategory->click();
       return true;
     }

@@ -48,7 +48,7 @@ class TfrmMain;
 namespace trawler::core {
 class TEngine;
 class TSearchSession;
-}
+}  // namespace trawler::core
 namespace trawler::platform {
 class RegistryStore;
 }

@@ -24,14 +24,10 @@ void TfrmMain::CreateEnginesMenu() {
     const char *name;
     int tag;
     QKeySequence key;
-  } entries[] = {{"miEnginePlay", 382, Qt::Key_Insert},
-                 {"miEnginePause", 383, {}},
-                 {"miEngineStop", 384, Qt::Key_Delete},
-                 {"-", 0, {}},
-                 {"miEngineRepeat", 373, {}},
-                 {"-", 0, {}},
-                 {"miEngineOpen", 149, Qt::Key_Return},
-                 {"miEngineCopy", 150, {}}};
+  } entries[] = {{"miEnginePlay", 382, Qt::Key_Insert}, {"miEnginePause", 383, {}},
+                 {"miEngineStop", 384, Qt::Key_Delete}, {"-", 0, {}},
+                 {"miEngineRepeat", 373, {}},           {"-", 0, {}},
+                 {"miEngineOpen", 149, Qt::Key_Return}, {"miEngineCopy", 150, {}}};
   for (const auto &entry : entries) {
     if (entry.name[0] == '-') {
       pmEngines->addSeparator();
@@ -119,9 +115,9 @@ void TfrmMain::EngineCommand(const QString &command) {
     auto *data = new QMimeData;
     data->setUrls({QUrl(QString::fromStdString(engine->LastUrl))});
     data->setText(QString::fromStdString(engine->LastUrl));
-    data->setData(QStringLiteral("text/x-moz-url"),
-                  (QString::fromStdString(engine->LastUrl) + '\n' + QString::fromStdString(engine->Caption))
-                      .toUtf8());
+    data->setData(QStringLiteral("text/x-moz-url"), (QString::fromStdString(engine->LastUrl) +
+                                                     '\n' + QString::fromStdString(engine->Caption))
+                                                        .toUtf8());
     QApplication::clipboard()->setMimeData(data);
   }
 }

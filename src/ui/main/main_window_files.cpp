@@ -11,7 +11,6 @@
 #include <string>
 
 #include "core/engine_list.h"
-#include "support/settings/program_key.h"
 #include "presenter/main/recent_entries.h"
 #include "presenter/main/result_set_fields.h"
 #include "presenter/main/window_title.h"
@@ -21,6 +20,7 @@
 #include "results/result_set_text.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
+#include "support/settings/program_key.h"
 #include "support/text/case_folding.h"
 #include "ui/main/main_window.h"
 #include "ui/pictures/pictures.h"
@@ -63,7 +63,8 @@ void TfrmMain::CreateFileCommands() {
   uprl->Key = kMruKey;
   uprl->OnReloadMRU = [this](results::tUPResultsList &) { ReloadRecentEntries(); };
 
-  QAction *open = FAct.aLoadResult = AddAction("aLoadResult", 138, QKeySequence(Qt::CTRL | Qt::Key_O));
+  QAction *open = FAct.aLoadResult =
+      AddAction("aLoadResult", 138, QKeySequence(Qt::CTRL | Qt::Key_O));
   open->setIcon(pictures::ToolPicture(kRecentFilePicture));
   connect(open, &QAction::triggered, this, [this] { OpenResultExecute(); });
 

@@ -8,21 +8,21 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QTextBrowser>
 #include "core/engine_list.h"
-#include "results/results_list.h"
-#include "presenter/main/search_rules.h"
 #include "platform/shell.h"
+#include "presenter/main/search_rules.h"
+#include "results/results_list.h"
 #include "support/settings/url_list.h"
 #include "ui/main/main_window.h"
 #include "ui/main/quick_menu_adapter.h"
 #include "ui/pictures/pictures.h"
 #include "ui/translate/translate.h"
-#include <QTextBrowser>
 
 #include "ui/result_view/result_view.h"
 #include "ui_main_window.h"
@@ -104,9 +104,12 @@ void TfrmMain::CreateActions() {
     ui->cbMain->setActiveAction(mFile->menuAction());
   });
   connect(FAct.aUpdateSiteList, &QAction::triggered, this, [this] { UpdateSiteList(); });
-  connect(FAct.aHelp, &QAction::triggered, this, [this] { OpenServiceAddress(FSettings.HelpUrls); });
-  connect(FAct.aHome, &QAction::triggered, this, [this] { OpenServiceAddress(FSettings.HomeUrls); });
-  connect(FAct.aStats, &QAction::triggered, this, [this] { OpenServiceAddress(FSettings.StatUrls); });
+  connect(FAct.aHelp, &QAction::triggered, this,
+          [this] { OpenServiceAddress(FSettings.HelpUrls); });
+  connect(FAct.aHome, &QAction::triggered, this,
+          [this] { OpenServiceAddress(FSettings.HomeUrls); });
+  connect(FAct.aStats, &QAction::triggered, this,
+          [this] { OpenServiceAddress(FSettings.StatUrls); });
   connect(FAct.aSendMail, &QAction::triggered, this, [this] { SendMail(false); });
   connect(FAct.miProposeServer, &QAction::triggered, this, [this] { SendMail(true); });
   connect(FAct.miDonation, &QAction::triggered, this, [this] { OpenDonation(); });

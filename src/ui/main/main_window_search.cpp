@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <QTextBrowser>
 #include "core/engine_list.h"
 #include "core/search_session.h"
 #include "presenter/main/query_history.h"
@@ -21,7 +22,6 @@
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/regex_match.h"
 #include "ui/main/main_window.h"
-#include <QTextBrowser>
 
 #include "ui/result_view/result_view.h"
 #include "ui_main_window.h"
@@ -83,9 +83,8 @@ void TfrmMain::SearchExecute() {
   FSettings.Match = ui->cbxMatchMode->currentIndex();
   if (FAct.s1->isChecked()) {
     // Search in the retrieved results: the simple panel always looks at every field.
-    const std::vector<int> errors =
-        presenter::RetrievedSearchErrors(FSettings.Match, false, FSettings.Match1,
-                                       FSettings.Match2, FSettings.Match3);
+    const std::vector<int> errors = presenter::RetrievedSearchErrors(
+        FSettings.Match, false, FSettings.Match1, FSettings.Match2, FSettings.Match3);
     if (!errors.empty()) {
       QString text = Msg(18);
       for (int n : errors) text += QStringLiteral("\r\n") + Msg(n);
@@ -142,7 +141,8 @@ void TfrmMain::SetCheckerSlots(int workers) {
 }
 
 void TfrmMain::StartSearch() {
-  if (!IsOnline() && Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  if (!IsOnline() &&
+      Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   core::TEngineList &list = *FEngines;
   FChecker->MaxBots = presenter::CheckerSlotsWhileSearching(FSettings.AutoCheckLinks);
@@ -161,12 +161,14 @@ void TfrmMain::StartSearch() {
   }
   FView->UpdateItemActions();
   FSearch->Start(FSettings.Category, FSettings.query,
-                 static_cast<core::tMatchMode>(FSettings.Match >= 0 && FSettings.Match <= 3 ? FSettings.Match : 0));
+                 static_cast<core::tMatchMode>(
+                     FSettings.Match >= 0 && FSettings.Match <= 3 ? FSettings.Match : 0));
 }
 
 void TfrmMain::RefreshExecute() {
   if (!FAct.aRefresh->isEnabled()) return;
-  if (!IsOnline() && Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  if (!IsOnline() &&
+      Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   SetCheckerSlots(presenter::CheckerSlotsWhileSearching(FSettings.AutoCheckLinks));
   ui->pc->setCurrentWidget(ui->tbs2);
@@ -182,12 +184,16 @@ void TfrmMain::RefreshExecute() {
 bool TfrmMain::AskToSave() {
   const results::tResultsList &results = *FEngines->ResultList;
   if (!presenter::ShouldAskToSave(FSettings.ClearListBeforeSearch, results.Saved(), results.Count(),
-                                FSettings.SaveAtClose))
+                                  FSettings.SaveAtClose))
     return true;
-  switch (Ask(Asker::Confirmation, Msg(54), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes: return SaveResultsThroughDialog();
-    case QMessageBox::No: return true;
-    default: return false;
+  switch (
+      Ask(Asker::Confirmation, Msg(54), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+      return SaveResultsThroughDialog();
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -219,7 +225,8 @@ void TfrmMain::QuickTemplateClicked(quickmenu::tQMItem &item) {
   NewSearch();
   if (!FEngines->UseSelection(key)) return;
   FTemplateKey = key;
-  setWindowTitle(Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleTemplateLabel), caption)));
+  setWindowTitle(
+      Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleTemplateLabel), caption)));
   FSettings.Category = category;
   ui->cedtCategory->setText(CategoryDisplayName(category));
   FEngines->SelectionMode = 1;
@@ -321,7 +328,8 @@ void TfrmMain::SearchSuspended(core::TEngine *engine) {
   ShowLog();
   UpdateSearchActions();
   FView->UpdateItemActions();
-  SetCheckerSlots(presenter::CheckerSlotsAfterSearch(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks));
+  SetCheckerSlots(
+      presenter::CheckerSlotsAfterSearch(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks));
   BringForward();
   if (FSettings.PauseSearchNotify) Ask(Asker::Information, Q(line), QMessageBox::Ok);
 }
@@ -351,7 +359,8 @@ void TfrmMain::SearchDone() {
   FLog.Append(line);
   ShowLog();
   FView->UpdateItemActions();
-  SetCheckerSlots(presenter::CheckerSlotsAfterSearch(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks));
+  SetCheckerSlots(
+      presenter::CheckerSlotsAfterSearch(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks));
   BringForward();
   if (FSettings.EndSearchNotify) Ask(Asker::Information, Q(line), QMessageBox::Ok);
   if (FSiteListPending) UpdateSiteList();

@@ -11,15 +11,15 @@
 
 #include "core/categories.h"
 #include "core/engine_list.h"
-#include "presenter/main/categories_menu.h"
-#include "presenter/main/related_links.h"
-#include "support/text/version_compare.h"
-#include "presenter/main/window_title.h"
 #include "platform/paths.h"
 #include "platform/program_info.h"
+#include "presenter/main/categories_menu.h"
+#include "presenter/main/related_links.h"
+#include "presenter/main/window_title.h"
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/case_folding.h"
+#include "support/text/version_compare.h"
 #include "ui/main/main_window.h"
 #include "ui/pictures/pictures.h"
 #include "ui_main_window.h"
@@ -151,7 +151,7 @@ QString TfrmMain::CategoryDisplayName(const std::string &key) const {
 
 void TfrmMain::SetCategoryTitle(const QString &name) {
   setWindowTitle(Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleCategoryLabel),
-                                        name.toStdString())));
+                                          name.toStdString())));
 }
 
 void TfrmMain::ShowCategoryTitle() { SetCategoryTitle(ui->cedtCategory->text()); }
@@ -184,8 +184,9 @@ void TfrmMain::FillCategoriesMenu() {
                         ? presenter::CategorySort::ByCategory
                         : presenter::CategorySort::ByTitle;
   for (QAction *choice : FSortGroup->actions())
-    choice->setChecked(choice->objectName() ==
-                       (sort == presenter::CategorySort::ByTitle ? "miSortTitle" : "miSortCategory"));
+    choice->setChecked(
+        choice->objectName() ==
+        (sort == presenter::CategorySort::ByTitle ? "miSortTitle" : "miSortCategory"));
   const int perColumn = FQuickMenu ? FQuickMenu->ItemsInMenu : 25;
   for (const presenter::CategoryMenuEntry &entry :
        presenter::BuildCategoryMenu(std::move(user), std::move(sites), sort, perColumn)) {
@@ -221,7 +222,8 @@ void TfrmMain::FillRegionsMenu() {
     }));
     connect(item, &QAction::toggled, this, [this, region](bool checked) {
       auto &enabled = FEngines->EnabledRegions;
-      std::erase_if(enabled, [&](const std::string &r) { return text::SameTextIgnoreCase(r, region); });
+      std::erase_if(enabled,
+                    [&](const std::string &r) { return text::SameTextIgnoreCase(r, region); });
       if (checked) enabled.push_back(region);
       FEngines->SaveRegions();
       FEngines->SelectCategory(FSettings.Category);
@@ -254,8 +256,9 @@ void TfrmMain::FillLanguageLists() {
   fill(ui->cbxLangFrom, from, FSettings.LangFrom);
   fill(ui->cbxLangTo, to, FSettings.LangTo);
   const bool show = !from.isEmpty() || !to.isEmpty();
-  for (QWidget *w : {static_cast<QWidget *>(ui->cbxLangFrom), static_cast<QWidget *>(ui->lblLangFrom),
-                     static_cast<QWidget *>(ui->cbxLangTo), static_cast<QWidget *>(ui->lblLangTo)})
+  for (QWidget *w :
+       {static_cast<QWidget *>(ui->cbxLangFrom), static_cast<QWidget *>(ui->lblLangFrom),
+        static_cast<QWidget *>(ui->cbxLangTo), static_cast<QWidget *>(ui->lblLangTo)})
     w->setVisible(show);
   if (show && ui->pc->height() < 180) ui->pc->setMinimumHeight(180);
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/registry.h"
-#include "support/settings/program_key.h"
 #include "support/quickmenu/quick_menu.h"
+#include "support/settings/program_key.h"
 #include "ui/main/main_window.h"
 #include "ui/result_view/result_view.h"
 #include "ui_main_window.h"
@@ -30,7 +30,8 @@ std::string CheckedValueName(const QAction *action) {
 
 QByteArray ToBytes(const std::optional<std::vector<std::uint8_t>> &value) {
   if (!value) return {};
-  return QByteArray(reinterpret_cast<const char *>(value->data()), static_cast<qsizetype>(value->size()));
+  return QByteArray(reinterpret_cast<const char *>(value->data()),
+                    static_cast<qsizetype>(value->size()));
 }
 
 std::vector<std::uint8_t> FromBytes(const QByteArray &bytes) {
@@ -71,13 +72,15 @@ void TfrmMain::SaveWindowState() {
   platform::RegKey key(*FStore);
   if (!key.OpenKey(kMainKey, true)) return;
   key.WriteBinary("Placement", FromBytes(saveGeometry()));
-  for (QAction *action : FAct.Panels()) key.WriteBool(CheckedValueName(action), action->isChecked());
+  for (QAction *action : FAct.Panels())
+    key.WriteBool(CheckedValueName(action), action->isChecked());
   key.WriteString("pc.ActivePage", ui->pc->currentWidget()->objectName().toStdString());
   if (FQuickMenu) key.WriteInteger("qml.SortType", FQuickMenu->SortType());
   if (FView) {
     for (QAction *action : FView->Actions().KeptChecked())
       key.WriteBool(CheckedValueName(action), action->isChecked());
-    key.WriteInteger("hl.DefBackground", static_cast<std::int32_t>(FView->PreviewBackground().rgb()));
+    key.WriteInteger("hl.DefBackground",
+                     static_cast<std::int32_t>(FView->PreviewBackground().rgb()));
     key.WriteInteger("hl.DefFontColor", static_cast<std::int32_t>(FView->PreviewFontColor().rgb()));
   }
   batch.Commit();

@@ -55,7 +55,9 @@ void TfrmMain::CreateStatusBar() {
 
 void TfrmMain::RepaintStatusBar() {
   if (!FPanelOnline) return;
-  const auto picture = [](int n) { return pictures::StatusPicture(n).pixmap(kPictureSize, kPictureSize); };
+  const auto picture = [](int n) {
+    return pictures::StatusPicture(n).pixmap(kPictureSize, kPictureSize);
+  };
   FPanelOnline->setPixmap(picture(IsOnline() ? 3 : 4));
   FPanelSearch->setPixmap(picture(FState == presenter::SearchState::Idle ? 2 : 0));
   const bool checking = FChecker && !FChecker->Queue().empty();

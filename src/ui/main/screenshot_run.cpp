@@ -16,8 +16,7 @@ constexpr int kPollMs = 200;
 }
 
 ScreenshotRun::ScreenshotRun(TfrmMain &window, QString file, QString query, QString tab)
-    : FWindow(window), FFile(std::move(file)), FQuery(std::move(query)),
-      FTab(std::move(tab)) {}
+    : FWindow(window), FFile(std::move(file)), FQuery(std::move(query)), FTab(std::move(tab)) {}
 
 void ScreenshotRun::Start() {
   // Without a window manager a maximised window keeps its first size: fill the screen.
@@ -45,11 +44,14 @@ void ScreenshotRun::Poll() {
 
 void ScreenshotRun::Capture() {
   auto *pages = FWindow.findChild<QTabWidget *>("pc");
-  const QString page = FTab == "search" ? "tbs1" : FTab == "engines" ? "tbs2" : FTab == "properties" ? "tbs4" : "";
+  const QString page = FTab == "search"       ? "tbs1"
+                       : FTab == "engines"    ? "tbs2"
+                       : FTab == "properties" ? "tbs4"
+                                              : "";
   if (pages && !page.isEmpty())
     if (auto *tab = pages->findChild<QWidget *>(page)) pages->setCurrentWidget(tab);
-  if (auto *view = FWindow.findChild<QTableView *>("lvExt"); view && view->model() &&
-                                                             view->model()->rowCount() > 0)
+  if (auto *view = FWindow.findChild<QTableView *>("lvExt");
+      view && view->model() && view->model()->rowCount() > 0)
     view->selectRow(0);
   // Let the page and the selection paint before the picture is taken.
   QTimer::singleShot(500, this, [this] {

@@ -14,17 +14,17 @@
 namespace trawler::ui {
 
 struct OnlineState {
-    bool Online = false;
-    QString Address = QStringLiteral("0.0.0.0");
-    bool operator==(const OnlineState&) const = default;
+  bool Online = false;
+  QString Address = QStringLiteral("0.0.0.0");
+  bool operator==(const OnlineState&) const = default;
 };
 
 // What the watcher needs to know of one network interface.
 struct InterfaceInfo {
-    bool Up = false;
-    bool Running = false;
-    bool Loopback = false;
-    QStringList Addresses;  // textual IPv4 and IPv6 addresses
+  bool Up = false;
+  bool Running = false;
+  bool Loopback = false;
+  QStringList Addresses;  // textual IPv4 and IPv6 addresses
 };
 
 // The state the interfaces amount to (see above).
@@ -33,31 +33,31 @@ OnlineState StateOfInterfaces(const std::vector<InterfaceInfo>& interfaces);
 std::vector<InterfaceInfo> CurrentInterfaces();
 
 class OnlineWatcher : public QObject {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    using Probe = std::function<OnlineState()>;
+ public:
+  using Probe = std::function<OnlineState()>;
 
-    // Starts polling at once; the first state is read in the constructor.
-    explicit OnlineWatcher(QObject* parent = nullptr, int intervalMs = 1000);
+  // Starts polling at once; the first state is read in the constructor.
+  explicit OnlineWatcher(QObject* parent = nullptr, int intervalMs = 1000);
 
-    bool Online() const { return FState.Online; }
-    QString Address() const { return FState.Address; }
-    OnlineState State() const { return FState; }
+  bool Online() const { return FState.Online; }
+  QString Address() const { return FState.Address; }
+  OnlineState State() const { return FState; }
 
-    // Replaces what is polled (tests force a state this way); an empty probe
-    // goes back to the machine's interfaces. Takes effect at the next poll.
-    void SetProbe(Probe probe);
-    // Polls now; raises OnStatusChanged when the state changed.
-    void Poll();
+  // Replaces what is polled (tests force a state this way); an empty probe
+  // goes back to the machine's interfaces. Takes effect at the next poll.
+  void SetProbe(Probe probe);
+  // Polls now; raises OnStatusChanged when the state changed.
+  void Poll();
 
-signals:
-    void OnStatusChanged(bool online, const QString& address);
+ signals:
+  void OnStatusChanged(bool online, const QString& address);
 
-private:
-    Probe FProbe;
-    OnlineState FState;
-    QTimer FTimer;
+ private:
+  Probe FProbe;
+  OnlineState FState;
+  QTimer FTimer;
 };
 
 }  // namespace trawler::ui

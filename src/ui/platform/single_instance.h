@@ -18,37 +18,37 @@ class QLocalSocket;
 namespace trawler::ui {
 
 class SingleInstance : public QObject {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    // name tells programs (and test runs) apart; it becomes part of file names.
-    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
-    ~SingleInstance() override;
+ public:
+  // name tells programs (and test runs) apart; it becomes part of file names.
+  explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+  ~SingleInstance() override;
 
-    // Takes the lock and starts listening; false when another copy holds it
-    // (or the lock file cannot be made). Calling it again once primary is true.
-    bool TryBecomePrimary();
-    bool IsPrimary() const { return FLockFd >= 0; }
+  // Takes the lock and starts listening; false when another copy holds it
+  // (or the lock file cannot be made). Calling it again once primary is true.
+  bool TryBecomePrimary();
+  bool IsPrimary() const { return FLockFd >= 0; }
 
-    // Hands the arguments to the primary copy and waits for its receipt;
-    // false when there is no primary copy or it does not answer in time.
-    bool SendToPrimary(const QStringList& args, int timeoutMs = 3000);
+  // Hands the arguments to the primary copy and waits for its receipt;
+  // false when there is no primary copy or it does not answer in time.
+  bool SendToPrimary(const QStringList& args, int timeoutMs = 3000);
 
-    QString LockPath() const { return FLockPath; }
-    QString ServerPath() const { return FServerPath; }
+  QString LockPath() const { return FLockPath; }
+  QString ServerPath() const { return FServerPath; }
 
-signals:
-    // A later copy asked this one to come forward, with its arguments.
-    void activationRequested(const QStringList& args);
+ signals:
+  // A later copy asked this one to come forward, with its arguments.
+  void activationRequested(const QStringList& args);
 
-private:
-    void Accept();
-    void Read(QLocalSocket* socket);
+ private:
+  void Accept();
+  void Read(QLocalSocket* socket);
 
-    QString FLockPath;
-    QString FServerPath;
-    int FLockFd = -1;
-    std::unique_ptr<QLocalServer> FServer;
+  QString FLockPath;
+  QString FServerPath;
+  int FLockFd = -1;
+  std::unique_ptr<QLocalServer> FServer;
 };
 
 }  // namespace trawler::ui

@@ -12,12 +12,12 @@ namespace trawler::ui {
 
 // A document that loads no resource at all.
 class SafeHtmlDocument : public QTextDocument {
-    Q_OBJECT
-public:
-    explicit SafeHtmlDocument(QObject* parent = nullptr) : QTextDocument(parent) {}
+  Q_OBJECT
+ public:
+  explicit SafeHtmlDocument(QObject* parent = nullptr) : QTextDocument(parent) {}
 
-protected:
-    QVariant loadResource(int type, const QUrl& name) override;
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override;
 };
 
 // Gives the browser a SafeHtmlDocument, turns off its own link following and

@@ -15,24 +15,24 @@ struct UCollator;
 namespace trawler::ui {
 
 class LocaleSortKeys {
-public:
-    explicit LocaleSortKeys(const QLocale& locale);
-    ~LocaleSortKeys();
-    LocaleSortKeys(const LocaleSortKeys&) = delete;
-    LocaleSortKeys& operator=(const LocaleSortKeys&) = delete;
+ public:
+  explicit LocaleSortKeys(const QLocale& locale);
+  ~LocaleSortKeys();
+  LocaleSortKeys(const LocaleSortKeys&) = delete;
+  LocaleSortKeys& operator=(const LocaleSortKeys&) = delete;
 
-    // True when texts compare as they are (C locale, or no collator could be
-    // opened): Key is then not needed.
-    bool Binary() const { return FCollator == nullptr; }
+  // True when texts compare as they are (C locale, or no collator could be
+  // opened): Key is then not needed.
+  bool Binary() const { return FCollator == nullptr; }
 
-    // The key of a UTF-8 text: comparing two keys bytewise gives the order of
-    // the texts. Invalid UTF-8 sorts by the characters ICU makes of it.
-    std::string Key(const std::string& utf8);
+  // The key of a UTF-8 text: comparing two keys bytewise gives the order of
+  // the texts. Invalid UTF-8 sorts by the characters ICU makes of it.
+  std::string Key(const std::string& utf8);
 
-private:
-    UCollator* FCollator = nullptr;
-    std::vector<std::uint16_t> FUtf16;
-    std::vector<std::uint8_t> FKey;
+ private:
+  UCollator* FCollator = nullptr;
+  std::vector<std::uint16_t> FUtf16;
+  std::vector<std::uint8_t> FKey;
 };
 
 }  // namespace trawler::ui

@@ -24,15 +24,13 @@ int RelevanceOfText(std::string_view text);
 // Equal rows keep their order.
 template <class Compare>
 std::vector<int> StableOrder(int count, Compare compare, bool ascending) {
-    std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
-    std::iota(order.begin(), order.end(), 0);
-    if (ascending)
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return compare(a, b) < 0; });
-    else
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return compare(a, b) > 0; });
-    return order;
+  std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
+  std::iota(order.begin(), order.end(), 0);
+  if (ascending)
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+  else
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) > 0; });
+  return order;
 }
 
 }  // namespace trawler::ui

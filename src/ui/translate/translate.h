@@ -16,7 +16,9 @@
 
 class QObject;
 
-namespace trawler::lang { class tALanglist; }
+namespace trawler::lang {
+class tALanglist;
+}
 
 namespace trawler::ui {
 

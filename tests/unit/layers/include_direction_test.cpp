@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kLayers = {"platform", "support", "results", "core",
-                                          "presenter", "ui", "app"};
+const std::vector<std::string> kLayers = {"platform",  "support", "results", "core",
+                                          "presenter", "ui",      "app"};
 
 int LayerIndex(const std::string &folder) {
   const auto it = std::find(kLayers.begin(), kLayers.end(), folder);

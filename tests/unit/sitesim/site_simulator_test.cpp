@@ -23,7 +23,8 @@ size_t Collect(char *data, size_t size, size_t n, void *out) {
   return size * n;
 }
 
-Answer Fetch(const std::string &url, const std::string &postBody = {}, const std::string &cookie = {}) {
+Answer Fetch(const std::string &url, const std::string &postBody = {},
+             const std::string &cookie = {}) {
   Answer a;
   CURL *curl = curl_easy_init();
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -87,7 +88,8 @@ class SimulatorTest : public ::testing::Test {
     SimSite next = Plain("next");
     next.paging = SimPaging::RelativeNext;
     next.total = 15;
-    sim = std::make_unique<SiteSimulator>(std::vector<SimSite>{Plain("a"), pre, refresh, slow, broken, next});
+    sim = std::make_unique<SiteSimulator>(
+        std::vector<SimSite>{Plain("a"), pre, refresh, slow, broken, next});
     ASSERT_NE(sim->start(), 0);
     base = sim->baseUrl();
   }
@@ -134,10 +136,11 @@ TEST_F(SimulatorTest, ErrorsRedirectsAndDocuments) {
 }
 
 TEST_F(SimulatorTest, RelativeNextLinkOnlyWhileHitsRemain) {
-  EXPECT_NE(Fetch(base + "/site/next/search?q=x&page=1").body.find(
-                "href=\"/site/next/search?q=x&amp;page=2\""),
+  EXPECT_NE(Fetch(base + "/site/next/search?q=x&page=1")
+                .body.find("href=\"/site/next/search?q=x&amp;page=2\""),
             std::string::npos);
-  EXPECT_EQ(Fetch(base + "/site/next/search?q=x&page=2").body.find("class=\"next\""), std::string::npos);
+  EXPECT_EQ(Fetch(base + "/site/next/search?q=x&page=2").body.find("class=\"next\""),
+            std::string::npos);
 }
 
 TEST_F(SimulatorTest, CountsConnectionsOpenAtOnce) {
@@ -156,7 +159,8 @@ TEST_F(SimulatorTest, StatisticsAreRecordedAndAnsweredWithTheChosenStatus) {
 }
 
 TEST_F(SimulatorTest, WritesItsSiteFile) {
-  const auto dir = std::filesystem::temp_directory_path() / ("sitesim-test-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sitesim-test-" + std::to_string(getpid()));
   ASSERT_TRUE(sim->writeSiteFiles(dir.string()));
   std::ifstream in(dir / "sitesim.sdf");
   std::stringstream text;

@@ -128,12 +128,14 @@ TEST_F(CliTest, EveryOutputFormat) {
   const CliRun csv = Cli({"search", "red", "--quiet", "--format", "csv"});
   EXPECT_EQ(csv.out.rfind("URL;Title;Engines;Date;Description\r\n", 0), 0u);
 
-  const CliRun html = Cli({"search", "red", "--quiet", "--format", "html", "-o", (root_ / "r.html").string()});
+  const CliRun html =
+      Cli({"search", "red", "--quiet", "--format", "html", "-o", (root_ / "r.html").string()});
   ASSERT_EQ(html.code, 0) << html.err;
   EXPECT_EQ(html.out, "");
   EXPECT_NE(ReadFile(root_ / "r.html").find("<a href=\"http://"), std::string::npos);
 
-  const CliRun twf = Cli({"search", "red", "--quiet", "--format", "twf", "-o", (root_ / "r.twf").string()});
+  const CliRun twf =
+      Cli({"search", "red", "--quiet", "--format", "twf", "-o", (root_ / "r.twf").string()});
   ASSERT_EQ(twf.code, 0) << twf.err;
   EXPECT_NE(ReadFile(root_ / "r.twf").find("<twr"), std::string::npos);
 }
@@ -169,18 +171,23 @@ TEST_F(CliTest, BlackListedPagesStayOutOfTheOutput) {
 
 TEST_F(CliTest, ConvertRoundTripsAndReadsTheOldFormat) {
   StartSites(Sites(2));
-  ASSERT_EQ(Cli({"search", "red", "--quiet", "--format", "twf", "-o", (root_ / "a.twf").string()}).code, 0);
+  ASSERT_EQ(
+      Cli({"search", "red", "--quiet", "--format", "twf", "-o", (root_ / "a.twf").string()}).code,
+      0);
   const CliRun json = Cli({"convert", (root_ / "a.twf").string(), (root_ / "a.json").string()});
   ASSERT_EQ(json.code, 0) << json.err;
   const CliRun direct = Cli({"convert", (root_ / "a.twf").string(), (root_ / "b.twf").string()});
   ASSERT_EQ(direct.code, 0) << direct.err;
-  EXPECT_EQ(Count(ReadFile(root_ / "a.json"), "\"other_urls\":"), Count(ReadFile(root_ / "b.twf"), "<result>"));
+  EXPECT_EQ(Count(ReadFile(root_ / "a.json"), "\"other_urls\":"),
+            Count(ReadFile(root_ / "b.twf"), "<result>"));
   EXPECT_GT(Count(ReadFile(root_ / "a.json"), "\"other_urls\":"), 0);
 
-  std::ofstream(root_ / "old.twr") << "0\n\nold query\n0\n\n\n#%An old page\n%0http://old.example/\n%1x:y\n%5 7.3.2001\n";
+  std::ofstream(root_ / "old.twr")
+      << "0\n\nold query\n0\n\n\n#%An old page\n%0http://old.example/\n%1x:y\n%5 7.3.2001\n";
   const CliRun old = Cli({"convert", (root_ / "old.twr").string(), (root_ / "old.csv").string()});
   ASSERT_EQ(old.code, 0) << old.err;
-  EXPECT_NE(ReadFile(root_ / "old.csv").find("\"http://old.example/\";\"An old page\""), std::string::npos)
+  EXPECT_NE(ReadFile(root_ / "old.csv").find("\"http://old.example/\";\"An old page\""),
+            std::string::npos)
       << ReadFile(root_ / "old.csv");
 
   const CliRun bad = Cli({"convert", (root_ / "old.csv").string(), (root_ / "x.json").string()});
@@ -214,7 +221,8 @@ TEST_F(CliTest, EverySiteFailingIsExitCodeThree) {
   StartSites(sites);
   const CliRun r = Cli({"search", "x", "--quiet"});
   EXPECT_EQ(r.code, 3);
-  EXPECT_NE(r.err.find("every site failed (Site 1: 500 Internal Server Error)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("every site failed (Site 1: 500 Internal Server Error)"), std::string::npos)
+      << r.err;
 }
 
 TEST_F(CliTest, DemoSearchesTheSimulatedSitesOffline) {

@@ -9,121 +9,120 @@ namespace trawler::core::testing {
 namespace {
 
 class SearchSessionTest : public DriverTest {
-protected:
-    void StartSession(const std::vector<sitesim::SimSite> &sites) {
-        Start(sites);
-        session_ = std::make_unique<TSearchSession>(*list_, settings_);
-        session_->OnSearchDone = [this] { ++sessionDone_; };
-    }
-    ~SearchSessionTest() override { session_.reset(); }
+ protected:
+  void StartSession(const std::vector<sitesim::SimSite> &sites) {
+    Start(sites);
+    session_ = std::make_unique<TSearchSession>(*list_, settings_);
+    session_->OnSearchDone = [this] { ++sessionDone_; };
+  }
+  ~SearchSessionTest() override { session_.reset(); }
 
-    settings::tDefaultsList settings_;
-    std::unique_ptr<TSearchSession> session_;
-    int sessionDone_ = 0;
+  settings::tDefaultsList settings_;
+  std::unique_ptr<TSearchSession> session_;
+  int sessionDone_ = 0;
 };
 
 TEST_F(SearchSessionTest, SettingsReachTheEngineList) {
-    StartSession({SimSiteNamed("a")});
-    EXPECT_EQ(list_->RootKey, settings::kProgramKey.view());
-    struct Case {
-        int limit;
-        bool autoCheck;
-        int pauseMode;
-        int connections;
-        tPauseMode pause;
-    } cases[] = {
-        {5, true, 1, 4, pmPage},    // one connection is left to the link checker
-        {5, false, 2, 5, pmNone},
-        {1, true, 0, 1, pmLimit},   // a search always keeps one connection
-        {8, false, 7, 8, pmLimit},  // an unknown pause mode pauses at the limits
-        {8, false, -1, 8, pmLimit},
-    };
-    for (const Case &c : cases) {
-        settings_.ConnectionsLimit = c.limit;
-        settings_.AutoCheckLinks = c.autoCheck;
-        settings_.PauseMode = c.pauseMode;
-        session_->ApplySettings();
-        EXPECT_EQ(list_->MaxConnections, c.connections) << c.limit << " " << c.autoCheck;
-        EXPECT_EQ(list_->PauseMode, c.pause) << c.pauseMode;
-    }
-    settings_.HitsPerEngine = 11;
-    settings_.HitsPerAll = 22;
-    settings_.BytesPerEngine = 33;
-    settings_.BytesPerAll = 44;
-    settings_.AllowCookie = true;
-    settings_.PostStats = true;
-    settings_.ExactMode = true;
-    settings_.Timeout = 17;
-    settings_.ProxyHost = "proxy.example";
-    settings_.ProxyPort = 3128;
-    settings_.ProxyUser = "u";
-    settings_.ProxyPassword = "p";
-    settings_.OverrideProxy = "*.local";
-    settings_.IdentifyAs = "Agent/1";
-    settings_.UrlStatScript = "http://stats.example/";
+  StartSession({SimSiteNamed("a")});
+  EXPECT_EQ(list_->RootKey, settings::kProgramKey.view());
+  struct Case {
+    int limit;
+    bool autoCheck;
+    int pauseMode;
+    int connections;
+    tPauseMode pause;
+  } cases[] = {
+      {5, true, 1, 4, pmPage},  // one connection is left to the link checker
+      {5, false, 2, 5, pmNone},   {1, true, 0, 1, pmLimit},  // a search always keeps one connection
+      {8, false, 7, 8, pmLimit},  // an unknown pause mode pauses at the limits
+      {8, false, -1, 8, pmLimit},
+  };
+  for (const Case &c : cases) {
+    settings_.ConnectionsLimit = c.limit;
+    settings_.AutoCheckLinks = c.autoCheck;
+    settings_.PauseMode = c.pauseMode;
     session_->ApplySettings();
-    EXPECT_EQ(list_->MaxCountPerEngine, 11);
-    EXPECT_EQ(list_->MaxCountPerAll, 22);
-    EXPECT_EQ(list_->MaxKBytesPerEngine, 33);
-    EXPECT_EQ(list_->MaxKBytesPerAll, 44);
-    EXPECT_TRUE(list_->AcceptCookies);
-    EXPECT_TRUE(list_->PostStats);
-    EXPECT_TRUE(list_->ExactMode);
-    EXPECT_EQ(list_->Timeout, 17);
-    EXPECT_EQ(list_->Proxy, "proxy.example");
-    EXPECT_EQ(list_->ProxyPort, 3128);
-    EXPECT_EQ(list_->ProxyUser, "u");
-    EXPECT_EQ(list_->ProxyPassword, "p");
-    EXPECT_EQ(list_->ProxyOverride, "*.local");
-    EXPECT_EQ(list_->IdentifyAs, "Agent/1");
-    EXPECT_EQ(list_->AddQuery, "http://stats.example/");
+    EXPECT_EQ(list_->MaxConnections, c.connections) << c.limit << " " << c.autoCheck;
+    EXPECT_EQ(list_->PauseMode, c.pause) << c.pauseMode;
+  }
+  settings_.HitsPerEngine = 11;
+  settings_.HitsPerAll = 22;
+  settings_.BytesPerEngine = 33;
+  settings_.BytesPerAll = 44;
+  settings_.AllowCookie = true;
+  settings_.PostStats = true;
+  settings_.ExactMode = true;
+  settings_.Timeout = 17;
+  settings_.ProxyHost = "proxy.example";
+  settings_.ProxyPort = 3128;
+  settings_.ProxyUser = "u";
+  settings_.ProxyPassword = "p";
+  settings_.OverrideProxy = "*.local";
+  settings_.IdentifyAs = "Agent/1";
+  settings_.UrlStatScript = "http://stats.example/";
+  session_->ApplySettings();
+  EXPECT_EQ(list_->MaxCountPerEngine, 11);
+  EXPECT_EQ(list_->MaxCountPerAll, 22);
+  EXPECT_EQ(list_->MaxKBytesPerEngine, 33);
+  EXPECT_EQ(list_->MaxKBytesPerAll, 44);
+  EXPECT_TRUE(list_->AcceptCookies);
+  EXPECT_TRUE(list_->PostStats);
+  EXPECT_TRUE(list_->ExactMode);
+  EXPECT_EQ(list_->Timeout, 17);
+  EXPECT_EQ(list_->Proxy, "proxy.example");
+  EXPECT_EQ(list_->ProxyPort, 3128);
+  EXPECT_EQ(list_->ProxyUser, "u");
+  EXPECT_EQ(list_->ProxyPassword, "p");
+  EXPECT_EQ(list_->ProxyOverride, "*.local");
+  EXPECT_EQ(list_->IdentifyAs, "Agent/1");
+  EXPECT_EQ(list_->AddQuery, "http://stats.example/");
 }
 
 TEST_F(SearchSessionTest, ASearchRunsWithTheSettingsOfItsStartAndReportsItsEnd) {
-    std::vector<sitesim::SimSite> sites;
-    for (int i = 0; i < 6; ++i) {
-        sites.push_back(SimSiteNamed("s" + std::to_string(i)));
-        sites.back().latencyMs = 60;
-    }
-    StartSession(sites);
-    settings_.ConnectionsLimit = 4;
-    settings_.AutoCheckLinks = true;
-    settings_.PauseMode = pmNone;
-    settings_.HitsPerEngine = 10;
-    settings_.Timeout = 10;
-    session_->SelectCategory("0");
-    session_->Start("0", "red fox", mmAll);
-    EXPECT_TRUE(session_->Running());
-    ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
-    EXPECT_FALSE(session_->Running());
-    EXPECT_EQ(list_->SearchWord, "red fox");
-    EXPECT_LE(sim_->maxOpenConnections(), 3);
-    for (TEngine *e : list_->Engines) {
-        EXPECT_FALSE(e->Active) << e->Id;  // stopped at the limit, not paused
-        EXPECT_EQ(e->HitCount, 10) << e->Id;
-    }
-    EXPECT_TRUE(suspends_.empty());
+  std::vector<sitesim::SimSite> sites;
+  for (int i = 0; i < 6; ++i) {
+    sites.push_back(SimSiteNamed("s" + std::to_string(i)));
+    sites.back().latencyMs = 60;
+  }
+  StartSession(sites);
+  settings_.ConnectionsLimit = 4;
+  settings_.AutoCheckLinks = true;
+  settings_.PauseMode = pmNone;
+  settings_.HitsPerEngine = 10;
+  settings_.Timeout = 10;
+  session_->SelectCategory("0");
+  session_->Start("0", "red fox", mmAll);
+  EXPECT_TRUE(session_->Running());
+  ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
+  EXPECT_FALSE(session_->Running());
+  EXPECT_EQ(list_->SearchWord, "red fox");
+  EXPECT_LE(sim_->maxOpenConnections(), 3);
+  for (TEngine *e : list_->Engines) {
+    EXPECT_FALSE(e->Active) << e->Id;  // stopped at the limit, not paused
+    EXPECT_EQ(e->HitCount, 10) << e->Id;
+  }
+  EXPECT_TRUE(suspends_.empty());
 
-    // Refresh runs the same search again in refresh mode, and ends the same way.
-    sessionDone_ = 0;
-    session_->Repeat();
-    EXPECT_TRUE(list_->RefreshMode);
-    ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
-    EXPECT_EQ(list_->SearchWord, "red fox");
+  // Refresh runs the same search again in refresh mode, and ends the same way.
+  sessionDone_ = 0;
+  session_->Repeat();
+  EXPECT_TRUE(list_->RefreshMode);
+  ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
+  EXPECT_EQ(list_->SearchWord, "red fox");
 
-    // A new search leaves refresh mode.
-    sessionDone_ = 0;
-    session_->Start("0", "blue fox", mmAll);
-    EXPECT_FALSE(list_->RefreshMode);
-    ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
+  // A new search leaves refresh mode.
+  sessionDone_ = 0;
+  session_->Start("0", "blue fox", mmAll);
+  EXPECT_FALSE(list_->RefreshMode);
+  ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
 }
 
 TEST_F(SearchSessionTest, ASearchWithNothingToAskEndsAtOnce) {
-    StartSession({SimSiteNamed("a")});
-    for (TEngine *e : list_->Engines) e->Checked = false;
-    session_->Start("0", "red fox", mmAll);
-    EXPECT_EQ(sessionDone_, 1);
-    EXPECT_FALSE(session_->Running());
+  StartSession({SimSiteNamed("a")});
+  for (TEngine *e : list_->Engines) e->Checked = false;
+  session_->Start("0", "red fox", mmAll);
+  EXPECT_EQ(sessionDone_, 1);
+  EXPECT_FALSE(session_->Running());
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 
 #include <memory>
 
-#include "presenter/main/engine_rows.h"
 #include "core/engine_list.h"
 #include "platform/registry.h"
+#include "presenter/main/engine_rows.h"
 #include "results/list_search_bot.h"
 #include "results/results_list.h"
 #include "sitesim/site_simulator.h"
@@ -236,9 +236,12 @@ class MainWindowTest : public QObject {
       QVERIFY(!row.Received.empty());
     }
     QVERIFY(Child<QTableView>("lvSearch")->model()->rowCount() == 6);
-    QVERIFY2(FirstLogLine().startsWith(QStringLiteral("The search is started")), qPrintable(FirstLogLine()));
-    QVERIFY2(LastLogLine().startsWith(QStringLiteral("The search is finished")), qPrintable(LastLogLine()));
-    QVERIFY(LastLogLine().endsWith(QStringLiteral("loaded %1 links").arg(FWindow->Engines().OverallResults)));
+    QVERIFY2(FirstLogLine().startsWith(QStringLiteral("The search is started")),
+             qPrintable(FirstLogLine()));
+    QVERIFY2(LastLogLine().startsWith(QStringLiteral("The search is finished")),
+             qPrintable(LastLogLine()));
+    QVERIFY(LastLogLine().endsWith(
+        QStringLiteral("loaded %1 links").arg(FWindow->Engines().OverallResults)));
     // Idle again, with the query at the top of the history.
     QVERIFY(FWindow->Actions().aSearch->isEnabled());
     QVERIFY(FWindow->Actions().aRefresh->isEnabled());
@@ -310,9 +313,11 @@ class MainWindowTest : public QObject {
     QVERIFY(FWindow->Actions().aPause->isChecked());
     QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Paused, kSearchTimeoutMs);
     QVERIFY(FWindow->Actions().aPause->isChecked());
-    QVERIFY2(FirstLogLine().startsWith(QStringLiteral("The search is suspended")), qPrintable(FirstLogLine()));
+    QVERIFY2(FirstLogLine().startsWith(QStringLiteral("The search is suspended")),
+             qPrintable(FirstLogLine()));
     for (const presenter::EngineRow &row : FWindow->EngineRowList().Rows())
-      if (row.Picture != presenter::epDone) QCOMPARE(row.Picture, static_cast<int>(presenter::epSuspended));
+      if (row.Picture != presenter::epDone)
+        QCOMPARE(row.Picture, static_cast<int>(presenter::epSuspended));
     const int pausedRows = FWindow->View()->RowCount();
     QTest::qWait(800);
     QCOMPARE(FWindow->View()->RowCount(), pausedRows);  // nothing arrives while paused
@@ -320,7 +325,8 @@ class MainWindowTest : public QObject {
     FWindow->Actions().aPause->trigger();  // resume
     QCOMPARE(FWindow->State(), presenter::SearchState::Searching);
     QVERIFY(!FWindow->Actions().aPause->isChecked());
-    QVERIFY2(FirstLogLine().startsWith(QStringLiteral("The search is resumed")), qPrintable(FirstLogLine()));
+    QVERIFY2(FirstLogLine().startsWith(QStringLiteral("The search is resumed")),
+             qPrintable(FirstLogLine()));
     QTRY_VERIFY_WITH_TIMEOUT(FWindow->View()->RowCount() > pausedRows, kSearchTimeoutMs);
 
     FWindow->Actions().aStop->trigger();

@@ -13,10 +13,10 @@
 #include <memory>
 #include <set>
 
-#include "presenter/main/engine_rows.h"
-#include "presenter/main/search_log.h"
 #include "core/engine_list.h"
 #include "platform/registry.h"
+#include "presenter/main/engine_rows.h"
+#include "presenter/main/search_log.h"
 #include "results/result_set_file.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
@@ -41,7 +41,8 @@ struct Snapshot {
   std::vector<std::string> Log;
 };
 
-bool SameRows(const std::vector<presenter::EngineRow> &a, const std::vector<presenter::EngineRow> &b) {
+bool SameRows(const std::vector<presenter::EngineRow> &a,
+              const std::vector<presenter::EngineRow> &b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i].Caption != b[i].Caption || a[i].State != b[i].State ||
@@ -273,14 +274,16 @@ class RecentFilesTest : public QObject {
     const QString file = FProfile->filePath(QStringLiteral("old.twr"));
     QFile old(file);
     QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("nosuchcategory\r\nunused\r\nmy words\r\n2\r\nunused\r\nunused\r\n"
-              "#%First\r\n%0http://a.lan/main\r\n%4 0\r\n"
-              "#%Second\r\n%0http://b.lan/\r\n");
+    old.write(
+        "nosuchcategory\r\nunused\r\nmy words\r\n2\r\nunused\r\nunused\r\n"
+        "#%First\r\n%0http://a.lan/main\r\n%4 0\r\n"
+        "#%Second\r\n%0http://b.lan/\r\n");
     old.close();
     FWindow->LoadResultSet(file.toStdString());
     QVERIFY(FAsker.Asked.empty());
     QCOMPARE(Take().Urls, (std::set<std::string>{"http://a.lan/main", "http://b.lan/"}));
-    QCOMPARE(FWindow->findChild<QComboBox *>("edtQuery")->currentText(), QStringLiteral("my words"));
+    QCOMPARE(FWindow->findChild<QComboBox *>("edtQuery")->currentText(),
+             QStringLiteral("my words"));
     QCOMPARE(FWindow->findChild<QComboBox *>("cbxMatchMode")->currentIndex(), 2);
     QCOMPARE(FWindow->Settings().Category, std::string("0"));
     QCOMPARE(FWindow->windowTitle(), Title(file));

@@ -6,10 +6,10 @@ namespace trawler::app {
 namespace {
 
 TEST(ProgramOptions, ValuesAndFiles) {
-  const ProgramOptions o = ParseProgramOptions(
-      {"--demo", "--profile", "/p", "--screenshot", "shot.png", "--screenshot-tab", "engines",
-       "--query", "fish", "set.twf"},
-      "/env");
+  const ProgramOptions o =
+      ParseProgramOptions({"--demo", "--profile", "/p", "--screenshot", "shot.png",
+                           "--screenshot-tab", "engines", "--query", "fish", "set.twf"},
+                          "/env");
   EXPECT_TRUE(o.Error.empty()) << o.Error;
   EXPECT_TRUE(o.Demo);
   EXPECT_EQ(o.ProfileDir, "/p");  // the option wins over the environment
@@ -23,8 +23,9 @@ TEST(ProgramOptions, ValuesAndFiles) {
 TEST(ProgramOptions, BadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
       {"--profile"}, {"--bogus"}, {"--screenshot-tab", "sideways"}};
-  for (const auto &args : bad) EXPECT_FALSE(ParseProgramOptions(args, std::nullopt).Error.empty()) << args[0];
+  for (const auto &args : bad)
+    EXPECT_FALSE(ParseProgramOptions(args, std::nullopt).Error.empty()) << args[0];
 }
 
 }  // namespace
-}  // namespace trawler::presenter
+}  // namespace trawler::app

@@ -92,7 +92,8 @@ TEST(Paths, ProgramDirectoryRule) {
   }
 
   // The overlay is searched first, the installed copy after it.
-  const ProgramDirectories installedDirs = ResolveProgramDirectories(plain, source, installed, data);
+  const ProgramDirectories installedDirs =
+      ResolveProgramDirectories(plain, source, installed, data);
   fs::create_directories(data / "sites");
   std::ofstream(data / "sites" / "updated.sdf") << "x";
   std::ofstream(installed / "sites" / "updated.sdf") << "x";

@@ -23,7 +23,8 @@ class RegExport : public ::testing::Test {
     return key;
   }
   std::string Export(const char *key = "\\Software\\Oxbow\\Trawler") {
-    return RegExportText(Store, Hive::CurrentUser, key, "HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler");
+    return RegExportText(Store, Hive::CurrentUser, key,
+                         "HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler");
   }
   ScratchDir Dir;
   RegistryStore Store{Dir.Path()};
@@ -45,10 +46,12 @@ TEST_F(RegExport, WritesEachKindOfValue) {
        "\"C:\\\\x \\\"y\\\"\"=\"\""},
       {"Запрос", [](RegKey &k, auto &n) { return k.WriteString(n, "поиск"); },
        "\"Запрос\"=\"поиск\""},
-      {"FontSize", [](RegKey &k, auto &n) { return k.WriteInteger(n, 8); }, "\"FontSize\"=dword:00000008"},
+      {"FontSize", [](RegKey &k, auto &n) { return k.WriteInteger(n, 8); },
+       "\"FontSize\"=dword:00000008"},
       {"NewItemsColor", [](RegKey &k, auto &n) { return k.WriteInteger(n, 16711680); },
        "\"NewItemsColor\"=dword:00FF0000"},
-      {"Minus", [](RegKey &k, auto &n) { return k.WriteInteger(n, -2); }, "\"Minus\"=dword:FFFFFFFE"},
+      {"Minus", [](RegKey &k, auto &n) { return k.WriteInteger(n, -2); },
+       "\"Minus\"=dword:FFFFFFFE"},
       {"One", [](RegKey &k, auto &n) { return k.WriteBinary(n, Bytes{0xAB}); }, "\"One\"=hex:AB"},
       {"LastUpdate", [](RegKey &k, auto &n) { return k.WriteDateTime(n, 1.5); },
        "\"LastUpdate\"=hex:00,00,00,00,00,00,F8,3F"},

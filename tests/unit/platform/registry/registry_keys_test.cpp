@@ -151,8 +151,8 @@ TEST_F(RegistryKeys, NamesMayHoldColonsSlashesAndInValuesBackslashes) {
   RegKey key(Store);
   ASSERT_TRUE(key.OpenKey("\\Software\\Oxbow\\Trawler\\Categories\\web:Google/News\\checks", true));
   EXPECT_EQ(key.CurrentPath(), "\\Software\\Oxbow\\Trawler\\Categories\\web:Google/News\\checks");
-  const char *valueNames[] = {"web:Google", "http://host/a", "C:\\Results\\a.twf", "\\", "",
-                              "say \"hi\""};
+  const char *valueNames[] = {"web:Google", "http://host/a", "C:\\Results\\a.twf", "\\",
+                              "",           "say \"hi\""};
   int n = 0;
   for (const char *name : valueNames) ASSERT_TRUE(key.WriteInteger(name, n++)) << name;
   n = 0;

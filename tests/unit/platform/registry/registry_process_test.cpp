@@ -61,8 +61,7 @@ TEST(RegistryProcesses, TwoCopiesWritingTogetherLoseNothing) {
           RegKey counter(store);
           const bool opened = counter.OpenKey(MruKey, true);
           const auto value = counter.ReadInteger("Counter").value_or(0);
-          if (!opened || !counter.WriteInteger("Counter", value + 1) || !batch.Commit())
-            ++failures;
+          if (!opened || !counter.WriteInteger("Counter", value + 1) || !batch.Commit()) ++failures;
         }
         // Single writes, each its own transaction, and new keys.
         const std::string name = "copy" + std::to_string(id) + "-" + std::to_string(i);

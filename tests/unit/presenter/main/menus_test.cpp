@@ -42,7 +42,8 @@ TEST(RelatedLinks, FortyFiveSitesNestTwentyOneTwentyOneThree) {
 }
 
 TEST(RelatedLinks, CaptionsSortIgnoringCase) {
-  const auto menus = BuildRelatedLinks({"R"}, {{"beta", "R", {}}, {"Alpha", "R", {}}, {"Gamma", "r", {}}});
+  const auto menus =
+      BuildRelatedLinks({"R"}, {{"beta", "R", {}}, {"Alpha", "R", {}}, {"Gamma", "r", {}}});
   ASSERT_EQ(menus[0].Menu.Entries.size(), 3u);
   EXPECT_EQ(menus[0].Menu.Entries[0].Caption, "Alpha");
   EXPECT_EQ(menus[0].Menu.Entries[1].Caption, "beta");
@@ -61,9 +62,9 @@ TEST(RelatedLinks, HintIsOneLineAndCutByCharacters) {
 }
 
 TEST(CategoriesMenu, UserCategoriesFirstThenSeparatorThenSites) {
-  const auto entries = BuildCategoryMenu({{"u1", "Zed", "mine"}, {"u0", "Alpha", ""}},
-                                         {{"12", "News", "n"}, {"2", "Web", "w"}},
-                                         CategorySort::ByCategory, 0);
+  const auto entries =
+      BuildCategoryMenu({{"u1", "Zed", "mine"}, {"u0", "Alpha", ""}},
+                        {{"12", "News", "n"}, {"2", "Web", "w"}}, CategorySort::ByCategory, 0);
   ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[0].Caption, "Alpha (u0)");
   EXPECT_EQ(entries[1].Caption, "Zed (u1)");
@@ -82,7 +83,7 @@ TEST(CategoriesMenu, ColumnBreaks) {
   struct Case {
     std::vector<bool> separators;  // one per entry
     int perColumn;
-    std::vector<int> breaks;       // indices that start a column
+    std::vector<int> breaks;  // indices that start a column
   } cases[] = {
       {std::vector<bool>(7, false), 3, {3, 6}},
       {std::vector<bool>(7, false), 0, {}},

@@ -4,15 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/engine_list.h"
+#include "core/sdf_records.h"
+#include "platform/poll_event_loop.h"
 #include "presenter/main/command_states.h"
 #include "presenter/main/engine_menu.h"
 #include "presenter/main/engine_rows.h"
 #include "presenter/main/search_log.h"
 #include "presenter/main/search_rules.h"
 #include "presenter/main/url_opener.h"
-#include "core/engine_list.h"
-#include "core/sdf_records.h"
-#include "platform/poll_event_loop.h"
 #include "testlib/scratch_store.h"
 
 namespace trawler::presenter {
@@ -149,8 +149,8 @@ TEST(SearchRules, AskToSaveOnlyWhenResultsWouldBeLost) {
     int count;
     bool atClose, ask;
   } cases[] = {
-      {true, false, 3, true, true},   {false, false, 3, true, false}, {true, true, 3, true, false},
-      {true, false, 0, true, false},  {true, false, 3, false, false},
+      {true, false, 3, true, true},  {false, false, 3, true, false}, {true, true, 3, true, false},
+      {true, false, 0, true, false}, {true, false, 3, false, false},
   };
   for (const Case &c : cases)
     EXPECT_EQ(ShouldAskToSave(c.clear, c.saved, c.count, c.atClose), c.ask);

@@ -58,10 +58,12 @@ TEST_F(DescribeResultTest, EveryPartInOrder) {
   const std::string rule = "<hr width=100% color=000000>";
   EXPECT_EQ(Describe(r, {}, engines),
             "<b>Link:</b> <a href=\"http://a.lan/x\" target=\"_blank\">Alpha</a>" + rule +
-                "<a href=\"http://a.lan/y\">URL#0</a><br><a href=\"http://a.lan/z\">URL#1</a>" + rule +
+                "<a href=\"http://a.lan/y\">URL#0</a><br><a href=\"http://a.lan/z\">URL#1</a>" +
+                rule +
                 "<b>Engine:</b>  <a href=\"http://one.lan/\">One</a> f:two (Unlisted or renamed)"
-                "<br><b>Document Date: </b>" + text::FormatLocaleShortDate(36526) +
-                "<br><b>Relevance: </b>70%" + rule + "Some <i>words</i>" + rule +
+                "<br><b>Document Date: </b>" +
+                text::FormatLocaleShortDate(36526) + "<br><b>Relevance: </b>70%" + rule +
+                "Some <i>words</i>" + rule +
                 "<br><b>Error</b>: Not Found<br><b>Server</b>: nginx"
                 "<br><b>Content-type</b>: text/html<br><b>Content-length</b>: 1234");
 }
@@ -74,10 +76,12 @@ TEST_F(DescribeResultTest, CheckAnswerBelow400IsReportedAsOk) {
 }
 
 TEST_F(DescribeResultTest, HostileTextsCannotAddMarkup) {
-  results::tUrlResult& r = Make("http://a.lan/\"><script>x()</script>", "<script>alert(1)</script>");
+  results::tUrlResult& r =
+      Make("http://a.lan/\"><script>x()</script>", "<script>alert(1)</script>");
   r.AddOtherUrl("javascript:\" onclick=\"x()");
   r.AddEngine("<img src=http://evil.lan/e.png>");
-  r.Description = "<img src=\"http://evil.lan/p.png\"><a href=\"javascript:x()\">click</a> <b>bold</b>";
+  r.Description =
+      "<img src=\"http://evil.lan/p.png\"><a href=\"javascript:x()\">click</a> <b>bold</b>";
   r.Code = 500;
   r.Reason = "<iframe src=http://evil.lan/>";
   r.Server = "<style>body{}</style>";
@@ -100,7 +104,8 @@ struct OptionsCase {
   std::string shownTitle;
 };
 
-class DisplayOptions : public DescribeResultTest, public ::testing::WithParamInterface<OptionsCase> {};
+class DisplayOptions : public DescribeResultTest,
+                       public ::testing::WithParamInterface<OptionsCase> {};
 
 TEST_P(DisplayOptions, ApplyToTheTitle) {
   const OptionsCase& c = GetParam();
@@ -112,13 +117,15 @@ TEST_P(DisplayOptions, ApplyToTheTitle) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayOptions,
     ::testing::Values(
-        OptionsCase{"QueryWordsInBold", "Fast alpha cars", {}, "alpha car", "Fast <b>alpha</b> cars"},
+        OptionsCase{
+            "QueryWordsInBold", "Fast alpha cars", {}, "alpha car", "Fast <b>alpha</b> cars"},
         // KOI8-R bytes of "Привет" once read as Windows-1251.
         OptionsCase{"Koi8Repair", "рТЙЧЕФ", {tDecoding::Koi8r, false}, "", "Привет"},
         // cp866 bytes of "Привет" once read as Windows-1251.
         OptionsCase{"Cp866Repair", "ЏаЁўҐв", {tDecoding::Cp866, false}, "", "Привет"},
         OptionsCase{"Translit", "Щука", {tDecoding::None, true}, "", "Shchuka"},
-        OptionsCase{"EscapedTitleKeepsHighlight", "a < b beta", {}, "beta", "a &lt; b <b>beta</b>"}),
+        OptionsCase{
+            "EscapedTitleKeepsHighlight", "a < b beta", {}, "beta", "a &lt; b <b>beta</b>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DescribeResultTest, WordsAreTheFilterWhileSearchInRetrievedIsOn) {

@@ -38,9 +38,14 @@ TEST(ResultListPage, SixEscapedLinesPerRowBetweenTheTableTags) {
 }
 
 TEST(AddToBlackList, AddsACheckedEntryAndAsksByKind) {
-  struct Case { const char* text; bool permanent; const char* question; };
-  for (const Case& c : {Case{"http://a.lan/x", true, "Delete all links that starting with \"http://a.lan/x\"?"},
-                        Case{"*.a.lan", false, "Delete all links with domain \"*.a.lan\"?"}}) {
+  struct Case {
+    const char* text;
+    bool permanent;
+    const char* question;
+  };
+  for (const Case& c :
+       {Case{"http://a.lan/x", true, "Delete all links that starting with \"http://a.lan/x\"?"},
+        Case{"*.a.lan", false, "Delete all links with domain \"*.a.lan\"?"}}) {
     results::tResultsList list;
     lang::tALanglist lang;
     EXPECT_EQ(AddToBlackList(list, c.text, c.permanent, lang), c.question);

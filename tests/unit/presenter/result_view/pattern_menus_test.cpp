@@ -18,9 +18,13 @@ std::vector<std::string> Captions(const std::vector<PatternItem>& items) {
 
 TEST(PatternMenus, ParentsThenHostAndMasksNumberedOnward) {
   const PatternMenus menus = BuildPatternMenus("h://w.a.lan/d/p.html", nullptr);
-  const std::vector<std::string> expected = {"&0 h://w.a.lan/d/p.html", "&1 h://w.a.lan/d",
-                                             "&2 h://w.a.lan", "-", "&3 w.a.lan",
-                                             "&4 *.a.lan", "&5 *.lan"};
+  const std::vector<std::string> expected = {"&0 h://w.a.lan/d/p.html",
+                                             "&1 h://w.a.lan/d",
+                                             "&2 h://w.a.lan",
+                                             "-",
+                                             "&3 w.a.lan",
+                                             "&4 *.a.lan",
+                                             "&5 *.lan"};
   EXPECT_EQ(Captions(menus.MassDelete), expected);
   EXPECT_EQ(Captions(menus.BlackList), expected);
   EXPECT_EQ(menus.MassDelete[5].Pattern, "*.a.lan");
@@ -55,7 +59,10 @@ TEST(PatternMenus, AddressWithoutHostGivesNoHostEntries) {
 }
 
 TEST(PatternFromCaption, DropsTheNumberPrefix) {
-  struct Case { const char* caption; const char* pattern; };
+  struct Case {
+    const char* caption;
+    const char* pattern;
+  };
   for (const Case& c : {Case{"&0 h://a.lan/x", "h://a.lan/x"}, Case{"&5 *.lan", "*.lan"},
                         Case{"h://a.lan/1", "h://a.lan/1"}, Case{"&", ""}, Case{"", ""}}) {
     EXPECT_EQ(PatternFromCaption(c.caption), c.pattern) << c.caption;

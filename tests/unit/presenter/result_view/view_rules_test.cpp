@@ -14,11 +14,14 @@ namespace trawler::presenter {
 namespace {
 
 TEST(ViewModeFromFilters, NewBeforeOldPlusDeleted) {
-  struct Case { bool n, o, d; int mode; };
-  for (const Case& c : {Case{false, false, false, 0}, Case{true, false, false, 1},
-                        Case{false, true, false, 2}, Case{true, true, false, 1},
-                        Case{false, false, true, 4}, Case{true, false, true, 5},
-                        Case{false, true, true, 6}}) {
+  struct Case {
+    bool n, o, d;
+    int mode;
+  };
+  for (const Case& c :
+       {Case{false, false, false, 0}, Case{true, false, false, 1}, Case{false, true, false, 2},
+        Case{true, true, false, 1}, Case{false, false, true, 4}, Case{true, false, true, 5},
+        Case{false, true, true, 6}}) {
     EXPECT_EQ(ViewModeFromFilters(c.n, c.o, c.d), c.mode) << c.n << c.o << c.d;
   }
 }
@@ -45,15 +48,19 @@ TEST(ComputeFilterButtons, HintsCarryTheCountsAndPictureShowsDeleted) {
 }
 
 TEST(ComputeItemActions, FollowsSelectionCountAndDeletedView) {
-  struct Case { int selected; bool deletedView; bool any, one, undelete; };
+  struct Case {
+    int selected;
+    bool deletedView;
+    bool any, one, undelete;
+  };
   for (const Case& c : {Case{0, false, false, false, false}, Case{1, false, true, true, false},
                         Case{2, false, true, false, false}, Case{1, true, true, true, true},
                         Case{3, true, true, false, false}}) {
     const ItemActionStates s = ComputeItemActions(c.selected, c.deletedView);
-    const bool any[] = {s.Open, s.Delete, s.MassDelete, s.Check, s.MarkChecked,
-                        s.MarkUnchecked, s.MarkNew, s.MarkOld};
-    const bool one[] = {s.OpenWith, s.Copy, s.AddToTemporaryBlackList,
-                        s.AddToPermanentBlackList, s.Properties};
+    const bool any[] = {s.Open,        s.Delete,        s.MassDelete, s.Check,
+                        s.MarkChecked, s.MarkUnchecked, s.MarkNew,    s.MarkOld};
+    const bool one[] = {s.OpenWith, s.Copy, s.AddToTemporaryBlackList, s.AddToPermanentBlackList,
+                        s.Properties};
     for (bool b : any) EXPECT_EQ(b, c.any) << c.selected;
     for (bool b : one) EXPECT_EQ(b, c.one) << c.selected;
     EXPECT_EQ(s.Undelete, c.undelete) << c.selected << c.deletedView;
@@ -65,9 +72,13 @@ TEST(ComputeItemActions, FollowsSelectionCountAndDeletedView) {
 }
 
 TEST(RowToSelectAfterDelete, SamePlaceOrNewLastRow) {
-  struct Case { int before, rowsAfter; bool anySelected; int row; };
-  for (const Case& c : {Case{4, 4, false, 3},   // the last row went: the new last row
-                        Case{2, 4, false, 2},   // a middle row went: the row moved up into its place
+  struct Case {
+    int before, rowsAfter;
+    bool anySelected;
+    int row;
+  };
+  for (const Case& c : {Case{4, 4, false, 3},  // the last row went: the new last row
+                        Case{2, 4, false, 2},  // a middle row went: the row moved up into its place
                         Case{0, 5, false, 0}, Case{3, 0, false, -1}, Case{-1, 3, false, -1},
                         Case{1, 3, true, -1}, Case{7, 2, false, 1}}) {
     EXPECT_EQ(RowToSelectAfterDelete(c.before, c.rowsAfter, c.anySelected), c.row)

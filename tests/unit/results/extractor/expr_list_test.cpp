@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "results/expr_list.h"
-#include "testlib/scratch_store.h"
 #include "support/text/regex_match.h"
+#include "testlib/scratch_store.h"
 
 namespace trawler::results {
 namespace {
@@ -26,8 +26,8 @@ std::vector<std::string> SubKeys(platform::RegistryStore& store, const std::stri
   return key.GetKeyNames();
 }
 
-void WriteTemplate(platform::RegistryStore& store, const std::string& number, const std::string& name,
-                   const std::string& expression) {
+void WriteTemplate(platform::RegistryStore& store, const std::string& number,
+                   const std::string& name, const std::string& expression) {
   RegKey key(store);
   ASSERT_TRUE(key.OpenKey(kBase + "\\" + number, true));
   if (!name.empty()) key.WriteString("", name);
@@ -41,7 +41,8 @@ std::vector<std::string> AllMatches(const std::string& expression, const std::st
   EXPECT_TRUE(regex) << error.message;
   std::vector<std::string> found;
   text::RegexMatch match;
-  for (std::size_t start = 0; regex && regex->Find(text, start, &match, nullptr) == text::RegexOutcome::kMatch;
+  for (std::size_t start = 0;
+       regex && regex->Find(text, start, &match, nullptr) == text::RegexOutcome::kMatch;
        start = match.end() + (match.end() == match.begin() ? 1 : 0))
     found.push_back(text.substr(match.begin(), match.end() - match.begin()));
   return found;
@@ -80,7 +81,8 @@ TEST(ExprList, DefaultExpressionsFindWhatTheirNamesSay) {
   tExprList list(scratch.Store());
   list.Load();
   for (const Case& c : cases)
-    EXPECT_EQ(AllMatches(list.Items(c.index)->Expression, c.text), c.found) << list.Items(c.index)->Name;
+    EXPECT_EQ(AllMatches(list.Items(c.index)->Expression, c.text), c.found)
+        << list.Items(c.index)->Name;
 }
 
 TEST(ExprList, DeletingEveryTemplateKeepsTheStoreSoDefaultsStayAway) {
@@ -112,7 +114,8 @@ TEST(ExprList, NewTemplatesTakeTheNumberAfterTheLargest) {
   };
   for (const Case& c : cases) {
     ScratchStore scratch;
-    for (const std::string& number : c.existing) WriteTemplate(scratch.Store(), number, "t" + number, "x");
+    for (const std::string& number : c.existing)
+      WriteTemplate(scratch.Store(), number, "t" + number, "x");
     tExprList list(scratch.Store());
     list.Load();
     tExprItem& item = list.NewItem();
@@ -198,7 +201,8 @@ TEST(ExprList, DeleteOfATemplateNeverSavedOrAlreadyGoneSucceeds) {
   ASSERT_TRUE(RegKey(scratch.Store()).DeleteKey(list.Items(0)->ItemKey));
   EXPECT_TRUE(list.Delete(5));
   EXPECT_TRUE(list.Delete(0));
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"HTTP URLs", "FTP URLs", "Audio links", "Video links"}));
+  EXPECT_EQ(Names(list),
+            (std::vector<std::string>{"HTTP URLs", "FTP URLs", "Audio links", "Video links"}));
   EXPECT_EQ(SubKeys(scratch.Store(), kBase), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 

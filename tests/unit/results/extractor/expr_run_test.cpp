@@ -106,10 +106,12 @@ TEST_F(ExprRunTest, DescriptionIsSearchedAsPlainTextOnlyWhenTheRawTextGivesNoMat
 }
 
 TEST_F(ExprRunTest, MainAddressIsNeverSearchedOtherAddressesAre) {
-  Fill(list, {{"", {"http://main.example/a", "http://other.example/b", "http://third.example/c"}, ""},
-              {"", {"http://single.example/"}, ""}});
+  Fill(list,
+       {{"", {"http://main.example/a", "http://other.example/b", "http://third.example/c"}, ""},
+        {"", {"http://single.example/"}, ""}});
   const tExprRunOutcome outcome = Run(R"(http://[^\r\n]+)");
-  EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"http://other.example/b", "http://third.example/c"}));
+  EXPECT_EQ(lines.Lines(),
+            (std::vector<std::string>{"http://other.example/b", "http://third.example/c"}));
   EXPECT_EQ(outcome.Searched, 2);
 }
 
@@ -223,7 +225,8 @@ TEST_F(ExprRunTest, RunEndsAtTheCountTakenAtItsStartAndYieldsPerResult) {
 }
 
 TEST_F(ExprRunTest, ResultsFreedDuringTheRunAreSkipped) {
-  Fill(list, {{"r1", {"http://a.example/"}, ""}, {"r2", {"http://b.example/"}, ""},
+  Fill(list, {{"r1", {"http://a.example/"}, ""},
+              {"r2", {"http://b.example/"}, ""},
               {"r3", {"http://c.example/"}, ""}});
   tExprRun run(loop);
   bool done = false;

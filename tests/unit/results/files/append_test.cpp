@@ -35,10 +35,10 @@ TEST(AppendToFile, KeepsTheFilesResultsFirstAndAddsOnlyNewPages) {
   tResultsList ours;
   ours.Keywords = "our query";
   ours.FileName = "/ours.twf";
-  AddResult(ours, {"same page", {"http://www.a.lan/x"}});     // equivalent address
-  AddResult(ours, {"identical", {"http://b.lan/"}});          // identical address
+  AddResult(ours, {"same page", {"http://www.a.lan/x"}});  // equivalent address
+  AddResult(ours, {"identical", {"http://b.lan/"}});       // identical address
   AddResult(ours, {"new page", {"http://c.lan/"}});
-  ours.TemporaryBlackList().Add("http://t.lan/", false);       // held by the file already
+  ours.TemporaryBlackList().Add("http://t.lan/", false);  // held by the file already
   ours.TemporaryBlackList().Add("http://u.lan/", true);
   std::vector<std::pair<int, int>> steps;
   ours.OnSaveProgress = [&](tResultsList&, int p, int m) { steps.emplace_back(p, m); };
@@ -54,7 +54,8 @@ TEST(AppendToFile, KeepsTheFilesResultsFirstAndAddsOnlyNewPages) {
   std::string serversLog, log;
   LoadFromFile(merged, file, false, serversLog, log);
   EXPECT_EQ(Titles(merged), (std::vector<std::string>{"file 1", "file 2", "new page"}));
-  EXPECT_EQ(merged.Items(0)->Urls(), (std::vector<std::string>{"http://a.lan/x", "http://www.a.lan/x"}));
+  EXPECT_EQ(merged.Items(0)->Urls(),
+            (std::vector<std::string>{"http://a.lan/x", "http://www.a.lan/x"}));
   EXPECT_EQ(merged.Items(1)->Urls().size(), 1u);
   EXPECT_EQ(merged.Keywords, "their query");
   EXPECT_EQ(log, "our log");
@@ -122,7 +123,8 @@ TEST(CopyResult, StatusTellsWhatHappened) {
     EXPECT_EQ(CopyResult(target, r), c.status);
     EXPECT_EQ(target.Count(), c.count);
   }
-  EXPECT_EQ(target.Items(0)->Urls(), (std::vector<std::string>{"http://a.lan/p", "http://www.A.lan/p"}));
+  EXPECT_EQ(target.Items(0)->Urls(),
+            (std::vector<std::string>{"http://a.lan/p", "http://www.A.lan/p"}));
   EXPECT_TRUE(target.Items(3)->Deleted());
   EXPECT_EQ(target.DeletedCount(), 1);
   EXPECT_EQ(target.Items(1)->Created, 0);
@@ -143,7 +145,8 @@ TEST(CopyResult, IndexedCopyAgreesWithTheWalk) {
     EXPECT_EQ(CopyResult(index, r), CopyResult(walked, r)) << i;
   }
   ASSERT_EQ(walked.Count(), indexed.Count());
-  for (int i = 0; i < walked.Count(); ++i) EXPECT_EQ(walked.Items(i)->Urls(), indexed.Items(i)->Urls());
+  for (int i = 0; i < walked.Count(); ++i)
+    EXPECT_EQ(walked.Items(i)->Urls(), indexed.Items(i)->Urls());
 }
 
 }  // namespace

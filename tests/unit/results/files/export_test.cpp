@@ -58,8 +58,9 @@ TEST(CsvExport, WritesTheLocalesShortDate) {
   tResultsList list;
   AddResult(list, {"t", {"http://a.lan/"}}).Date = *text::TryEncodeDate(2001, 3, 5);
   const std::string lines = CsvExportLines(list, true);
-  EXPECT_NE(lines.find(";\"" + text::FormatLocaleShortDate(*text::TryEncodeDate(2001, 3, 5)) + "\";"),
-            std::string::npos)
+  EXPECT_NE(
+      lines.find(";\"" + text::FormatLocaleShortDate(*text::TryEncodeDate(2001, 3, 5)) + "\";"),
+      std::string::npos)
       << lines;
 }
 
@@ -76,13 +77,16 @@ TEST(HtmlExport, ResultLinesFollowTheirParts) {
   full.ContentType = "text/html";
   full.Size = "12";
   const std::string page = HtmlExportText(list, false, true);
-  EXPECT_NE(page.find("\r\n   <DT><a href=\"http://a.lan/\" target=\"_blank\">Bare</a><br><small>Title e1; Title e2"
+  EXPECT_NE(page.find("\r\n   <DT><a href=\"http://a.lan/\" "
+                      "target=\"_blank\">Bare</a><br><small>Title e1; Title e2"
                       "</small></DT>\r\n"),
             std::string::npos)
       << page;
-  EXPECT_NE(page.find("<small>80%</small><br><DD>line <i>one</i><br>line two Server: nginx Result: 200 OK "
-                      "Content: text/html 12</DD></DT>\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      page.find(
+          "<small>80%</small><br><DD>line <i>one</i><br>line two Server: nginx Result: 200 OK "
+          "Content: text/html 12</DD></DT>\r\n"),
+      std::string::npos)
       << page;
   EXPECT_EQ(Occurrences(page, "<hr>"), 3);
   EXPECT_EQ(page.rfind("<!-- File created by Trawler at ", 0), 0u);
@@ -107,7 +111,8 @@ TEST(HtmlExport, EscapesEveryTextAndLinksOnlySafeAddresses) {
   EXPECT_EQ(page.find("<e>"), std::string::npos);
   EXPECT_EQ(page.find("<c>"), std::string::npos);
   EXPECT_EQ(page.find("href=\"javascript"), std::string::npos);
-  EXPECT_EQ(Occurrences(page.substr(0, page.find("\r\n")), "-->"), 1);  // only the comment's own end
+  EXPECT_EQ(Occurrences(page.substr(0, page.find("\r\n")), "-->"),
+            1);  // only the comment's own end
   EXPECT_NE(page.find("<DT>&lt;img src=x onerror=alert(1)&gt;<br>"), std::string::npos) << page;
   EXPECT_NE(page.find("href=\"http://a.lan/?a=1&amp;b=&quot;2&quot;\""), std::string::npos);
   EXPECT_NE(page.find("href=\"MAILTO:me@a.lan\""), std::string::npos);
@@ -131,8 +136,10 @@ TEST(HtmlExport, DescriptionsKeepOnlyHarmlessInlineTags) {
       {"<em", "&lt;em"},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeInlineHtml(c.in), c.out) << c.in;
-  for (const char* url : {"http://a", "HTTPS://a", "ftp://a", "mailto:a@b"}) EXPECT_TRUE(IsLinkableUrl(url)) << url;
-  for (const char* url : {"javascript:x", "data:text/html,x", " http://a", "a.lan/x", "file:///etc"})
+  for (const char* url : {"http://a", "HTTPS://a", "ftp://a", "mailto:a@b"})
+    EXPECT_TRUE(IsLinkableUrl(url)) << url;
+  for (const char* url :
+       {"javascript:x", "data:text/html,x", " http://a", "a.lan/x", "file:///etc"})
     EXPECT_FALSE(IsLinkableUrl(url)) << url;
 }
 
@@ -182,11 +189,13 @@ TEST(JsonExport, DocumentCarriesTheSetAndEveryResult) {
   r.Date = *text::TryEncodeDate(2001, 3, 5) + 0.5;
   const std::string json = JsonExportText(list, true);
   for (const std::string part :
-       {"\"query\":\"a \\\"b\\\"\\\\\"", "\"category\":\"web\"", "\"match_mode\":3", "\"search_date\":null",
-        "\"title\":\"x\\ty\\u0001\"", "\"url\":\"http://a.lan/\"", "\"other_urls\":[\"http://A.lan/\"]",
-        "\"engines\":[{\"key\":\"e1\",\"title\":\"T-e1\"}]", "\"date\":\"2001-03-05T12:00:00",
-        "\"relevance\":5", "\"description\":\"d\"", "\"check_state\":0", "\"deleted\":false",
-        "\"link_check\":{\"code\":301,\"reason\":\"Moved\",\"content_type\":\"\",\"size\":\"\",\"server\":\"\"}"})
+       {"\"query\":\"a \\\"b\\\"\\\\\"", "\"category\":\"web\"", "\"match_mode\":3",
+        "\"search_date\":null", "\"title\":\"x\\ty\\u0001\"", "\"url\":\"http://a.lan/\"",
+        "\"other_urls\":[\"http://A.lan/\"]", "\"engines\":[{\"key\":\"e1\",\"title\":\"T-e1\"}]",
+        "\"date\":\"2001-03-05T12:00:00", "\"relevance\":5", "\"description\":\"d\"",
+        "\"check_state\":0", "\"deleted\":false",
+        "\"link_check\":{\"code\":301,\"reason\":\"Moved\",\"content_type\":\"\",\"size\":\"\","
+        "\"server\":\"\"}"})
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
 }
 

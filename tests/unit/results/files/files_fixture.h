@@ -18,7 +18,8 @@ namespace trawler::results::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trawler-files-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "trawler-files-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     FPath = pattern;
   }

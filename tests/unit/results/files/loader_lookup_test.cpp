@@ -27,25 +27,30 @@ TEST(ResultSetLoaderLookups, FindsItemsChildrenFirstAcrossTheDocument) {
        "<?xml version=\"1.0\"?><twr><version>1</version><results><result><title>inner</title>"
        "<url>http://a.lan/</url></result></results></twr>"
        "<results><result><title>outer</title><url>http://b.lan/</url></result></results>",
-       {"outer"}, 0},
+       {"outer"},
+       0},
       {"without a date of the set, the first result's date dates it",
        "<twr><version>1</version><items><item><title>t</title><url>http://a.lan/</url>"
        "<date>7 mar 2001</date></item></items></twr>",
-       {"t"}, march7},
+       {"t"},
+       march7},
       {"a date of the set wins over any result's",
        "<twr><version>1</version><items><item><title>t</title><url>http://a.lan/</url>"
        "<date>7 mar 2001</date></item></items><date>9 mar 2001</date></twr>",
-       {"t"}, march9},
+       {"t"},
+       march9},
       {"a field nested deeper in a result is still found",
        "<twr><twr_version>1</twr_version><results><result><wrap><result_title>deep</result_title>"
        "</wrap><result_main_url>http://a.lan/</result_main_url></result>"
        "<other/><result><result_title>second</result_title><result_main_url>http://b.lan/"
        "</result_main_url></result></results></twr>",
-       {"deep", "second"}, 0},
+       {"deep", "second"},
+       0},
       {"unclosed results run to the end of the file",
        "<twr><version>1</version><results><result><title>a</title><url>http://a.lan/</url>"
        "</result><result><title>b</title><url>http://b.lan/</url>",
-       {"a", "b"}, 0},
+       {"a", "b"},
+       0},
   };
   for (const Case& c : cases) {
     tResultsList list;

@@ -1,10 +1,10 @@
 // Saving and loading XML result-set files.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "files_fixture.h"
 #include "results/result_set_file.h"
@@ -31,7 +31,8 @@ void FillSet(tResultsList& list) {
   list.SearchDate = *text::TryEncodeDate(2001, 3, 5);
   list.Servers = {"alpha", "b&c"};
   AddResult(list, {"A & B <c>", {"http://a.lan/1"}, {"e1"}});
-  tUrlResult& full = AddResult(list, {"Second «ü»", {"http://b.lan/", "http://B.lan/", "http://www.b.lan/"}, {"e1", "e2"}});
+  tUrlResult& full = AddResult(
+      list, {"Second «ü»", {"http://b.lan/", "http://B.lan/", "http://www.b.lan/"}, {"e1", "e2"}});
   full.SetMainIndex(1);
   full.Date = 36955.75;
   full.Created = 36955.125;
@@ -120,8 +121,10 @@ TEST(ResultSetFile, WritesOptionalElementsOnlyWhenTheyHoldSomething) {
   EXPECT_EQ(Occurrences(text, "<result_sources>"), 2);
   EXPECT_EQ(Occurrences(text, "<result_urls>"), 1);  // only the result with three addresses
   EXPECT_EQ(Occurrences(text, "<result_url>"), 2);
-  EXPECT_NE(text.find("\r\n<param_cat></param_cat><param_words></param_words><param_mode>0</param_mode>\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(
+          "\r\n<param_cat></param_cat><param_words></param_words><param_mode>0</param_mode>\r\n"),
+      std::string::npos);
   EXPECT_EQ(Occurrences(text, "\n"), Occurrences(text, "\r\n"));  // CR LF line ends only
 }
 
@@ -178,16 +181,21 @@ TEST(ResultSetFile, SavesOnlySelectedResultsWhenAsked) {
 TEST(ResultSetFile, ReportsProgressBeforeEveryResult) {
   TempFolder folder;
   tResultsList list;
-  for (const char* url : {"http://a.lan/", "http://b.lan/", "http://c.lan/"}) AddResult(list, {"t", {url}});
+  for (const char* url : {"http://a.lan/", "http://b.lan/", "http://c.lan/"})
+    AddResult(list, {"t", {url}});
   std::vector<std::pair<int, int>> steps;
-  list.OnSaveProgress = [&](tResultsList&, int position, int maximum) { steps.emplace_back(position, maximum); };
+  list.OnSaveProgress = [&](tResultsList&, int position, int maximum) {
+    steps.emplace_back(position, maximum);
+  };
   SaveToFile(list, folder.File("p.twf"), "", true, false, false, "");
   const std::vector<std::pair<int, int>> expected = {{0, 3}, {0, 3}, {1, 3}, {2, 3}};
   EXPECT_EQ(steps, expected);
 
   tResultsList loaded;
   std::vector<std::pair<int, int>> loadSteps;
-  loaded.OnLoadProgress = [&](tResultsList&, int position, int maximum) { loadSteps.emplace_back(position, maximum); };
+  loaded.OnLoadProgress = [&](tResultsList&, int position, int maximum) {
+    loadSteps.emplace_back(position, maximum);
+  };
   std::string serversLog, log;
   LoadFromFile(loaded, folder.File("p.twf"), false, serversLog, log);
   const std::vector<std::pair<int, int>> loadExpected = {{0, 3}, {1, 3}, {2, 3}, {0, 1}};
@@ -198,7 +206,8 @@ TEST(ResultSetFile, ReportsProgressBeforeEveryResult) {
 // that are not numbers, values out of range.
 TEST(ResultSetLoader, ReadsShortNamesAndDefaultsBadNumbers) {
   const std::string content =
-      "<twr><version>1.0</version><encoding>utf-8</encoding><date>7 mar 2001</date><plain>TRUE</plain>"
+      "<twr><version>1.0</version><encoding>utf-8</encoding><date>7 mar "
+      "2001</date><plain>TRUE</plain>"
       "<servers><server>s1</server></servers><log><item>l1</item><item>l2</item></log>"
       "<params><cat>web</cat><words>a &amp; b</words><mode>x</mode></params>"
       "<black><item><url>http://x.lan/</url><checked>1</checked></item>"
@@ -206,11 +215,13 @@ TEST(ResultSetLoader, ReadsShortNamesAndDefaultsBadNumbers) {
       "<items>"
       "<item><title>T1</title><url>http://a.lan/</url><check>7</check><hit>zz</hit><code>-</code>"
       "<new>it is TRUE</new><date>36958,5</date><created>not a date</created>"
-      "<engines><engine>e1</engine><engine>e1</engine></engines><urls><url>http://a.lan/2</url></urls></item>"
+      "<engines><engine>e1</engine><engine>e1</engine></engines><urls><url>http://a.lan/2</url></"
+      "urls></item>"
       "<item><title></title><url>http://skipped.lan/</url></item>"
       "<item><title>no address</title></item>"
       "<other><title>T9</title><url>http://other.lan/</url></other>"
-      "<item><title>T2</title><url>http://b.lan/</url><check>-3</check><deleted>True</deleted></item>"
+      "<item><title>T2</title><url>http://b.lan/</url><check>-3</check><deleted>True</deleted></"
+      "item>"
       "</items></twr>";
   tResultsList list;
   std::string serversLog, log;
@@ -263,8 +274,9 @@ TEST(ResultSetLoader, DecodesByTheFilesEncoding) {
     SCOPED_TRACE(c.name);
     std::string content = "<twr><twr_version>1.1</twr_version>";
     if (!c.encoding.empty()) content += "<twr_encoding>" + c.encoding + "</twr_encoding>";
-    content += "<results><result><result_title>" + c.titleBytes +
-               "</result_title><result_main_url>http://a.lan/</result_main_url></result></results></twr>";
+    content +=
+        "<results><result><result_title>" + c.titleBytes +
+        "</result_title><result_main_url>http://a.lan/</result_main_url></result></results></twr>";
     tResultsList list;
     std::string serversLog, log;
     LoadFromText(list, content, "x.twf", false, serversLog, log);
@@ -371,13 +383,21 @@ TEST(ResultSetText, DateTimesUseAPointAndReadEitherSeparator) {
   const struct {
     double value;
     const char* written;
-  } written[] = {{36955.75, "36955.75"}, {0, "0"}, {1.0 / 3, "0.333333333333333"}, {45000, "45000"}};
+  } written[] = {
+      {36955.75, "36955.75"}, {0, "0"}, {1.0 / 3, "0.333333333333333"}, {45000, "45000"}};
   for (const auto& c : written) EXPECT_EQ(FormatFileDateTime(c.value), c.written);
   const struct {
     const char* text;
     double value;
-  } read[] = {{"36955.75", 36955.75}, {"36955,75", 36955.75}, {" 12 ", 12}, {"1e3", 1000},
-              {"", 0}, {"abc", 0}, {"1.5x", 0}, {"nan", 0}, {"inf", 0}};
+  } read[] = {{"36955.75", 36955.75},
+              {"36955,75", 36955.75},
+              {" 12 ", 12},
+              {"1e3", 1000},
+              {"", 0},
+              {"abc", 0},
+              {"1.5x", 0},
+              {"nan", 0},
+              {"inf", 0}};
   for (const auto& c : read) EXPECT_EQ(ParseFileDateTime(c.text), c.value) << c.text;
 }
 
@@ -396,7 +416,8 @@ TEST(ResultSetFile, FailedWriteLeavesThePreviousFile) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     tResultsList list;
     for (int i = 0; i < 2000; ++i)
-      AddResult(list, {"result number " + std::to_string(i), {"http://a.lan/" + std::to_string(i)}});
+      AddResult(list,
+                {"result number " + std::to_string(i), {"http://a.lan/" + std::to_string(i)}});
     try {
       SaveToFile(list, file, "", true, false, false, "");
     } catch (const ResultSetError&) {
@@ -416,7 +437,8 @@ TEST(ResultSetFile, SaveIntoMissingFolderLeavesNameAndSavedState) {
   TempFolder folder;
   tResultsList list;
   AddResult(list, {"t", {"http://a.lan/"}});
-  EXPECT_THROW(SaveToFile(list, folder.File("no/such/dir.twf"), "", true, false, false, ""), ResultSetError);
+  EXPECT_THROW(SaveToFile(list, folder.File("no/such/dir.twf"), "", true, false, false, ""),
+               ResultSetError);
   EXPECT_TRUE(list.FileName.empty());
   EXPECT_FALSE(list.Saved());
 }

@@ -22,7 +22,8 @@ const IniSection* Section(const std::vector<IniSection>& sections, std::string_v
   return nullptr;
 }
 
-std::string Value(const std::vector<IniSection>& sections, std::string_view section, std::string_view key) {
+std::string Value(const std::vector<IniSection>& sections, std::string_view section,
+                  std::string_view key) {
   const IniSection* s = Section(sections, section);
   if (!s) return "<no section>";
   const int at = FindIniKey(s->Lines, key);
@@ -37,10 +38,11 @@ TEST(ShortcutExport, FileNamesComeFromTitles) {
   AddResult(list, {std::string(120, 'L'), {"http://l.lan/"}});
   AddResult(list, {"line\r\nbreak", {"http://n.lan/"}});
   ExportShortcuts(list, folder.Path().string(), true);
-  const std::vector<std::string> expected = {
-      std::string(95, 'L') + ".url", "What AB x.url", "a.lan.url", "linebreak.url"};
+  const std::vector<std::string> expected = {std::string(95, 'L') + ".url", "What AB x.url",
+                                             "a.lan.url", "linebreak.url"};
   EXPECT_EQ(folder.Names(), expected);
-  EXPECT_EQ(Value(ReadIni(folder.File("What AB x.url")), "InternetShortcut", "URL"), "http://a.lan/1");
+  EXPECT_EQ(Value(ReadIni(folder.File("What AB x.url")), "InternetShortcut", "URL"),
+            "http://a.lan/1");
 }
 
 TEST(ShortcutExport, SameTitleNeverOverwritesAFile) {
@@ -52,13 +54,15 @@ TEST(ShortcutExport, SameTitleNeverOverwritesAFile) {
   ExportShortcuts(list, folder.Path().string(), true);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Same (2).url", "Same (3).url", "Same.url"}));
   EXPECT_EQ(Value(ReadIni(folder.File("Same.url")), "InternetShortcut", "URL"), "http://mine.lan/");
-  EXPECT_EQ(Value(ReadIni(folder.File("Same (3).url")), "InternetShortcut", "URL"), "http://b.lan/");
+  EXPECT_EQ(Value(ReadIni(folder.File("Same (3).url")), "InternetShortcut", "URL"),
+            "http://b.lan/");
 }
 
 TEST(ShortcutExport, CheckDatesFollowTheStatus) {
   TempFolder folder;
   tResultsList list;
-  list.SearchDate = *text::TryEncodeDate(2020, 7, 1) + 0.5;  // summer: daylight saving time where it applies
+  list.SearchDate =
+      *text::TryEncodeDate(2020, 7, 1) + 0.5;  // summer: daylight saving time where it applies
   const std::string searchSeconds = TWaymark::DateSeconds(list.SearchDate);
   struct Case {
     const char* title;
@@ -156,7 +160,8 @@ TEST(Waymark, ModifyModeRewritesItsSectionsAndKeepsOthers) {
   EXPECT_EQ(errors.back(), ueRenameFailed);
   w.SetTitle("new: name");
   EXPECT_EQ(w.Path(), folder.File("new name.url"));
-  EXPECT_EQ(Value(ReadIni(folder.File("new name.url")), "InternetShortcut", "URL"), "http://new.lan/");
+  EXPECT_EQ(Value(ReadIni(folder.File("new name.url")), "InternetShortcut", "URL"),
+            "http://new.lan/");
 }
 
 TEST(Waymark, AutoConvertRemovesExtendedKeysFromWhereTheyDoNotBelong) {
@@ -201,7 +206,8 @@ TEST(Waymark, SaveReportsMissingAddressAndAddedScheme) {
 TEST(IniText, ParsesForgivingly) {
   using namespace std::string_literals;
   const auto sections = ParseIni(
-      "stray=1\r\n[A]\r\nk=v\r\n;comment\r\nnokey\r\n=novalue\r\n[ b ]\nx = y \n[a]\rk2=v\0" "2"s);
+      "stray=1\r\n[A]\r\nk=v\r\n;comment\r\nnokey\r\n=novalue\r\n[ b ]\nx = y \n[a]\rk2=v\0"
+      "2"s);
   ASSERT_EQ(sections.size(), 2u);
   EXPECT_EQ(sections[0].Lines, (std::vector<std::string>{"k=v", "k2=v2"}));
   EXPECT_EQ(sections[1].Name, "b");

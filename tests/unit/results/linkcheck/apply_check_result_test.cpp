@@ -36,19 +36,18 @@ TEST_F(ApplyCheckResult, SetsStateByCodeAndDeletesGonePagesOnRequest) {
     bool kept;
     int state;
   } cases[] = {
-      {"200", false, true, csGood},   {"302", true, true, csGood},
-      {"404", false, true, csBad},    {"404", true, false, 0},
-      {"503", true, false, 0},        {"500", true, true, csBad},
-      {"403", false, true, csBad},    {"0", true, true, csGood},  // scheme not checked
-      {"", true, true, csUnchecked},  // no answer
+      {"200", false, true, csGood},  {"302", true, true, csGood}, {"404", false, true, csBad},
+      {"404", true, false, 0},       {"503", true, false, 0},     {"500", true, true, csBad},
+      {"403", false, true, csBad},   {"0", true, true, csGood},  // scheme not checked
+      {"", true, true, csUnchecked},                             // no answer
   };
   for (const Case& c : cases) {
     tResultsList fresh;
     tUrlResult* r = fresh.AddHit(Hit("http://h.example/a"), false).Result;
     tBotResult check = Answered("http://h.example/a", c.code, "why");
     fresh.ApplyCheckResult(check, c.deleteBad);
-    const std::string name = std::string("code '") + c.code + "' deleteBad " +
-                             (c.deleteBad ? "on" : "off");
+    const std::string name =
+        std::string("code '") + c.code + "' deleteBad " + (c.deleteBad ? "on" : "off");
     ASSERT_EQ(fresh.Count(), c.kept ? 1 : 0) << name;
     if (!c.kept) continue;
     EXPECT_EQ(r->CheckState, c.state) << name;
@@ -68,7 +67,8 @@ TEST_F(ApplyCheckResult, CopiesTheFactsAndFollowsAPermanentMove) {
   check.Date = 200;
   list.ApplyCheckResult(check, true);
   EXPECT_EQ(r.MainUrl(), "http://h.example/doc/a");
-  EXPECT_EQ(r.Urls(), (std::vector<std::string>{"http://h.example/moved/a", "http://h.example/doc/a"}));
+  EXPECT_EQ(r.Urls(),
+            (std::vector<std::string>{"http://h.example/moved/a", "http://h.example/doc/a"}));
   EXPECT_EQ(r.Code, 301);
   EXPECT_EQ(r.Server, " nginx");
   EXPECT_EQ(r.ContentType, " text/html");

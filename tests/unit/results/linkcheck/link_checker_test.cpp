@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
@@ -17,8 +17,8 @@
 #include "results/list_search_bot.h"
 #include "results/results_list.h"
 #include "sitesim/site_simulator.h"
-#include "testlib/scripted_http_server.h"
 #include "support/text/dates.h"
+#include "testlib/scripted_http_server.h"
 
 namespace trawler::results {
 namespace {
@@ -112,7 +112,8 @@ TEST_F(LinkChecker, ChecksSimulatorPagesAndAppliesTheOutcome) {
   EXPECT_EQ(doc->Size, "55 bytes");
   // Last-Modified 2023-11-14 22:13:20 UTC is 07:13:20 the next morning here.
   text::CalendarDateTime local = text::DecodeDateTime(doc->Date);
-  EXPECT_EQ((std::vector<int>{local.Year, local.Month, local.Day, local.Hour, local.Minute, local.Second}),
+  EXPECT_EQ((std::vector<int>{local.Year, local.Month, local.Day, local.Hour, local.Minute,
+                              local.Second}),
             (std::vector<int>{2023, 11, 15, 7, 13, 20}));
   const tBotResult* gone = ResultFor(base + "/gone/b");
   ASSERT_NE(gone, nullptr);
@@ -287,7 +288,8 @@ TEST_F(LinkChecker, QueuesAnAddressOnceIgnoringCase) {
   EXPECT_FALSE(bots.Enqueue("HTTP://H.EXAMPLE/page"));
   EXPECT_FALSE(bots.Enqueue("   "));
   EXPECT_TRUE(bots.Enqueue("http://h.example/other"));
-  EXPECT_EQ(bots.Queue(), (std::deque<std::string>{"http://h.example/Page", "http://h.example/other"}));
+  EXPECT_EQ(bots.Queue(),
+            (std::deque<std::string>{"http://h.example/Page", "http://h.example/other"}));
   bots.ClearQueue();
   EXPECT_TRUE(bots.Queue().empty());
   // Once it left the queue, the address may be queued again.

@@ -47,25 +47,25 @@ TEST_P(IsBlack, MatchesPrefixesAndHostMasks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IsBlack,
-    ::testing::Values(
-        BlackCase{"h://a.lan/x", true, "H://A.lan/x/y.html", true},
-        BlackCase{"h://a.lan/x", true, "h://a.lan/y", false},
-        BlackCase{"H://A.LAN/X", true, "h://a.lan/x/y.html", true},
-        BlackCase{"h://a.lan/x", false, "h://a.lan/x/y.html", false},
-        BlackCase{"h://a.lan/x", true, "h://user:pw@a.lan:81/x/y?q=1", true},
-        BlackCase{"h://a.lan/x?q", true, "h://a.lan/x?q=1", false},  // the query is dropped
-        BlackCase{"h://a.lan/x/y.html/more", true, "h://a.lan/x/y.html", false},
-        BlackCase{"*.a.lan", true, "h://w.a.lan/p", true},
-        BlackCase{"*.a.lan", true, "h://a.lan/", true},
-        BlackCase{"*.a.lan", true, "h://bada.lan/", false},
-        BlackCase{"*.A.LAN", true, "h://W.a.lan:81/p?x", true},
-        BlackCase{"*.a.lan", false, "h://w.a.lan/p", false},
-        BlackCase{"a.lan", true, "h://user@a.lan:81/p?q", true},
-        BlackCase{"a.lan", true, "h://WWW.a.lan/p", true},
-        BlackCase{"a.lan", true, "h://w.a.lan/p", false},
-        BlackCase{"w.*", true, "h://w.a.lan/p", true},
-        BlackCase{"w.*", true, "h://x.a.lan/p", false},
-        BlackCase{"ä.lan", true, "h://Ä.LAN/p", true}));
+    ::testing::Values(BlackCase{"h://a.lan/x", true, "H://A.lan/x/y.html", true},
+                      BlackCase{"h://a.lan/x", true, "h://a.lan/y", false},
+                      BlackCase{"H://A.LAN/X", true, "h://a.lan/x/y.html", true},
+                      BlackCase{"h://a.lan/x", false, "h://a.lan/x/y.html", false},
+                      BlackCase{"h://a.lan/x", true, "h://user:pw@a.lan:81/x/y?q=1", true},
+                      BlackCase{"h://a.lan/x?q", true, "h://a.lan/x?q=1",
+                                false},  // the query is dropped
+                      BlackCase{"h://a.lan/x/y.html/more", true, "h://a.lan/x/y.html", false},
+                      BlackCase{"*.a.lan", true, "h://w.a.lan/p", true},
+                      BlackCase{"*.a.lan", true, "h://a.lan/", true},
+                      BlackCase{"*.a.lan", true, "h://bada.lan/", false},
+                      BlackCase{"*.A.LAN", true, "h://W.a.lan:81/p?x", true},
+                      BlackCase{"*.a.lan", false, "h://w.a.lan/p", false},
+                      BlackCase{"a.lan", true, "h://user@a.lan:81/p?q", true},
+                      BlackCase{"a.lan", true, "h://WWW.a.lan/p", true},
+                      BlackCase{"a.lan", true, "h://w.a.lan/p", false},
+                      BlackCase{"w.*", true, "h://w.a.lan/p", true},
+                      BlackCase{"w.*", true, "h://x.a.lan/p", false},
+                      BlackCase{"ä.lan", true, "h://Ä.LAN/p", true}));
 
 // The indexed test must agree with trying every checked entry in turn.
 bool BlackOneByOne(const std::vector<std::pair<std::string, bool>>& entries,
@@ -88,12 +88,30 @@ TEST(BlackMatcher, AgreesWithTryingEveryEntry) {
       {"h://a.lan/x", true}, {"*.b.lan", true}, {"c.lan", true},   {"d.*", true},
       {"x*.e.lan", true},    {"*.", false},     {"*.f.*", true},   {"h://g.lan", false},
       {"H://I.lan/", true},  {"*.J.LAN", true}, {"k.lan:81", true}};
-  const std::vector<std::string> urls = {
-      "h://a.lan/x",     "h://a.lan/xyz",   "h://a.lan/",      "h://q.b.lan/",   "h://b.lan",
-      "h://bb.lan/",     "h://c.lan/p",     "h://w.c.lan/",    "h://d.x.lan/",   "h://dd.lan/",
-      "h://e.lan/",      "h://w.e.lan/",    "h://f.lan/",      "h://q.f.x/",     "h://g.lan/",
-      "h://i.lan/a",     "h://I.LAN/",      "h://w.j.lan/",    "h://k.lan:81/",  "h://k.lan/",
-      "a.lan",           "",                "h://u@www.c.lan:1/", "h://WWW.WWW.c.lan/"};
+  const std::vector<std::string> urls = {"h://a.lan/x",
+                                         "h://a.lan/xyz",
+                                         "h://a.lan/",
+                                         "h://q.b.lan/",
+                                         "h://b.lan",
+                                         "h://bb.lan/",
+                                         "h://c.lan/p",
+                                         "h://w.c.lan/",
+                                         "h://d.x.lan/",
+                                         "h://dd.lan/",
+                                         "h://e.lan/",
+                                         "h://w.e.lan/",
+                                         "h://f.lan/",
+                                         "h://q.f.x/",
+                                         "h://g.lan/",
+                                         "h://i.lan/a",
+                                         "h://I.LAN/",
+                                         "h://w.j.lan/",
+                                         "h://k.lan:81/",
+                                         "h://k.lan/",
+                                         "a.lan",
+                                         "",
+                                         "h://u@www.c.lan:1/",
+                                         "h://WWW.WWW.c.lan/"};
   tUrlList list;
   for (const auto& [entry, checked] : entries) list.Add(entry, checked);
   BlackMatcher matcher;
@@ -186,8 +204,8 @@ class DeleteMatchingTest : public ::testing::Test {
   tResultsList list;
 
   void SetUp() override {
-    for (const char* url : {"h://a.lan/x/1", "h://A.LAN/x/2?q", "h://a.lan/y", "h://w.b.lan/",
-                            "h://b.lan:81/z"})
+    for (const char* url :
+         {"h://a.lan/x/1", "h://A.LAN/x/2?q", "h://a.lan/y", "h://w.b.lan/", "h://b.lan:81/z"})
       list.AddHit(Hit(url), false);
     rows.BindVisible(list);
   }
@@ -286,8 +304,8 @@ TEST_F(StoredBlackList, SaveAndLoadRoundTrip) {
     list.AddBlack("*.b.lan", false, true);
     list.AddBlack("c.lan", true, false);  // temporary: never stored
   }
-  EXPECT_EQ(Stored(), (std::vector<std::pair<std::string, bool>>{{"h://a.lan/x", true},
-                                                                 {"*.b.lan", false}}));
+  EXPECT_EQ(Stored(),
+            (std::vector<std::pair<std::string, bool>>{{"h://a.lan/x", true}, {"*.b.lan", false}}));
   platform::RegKey key(*store);
   ASSERT_TRUE(key.OpenKey(std::string(tResultsList::kBlackListKey) + "\\1", false));
   EXPECT_EQ(key.ReadString("url"), "*.b.lan");
@@ -330,8 +348,8 @@ TEST_F(StoredBlackList, RemovingTheMiddleOfThreeLeavesTwoSubkeys) {
   EXPECT_TRUE(list.SaveBlackList());
 
   EXPECT_EQ(SubkeyNames(), (std::vector<std::string>{"0", "1"}));
-  EXPECT_EQ(Stored(), (std::vector<std::pair<std::string, bool>>{{"a.lan", true},
-                                                                 {"c.lan", true}}));
+  EXPECT_EQ(Stored(),
+            (std::vector<std::pair<std::string, bool>>{{"a.lan", true}, {"c.lan", true}}));
 }
 
 TEST_F(StoredBlackList, LoadingTwiceGivesTheSameEntries) {

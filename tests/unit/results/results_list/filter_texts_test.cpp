@@ -65,30 +65,107 @@ TEST_P(Filter, ShowsMatchingResultsOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Filter,
     ::testing::Values(
-        FilterCase{"EmptyTextLetsAllThrough", fmAllWords, true, true, true, "", false, vmAll,
+        FilterCase{"EmptyTextLetsAllThrough",
+                   fmAllWords,
+                   true,
+                   true,
+                   true,
+                   "",
+                   false,
+                   vmAll,
                    {"http://a.lan/fish", "http://b.lan/", "http://c.lan/trout"}},
-        FilterCase{"TitleWordIgnoringCase", fmAllWords, true, false, false, "SALMON", false,
-                   vmAll, {"http://a.lan/fish"}},
-        FilterCase{"TitleOnlyIgnoresUrls", fmAllWords, true, false, false, "trout", false, vmAll,
+        FilterCase{"TitleWordIgnoringCase",
+                   fmAllWords,
+                   true,
+                   false,
+                   false,
+                   "SALMON",
+                   false,
+                   vmAll,
+                   {"http://a.lan/fish"}},
+        FilterCase{"TitleOnlyIgnoresUrls",
+                   fmAllWords,
+                   true,
+                   false,
+                   false,
+                   "trout",
+                   false,
+                   vmAll,
                    {"http://b.lan/"}},
-        FilterCase{"UrlsOnly", fmAllWords, false, true, false, "trout", false, vmAll,
+        FilterCase{"UrlsOnly",
+                   fmAllWords,
+                   false,
+                   true,
+                   false,
+                   "trout",
+                   false,
+                   vmAll,
                    {"http://c.lan/trout"}},
-        FilterCase{"AllWordsAcrossFields", fmAllWords, true, true, true, "pike trout", false,
-                   vmAll, {"http://c.lan/trout"}},
-        FilterCase{"AnyWord", fmAnyWord, true, false, false, "pike trout", false, vmAll,
+        FilterCase{"AllWordsAcrossFields",
+                   fmAllWords,
+                   true,
+                   true,
+                   true,
+                   "pike trout",
+                   false,
+                   vmAll,
+                   {"http://c.lan/trout"}},
+        FilterCase{"AnyWord",
+                   fmAnyWord,
+                   true,
+                   false,
+                   false,
+                   "pike trout",
+                   false,
+                   vmAll,
                    {"http://b.lan/", "http://c.lan/trout"}},
-        FilterCase{"PhraseAfterHtmlTurnedToText", fmPhrase, false, false, true, "rivers & lakes",
-                   false, vmAll, {"http://b.lan/"}},
-        FilterCase{"PhraseAcrossTag", fmPhrase, false, false, true, "the salmon whole", false,
-                   vmAll, {"http://a.lan/fish"}},
-        FilterCase{"RegexOnUrls", fmAllWords, false, true, false, "^http://[ab]\\.lan", true,
-                   vmAll, {"http://a.lan/fish", "http://b.lan/"}},
-        FilterCase{"RegexIgnoresCase", fmAllWords, true, false, false, "pIKE$", true, vmAll,
+        FilterCase{"PhraseAfterHtmlTurnedToText",
+                   fmPhrase,
+                   false,
+                   false,
+                   true,
+                   "rivers & lakes",
+                   false,
+                   vmAll,
+                   {"http://b.lan/"}},
+        FilterCase{"PhraseAcrossTag",
+                   fmPhrase,
+                   false,
+                   false,
+                   true,
+                   "the salmon whole",
+                   false,
+                   vmAll,
+                   {"http://a.lan/fish"}},
+        FilterCase{"RegexOnUrls",
+                   fmAllWords,
+                   false,
+                   true,
+                   false,
+                   "^http://[ab]\\.lan",
+                   true,
+                   vmAll,
+                   {"http://a.lan/fish", "http://b.lan/"}},
+        FilterCase{"RegexIgnoresCase",
+                   fmAllWords,
+                   true,
+                   false,
+                   false,
+                   "pIKE$",
+                   true,
+                   vmAll,
                    {"http://c.lan/trout"}},
-        FilterCase{"MalformedRegexShowsNothing", fmAllWords, true, true, true, "(", true, vmAll,
-                   {}},
-        FilterCase{"DeletedViewFilteredToo", fmAllWords, true, false, false, "salmon", false,
-                   vmDeleted, {"http://d.lan/"}}),
+        FilterCase{
+            "MalformedRegexShowsNothing", fmAllWords, true, true, true, "(", true, vmAll, {}},
+        FilterCase{"DeletedViewFilteredToo",
+                   fmAllWords,
+                   true,
+                   false,
+                   false,
+                   "salmon",
+                   false,
+                   vmDeleted,
+                   {"http://d.lan/"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Lookups
@@ -121,11 +198,11 @@ TEST_P(FindByUrl, FindsByNormalisedMainAddress) {
   const FindCase& c = GetParam();
   tResultsList list;
   list.AddHit(Hit("http://www.a.lan/Dir/page?q=1"), false);  // 0
-  list.AddHit(Hit("http://user@b.lan:81/x"), false);          // 1
+  list.AddHit(Hit("http://user@b.lan:81/x"), false);         // 1
   tUrlResult* deleted = list.AddHit(Hit("http://a.lan/dir/page?q=1", "e2", 0, true), false).Result;
   deleted->SetDeleted(true);  // 2
   deleted->ApplyFilter();
-  list.AddHit(Hit("http://w.c.lan/y"), false);                // 3
+  list.AddHit(Hit("http://w.c.lan/y"), false);  // 3
 
   const tUrlResult* found = list.FindByUrl(c.pattern, c.cut, c.start, c.visibleOnly);
 
@@ -144,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"StartSkipsEarlier", "http://www.a.lan/dir/page?q=1", false, 1, false, -1},
         FindCase{"VisibleOnlySkipsDeleted", "http://a.lan/dir/page?q=1", false, 0, true, -1},
         FindCase{"Prefix", "http://a.lan/dir", true, 0, false, 2},
-        FindCase{"PrefixWithCapitals", "H" "TTP://WWW.A.LAN/DIR", true, 0, false, 0},
+        FindCase{"PrefixWithCapitals",
+                 "H"
+                 "TTP://WWW.A.LAN/DIR",
+                 true, 0, false, 0},
         FindCase{"PrefixFromStart", "http://", true, 2, false, 2},
         FindCase{"PrefixLongerThanAddress", "http://b.lan/x/more", true, 0, false, -1},
         FindCase{"HostMask", "*.c.lan", false, 0, false, 3},
@@ -205,7 +285,8 @@ TEST(ResultTexts, SummaryTextListsWhatIsKnown) {
 
   EXPECT_EQ(r.SummaryText(),
             "Title: Page\r\nURL: http://a.lan/x\r\nhttp://www.a.lan/x\r\n"
-            "Engines: T-e1; T-e2\r\nDate: " + text::FormatLocaleShortDate(40000.0) +
+            "Engines: T-e1; T-e2\r\nDate: " +
+                text::FormatLocaleShortDate(40000.0) +
                 "\r\nRelevance: 50\r\nServer: nginx\r\nResult: 404 Not Found"
                 "\r\nContent: text/html 123\r\n\r\nSome & more");
 
@@ -247,7 +328,8 @@ TEST(ResultTexts, RefreshRowWritesChangedColumnsOnly) {
   r.Date = 0;
   r.Relevance = 7;
   r.RefreshRow();
-  EXPECT_EQ(row.columns[2], text::FormatLocaleShortDate(40000.0)) << "an undated result keeps the column";
+  EXPECT_EQ(row.columns[2], text::FormatLocaleShortDate(40000.0))
+      << "an undated result keeps the column";
   EXPECT_EQ(row.columns[3], "7");
   EXPECT_EQ(row.columnWrites, writes + 1);
 }

@@ -31,7 +31,9 @@ class FakeRow : public ListItem {
   }
   int ColumnCount() const override { return static_cast<int>(columns.size()); }
   void AddColumn() override { columns.emplace_back(); }
-  std::string Column(int index) const override { return columns.at(static_cast<std::size_t>(index)); }
+  std::string Column(int index) const override {
+    return columns.at(static_cast<std::size_t>(index));
+  }
   void SetColumn(int index, const std::string& text) override {
     columns.at(static_cast<std::size_t>(index)) = text;
     ++columnWrites;

@@ -33,7 +33,9 @@ class CatalogueTest : public ::testing::Test {
   }
   std::vector<std::string> ValueNames() { return CatalogueKey().GetValueNames(); }
   std::vector<std::string> SubkeyNames() { return CatalogueKey().GetKeyNames(); }
-  std::string Value(const std::string& name) { return CatalogueKey().ReadString(name).value_or("<none>"); }
+  std::string Value(const std::string& name) {
+    return CatalogueKey().ReadString(name).value_or("<none>");
+  }
 
   ScratchStore scratch;
 };

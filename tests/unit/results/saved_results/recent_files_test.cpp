@@ -57,7 +57,7 @@ TEST_F(RecentFiles, ACounterThatCannotGoOnRewritesTheList) {
   struct Case {
     const char* counter;  // nullptr: none stored
     bool rewritten;
-  } cases[] = {{"0FFFFFFE", true}, {"FFFFFFFF", true}, {"xyz", true},
+  } cases[] = {{"0FFFFFFE", true}, {"FFFFFFFF", true},  {"xyz", true},
                {nullptr, true},    {"0FFFFFFD", false}, {"00000007", false}};
   const std::string old = MakeFile("old.twf"), added = MakeFile("added.twf");
   for (const Case& c : cases) {

@@ -33,8 +33,9 @@ class ScanFolder : public testing::CatalogueTest {
   }
   // A result set of the older line format with one result.
   std::string WriteOldFormat(const std::string& name) {
-    return MakeFile(name, "news\r\nunused\r\nold words\r\n0\r\nunused\r\nunused\r\n"
-                          "#%Title\r\n%0http://b.lan/\r\n");
+    return MakeFile(name,
+                    "news\r\nunused\r\nold words\r\n0\r\nunused\r\nunused\r\n"
+                    "#%Title\r\n%0http://b.lan/\r\n");
   }
 };
 

@@ -32,14 +32,18 @@ class FakeBrowsers : public ::testing::Test {
   }
   void TearDown() override {
     ::setenv("PATH", oldPath_.c_str(), 1);
-    if (oldData_.empty()) ::unsetenv("XDG_DATA_HOME"); else ::setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
+    if (oldData_.empty())
+      ::unsetenv("XDG_DATA_HOME");
+    else
+      ::setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
     fs::remove_all(dir_);
   }
   void Install(const std::string &program) {
     const fs::path script = dir_ / program;
-    std::ofstream(script) << "#!/bin/sh\nout=\"" << (dir_ / program).string()
-                          << ".args\"\nprintf '%s\\n' \"$*\" >> \"$out.log\"\n"
-                          << "printf '%s\\n' \"$#\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
+    std::ofstream(script)
+        << "#!/bin/sh\nout=\"" << (dir_ / program).string()
+        << ".args\"\nprintf '%s\\n' \"$*\" >> \"$out.log\"\n"
+        << "printf '%s\\n' \"$#\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
     fs::permissions(script, fs::perms::owner_all);
   }
   // The arguments `program` was started with; empty when it did not run
@@ -67,9 +71,12 @@ TEST(BrowserNames, MapTrimmedUppercasedNames) {
     const char *program;
     bool dde;
   } cases[] = {
-      {"", true, "", false},          {"  system ", true, "", false},
-      {"Firefox", false, "firefox", true}, {" google chrome", false, "google-chrome", true},
-      {"Opera", false, "opera", true},   {"NetCaptor", false, "NetCaptor", false},
+      {"", true, "", false},
+      {"  system ", true, "", false},
+      {"Firefox", false, "firefox", true},
+      {" google chrome", false, "google-chrome", true},
+      {"Opera", false, "opera", true},
+      {"NetCaptor", false, "NetCaptor", false},
       {"my-browser", false, "my-browser", true},
   };
   for (const auto &c : cases) {
@@ -110,9 +117,15 @@ TEST_F(FakeBrowsers, EachOpenOperationReachesTheExpectedProgram) {
     const std::string address = "http://127.0.0.1/page?n=" + std::to_string(n++);
     bool ok = false;
     switch (c.op) {
-      case Launch: ok = LaunchUrl(c.browser, address); break;
-      case Dde: ok = DdeOpenUrl(c.browser, address, false, true); break;
-      case AutoStart: ok = DdeOpenUrlAutoStart(c.browser, address, false, false); break;
+      case Launch:
+        ok = LaunchUrl(c.browser, address);
+        break;
+      case Dde:
+        ok = DdeOpenUrl(c.browser, address, false, true);
+        break;
+      case AutoStart:
+        ok = DdeOpenUrlAutoStart(c.browser, address, false, false);
+        break;
     }
     EXPECT_TRUE(ok);
     EXPECT_EQ(ArgsOf(c.expectedProgram), std::vector<std::string>{address}) << c.browser;
@@ -122,7 +135,8 @@ TEST_F(FakeBrowsers, EachOpenOperationReachesTheExpectedProgram) {
 
 TEST_F(FakeBrowsers, ShellCharactersReachTheBrowserAsOneArgument) {
   Install("firefox");
-  const std::string address = "http://x/?q=a;touch " + (dir_ / "pwned").string() + "&r=$(id)`id` |cat 'b\"";
+  const std::string address =
+      "http://x/?q=a;touch " + (dir_ / "pwned").string() + "&r=$(id)`id` |cat 'b\"";
   LaunchUrl("Firefox", address);
   EXPECT_EQ(ArgsOf("firefox"), std::vector<std::string>{address});
   DdeOpenUrl("System", address, true, true);

@@ -46,13 +46,18 @@ TEST(DefaultTexts, SampledTextsAsTheProgramShowsThem) {
     int n;
     const char *text;
   } messages[] = {
-      {0, "Error of loading of the list of engines: %s it is necessary to you to load the working version!"},
+      {0,
+       "Error of loading of the list of engines: %s it is necessary to you to load the working "
+       "version!"},
       {2, "Recieving results"},
       {8, "Can't delete the existing file \"%s\""},
       {10, "<b>Error</b>: %s"},
-      {27, "\"Show Links Description as Hints\" does required \"Show Hints\" checked. Feauture disabled."},
-      {51, "No one engine are enabled for search. Please select other category or go to categories "
-           "management and select engines and(or) regions"},
+      {27,
+       "\"Show Links Description as Hints\" does required \"Show Hints\" checked. Feauture "
+       "disabled."},
+      {51,
+       "No one engine are enabled for search. Please select other category or go to categories "
+       "management and select engines and(or) regions"},
       {62, "Save extract to file"},
       {25, ""},
       {63, ""},
@@ -68,13 +73,22 @@ TEST(DefaultTexts, SampledTextsAsTheProgramShowsThem) {
       {100, "Browser by default", "Browser by default", {}},
       {113, "Connection timeout", "Connection timeout, seconds(maximum 600)", {}},
       {139, "&Exit", "Exit this nice prog", {}},
-      {153, "Output format", "Output format",
+      {153,
+       "Output format",
+       "Output format",
        {"Internal format (.twf)", "HTML (.htm, *.html)", "Comma separated file (.csv)",
         "Internet Explorer favorites (.url)"}},
-      {162, "", "Match mode", {"all keywords", "any keywords", "exact phrase", "boolean expression"}},
-      {187, "Delete nonexistent links",
-       "Delete links if \"File not found\" or \"Server no found\" errors are obtained", {}},
-      {243, "", "pause after limit reached%pause after every page%no pause%",
+      {162,
+       "",
+       "Match mode",
+       {"all keywords", "any keywords", "exact phrase", "boolean expression"}},
+      {187,
+       "Delete nonexistent links",
+       "Delete links if \"File not found\" or \"Server no found\" errors are obtained",
+       {}},
+      {243,
+       "",
+       "pause after limit reached%pause after every page%no pause%",
        {"pause after limit reached", "pause after every page", "no pause"}},
       {384, "Stop", "Stop", {}},
       {336, "", "", {}},
@@ -104,9 +118,10 @@ TEST(DefaultTexts, EveryLookupWithoutPackComesFromTheBuiltInLists) {
 
 TEST(DefaultTexts, Message53TakesTheExportedFileName) {
   tALanglist list;
-  EXPECT_EQ(FormatMessage(list.MessageText(53), {"/home/u/trawler.reg"}),
-            "Settings was succefully exported into \"/home/u/trawler.reg\". For restoring close all "
-            "instances of Trawler and run this file");
+  EXPECT_EQ(
+      FormatMessage(list.MessageText(53), {"/home/u/trawler.reg"}),
+      "Settings was succefully exported into \"/home/u/trawler.reg\". For restoring close all "
+      "instances of Trawler and run this file");
 }
 
 }  // namespace

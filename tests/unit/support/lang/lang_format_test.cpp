@@ -13,7 +13,8 @@ TEST(ApplyFormat, TablesThenSymbolsThenTheCharacterItself) {
   const tALangFormat plain{"plain", "ab", "xy", {}};
   const tALangFormat with_symbol{"sym", "ab", "xy", {{"c", "ch"}}};
   const tALangFormat short_out{"short", "abc", "x", {{"b", "never"}}};
-  const tALangFormat cyrillic{"TRANSLIT", "абв", "abv", {{"ж", "zh"}, {"Ж", "first wins"}, {"щ", "shch"}}};
+  const tALangFormat cyrillic{
+      "TRANSLIT", "абв", "abv", {{"ж", "zh"}, {"Ж", "first wins"}, {"щ", "shch"}}};
   const tALangFormat first_in{"dup", "aa", "12", {}};
   struct Case {
     const char *name;
@@ -30,7 +31,10 @@ TEST(ApplyFormat, TablesThenSymbolsThenTheCharacterItself) {
       {"characters, not bytes", &cyrillic, "вабжый", "vabzhый"},
       {"cyrillic symbol ignoring case", &cyrillic, "ЖЩ", "zhshch"},
       {"first occurrence in table-in", &first_in, "a", "1"},
-      {"broken UTF-8 passes through", &plain, "a\xFF" "b", "x\xFFy"},
+      {"broken UTF-8 passes through", &plain,
+       "a\xFF"
+       "b",
+       "x\xFFy"},
   };
   for (const Case &c : cases) EXPECT_EQ(ApplyFormat(c.text, c.format), c.expected) << c.name;
 }

@@ -57,8 +57,8 @@ TEST_F(LangListTest, LoadPacksReadsEveryDescriptionAndFiresOnLoad) {
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(packs_seen, 6u);
   // Name order of the directories: empty, german, russian, skeleton, zdefault, zru.
-  EXPECT_EQ(Captions(list),
-            (std::vector<std::string>{"", "Deutsch", "Русский", "Skeleton", "Z Default", "Russian Z"}));
+  EXPECT_EQ(Captions(list), (std::vector<std::string>{"", "Deutsch", "Русский", "Skeleton",
+                                                      "Z Default", "Russian Z"}));
 
   const tALanguage &empty = *list.Packs()[0];
   EXPECT_FALSE(empty.Described);
@@ -78,8 +78,8 @@ TEST_F(LangListTest, LoadPacksReadsEveryDescriptionAndFiresOnLoad) {
   EXPECT_EQ(translit.TableIn, "абв");
   EXPECT_EQ(translit.TableOut, "abv");
   // The symbol with an empty "in" is left out; "out" keeps its blanks.
-  EXPECT_EQ(translit.Symbols, (std::vector<std::pair<std::string, std::string>>{
-                                  {"ж", "zh"}, {"щ", "shch "}}));
+  EXPECT_EQ(translit.Symbols,
+            (std::vector<std::pair<std::string, std::string>>{{"ж", "zh"}, {"щ", "shch "}}));
   EXPECT_EQ(russian.Formats[1]->Name, "Short");
 
   const tALanguage &german = *list.Packs()[1];
@@ -108,8 +108,7 @@ TEST_F(LangListTest, SelectDefaultPackByLocaleThenByDefaultFlag) {
     const char *caption;
   } cases[] = {
       {1049, "Russian Z"},  // two packs list it: the later one wins
-      {1033, "Skeleton"},
-      {3079, "Deutsch"},
+      {1033, "Skeleton"},  {3079, "Deutsch"},
       {9999, "Z Default"},  // no pack lists it: the last default pack
       {0, "Z Default"},
   };
@@ -258,8 +257,9 @@ TEST_F(LangListTest, MissingLinesAreAppendedOnceAndOldLinesKept) {
   const std::string original = PackDirs::Read(pack / "messages");
   list.LoadPacks();
   list.SelectPackByCaption("Deutsch");
-  EXPECT_EQ(list.MessageText(53), "Settings was succefully exported into \"%s\". For restoring close "
-                                  "all instances of Trawler and run this file");
+  EXPECT_EQ(list.MessageText(53),
+            "Settings was succefully exported into \"%s\". For restoring close "
+            "all instances of Trawler and run this file");
   EXPECT_EQ(list.MessageText(15), "Die Suche ist beendet");
 
   const std::string completed = PackDirs::Read(pack / "messages");
@@ -280,7 +280,8 @@ TEST_F(LangListTest, LegacyEncodedPackFilesAreCompletedAsUtf8) {
   list.SelectPackByCaption("Русский");
   const std::string completed = PackDirs::Read(pack / "messages");
   EXPECT_TRUE(trawler::text::IsValidUtf8(completed));
-  EXPECT_EQ(completed.rfind("0=Ошибка загрузки списка машин: %s\r\n2=Получение результатов\r\n", 0), 0u);
+  EXPECT_EQ(completed.rfind("0=Ошибка загрузки списка машин: %s\r\n2=Получение результатов\r\n", 0),
+            0u);
   EXPECT_NE(completed.find("\r\n62=Save extract to file\r\n"), std::string::npos);
 
   tALanglist again;

@@ -15,11 +15,24 @@ TEST(LocaleIdFromName, PosixNamesToWindowsIdentifiers) {
     const char *name;
     int id;
   } cases[] = {
-      {"ru_RU.UTF-8", 1049}, {"uk_UA.UTF-8", 1058}, {"de_DE", 1031},  {"en_US.UTF-8", 1033},
-      {"en_GB.UTF-8", 2057}, {"be_BY", 1059},       {"ru_MD", 2073},  {"de_AT@euro", 3079},
-      {"pt_BR.utf8", 1046},  {"RU_ru", 1049},       {"ru", 1049},     {"de_XX", 1031},
-      {"C", 0},              {"C.UTF-8", 0},        {"POSIX", 0},     {"", 0},
-      {"xx_YY", 0},          {".UTF-8", 0},
+      {"ru_RU.UTF-8", 1049},
+      {"uk_UA.UTF-8", 1058},
+      {"de_DE", 1031},
+      {"en_US.UTF-8", 1033},
+      {"en_GB.UTF-8", 2057},
+      {"be_BY", 1059},
+      {"ru_MD", 2073},
+      {"de_AT@euro", 3079},
+      {"pt_BR.utf8", 1046},
+      {"RU_ru", 1049},
+      {"ru", 1049},
+      {"de_XX", 1031},
+      {"C", 0},
+      {"C.UTF-8", 0},
+      {"POSIX", 0},
+      {"", 0},
+      {"xx_YY", 0},
+      {".UTF-8", 0},
   };
   for (const Case &c : cases) EXPECT_EQ(LocaleIdFromName(c.name), c.id) << c.name;
 }

@@ -14,7 +14,8 @@ TEST(FormatMessage, FillsPlacesInOrderAndNeverReadsMissingValues) {
     std::string result;
     const char *expected;
   } cases[] = {
-      {"text and number", FormatMessage("The search is finished %s; loaded %d links", {"12:00", 42}),
+      {"text and number",
+       FormatMessage("The search is finished %s; loaded %d links", {"12:00", 42}),
        "The search is finished 12:00; loaded 42 links"},
       {"missing values stay empty", FormatMessage("a %s b %d c %s", {"x"}), "a x b  c "},
       {"no values at all", FormatMessage("Deleted: %d", {}), "Deleted: "},

@@ -15,11 +15,10 @@ class PackDirs {
   PackDirs() {
     char pattern[] = "/tmp/lang_test_XXXXXX";
     root_ = ::mkdtemp(pattern);
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all |
-                                            std::filesystem::perms::group_read |
-                                            std::filesystem::perms::group_exec |
-                                            std::filesystem::perms::others_read |
-                                            std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        root_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                   std::filesystem::perms::others_exec);
   }
   ~PackDirs() {
     std::error_code ignored;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "testlib/scratch_store.h"
 #include "support/quickmenu/quick_menu.h"
+#include "testlib/scratch_store.h"
 
 namespace trawler::quickmenu {
 namespace {
@@ -58,8 +58,8 @@ class RecordingMenu : public tQMMenu {
   int lastId = 0;
 };
 
-void WriteTemplate(platform::RegistryStore& store, const std::string& number, const std::string& title,
-                   const char* category) {
+void WriteTemplate(platform::RegistryStore& store, const std::string& number,
+                   const std::string& title, const char* category) {
   RegKey key(store);
   ASSERT_TRUE(key.OpenKey(kRoot + "\\" + number, true));
   key.WriteString("", title);
@@ -124,7 +124,8 @@ TEST_F(QuickMenuTest, MenuColumnsHoldItemsInMenuEach) {
 }
 
 TEST_F(QuickMenuTest, AddTemplateFillsTheFirstGapAndAppendsUnsorted) {
-  for (const char* number : {"0", "1", "3"}) WriteTemplate(scratch.Store(), number, std::string("t") + number, "5");
+  for (const char* number : {"0", "1", "3"})
+    WriteTemplate(scratch.Store(), number, std::string("t") + number, "5");
   list.Reload();
   tQMItem* added = list.AddTemplate("aaa first by title");
   ASSERT_NE(added, nullptr);
@@ -178,7 +179,8 @@ TEST_F(QuickMenuTest, MakeUniqueTitleTriesNumberedTitles) {
 }
 
 TEST_F(QuickMenuTest, DeletingTheFirstTemplateLeavesOtherItemsOpeningTheirOwn) {
-  for (const char* number : {"0", "1", "2"}) WriteTemplate(scratch.Store(), number, std::string("t") + number, "1");
+  for (const char* number : {"0", "1", "2"})
+    WriteTemplate(scratch.Store(), number, std::string("t") + number, "1");
   list.Reload();
   std::vector<std::string> clicked;
   list.OnClickMenu = [&](tQMItem& item) { clicked.push_back(item.Title()); };

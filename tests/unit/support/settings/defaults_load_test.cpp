@@ -17,7 +17,9 @@ struct TableKey {
 };
 
 std::vector<TableKey> AllTables() {
-  return {{WaymarkSettings(), kWaymarkKey}, {ProgramSettings(), kDefaultsKey}, {UrlKeySettings(), kUrlsKey}};
+  return {{WaymarkSettings(), kWaymarkKey},
+          {ProgramSettings(), kDefaultsKey},
+          {UrlKeySettings(), kUrlsKey}};
 }
 
 TEST_F(SettingsTest, FirstRunCreatesEveryValueWithItsDefault) {
@@ -38,12 +40,18 @@ TEST_F(SettingsTest, FirstRunCreatesEveryValueWithItsDefault) {
       created.emplace_back(row.Name);
       switch (row.Kind) {
         case ValueKind::String:
-          EXPECT_EQ(key->ReadString(row.Name), row.DefaultFromField ? "DejaVu Sans" : row.DefaultText);
+          EXPECT_EQ(key->ReadString(row.Name),
+                    row.DefaultFromField ? "DejaVu Sans" : row.DefaultText);
           break;
         case ValueKind::Integer:
-        case ValueKind::Boolean: EXPECT_EQ(key->ReadInteger(row.Name), row.DefaultNumber); break;
-        case ValueKind::DateTime: EXPECT_EQ(key->ReadDateTime(row.Name), 0.0); break;
-        case ValueKind::Obsolete: break;
+        case ValueKind::Boolean:
+          EXPECT_EQ(key->ReadInteger(row.Name), row.DefaultNumber);
+          break;
+        case ValueKind::DateTime:
+          EXPECT_EQ(key->ReadDateTime(row.Name), 0.0);
+          break;
+        case ValueKind::Obsolete:
+          break;
       }
     }
     // Nothing else, and in the table's order (NewsAuthor after query).
@@ -85,8 +93,9 @@ TEST_F(SettingsTest, FirstRunWritesTheQuickSearchTemplates) {
   auto root = Key(kQuickSearchKey, false);
   ASSERT_TRUE(root);
   EXPECT_EQ(root->GetKeyNames(), (std::vector<std::string>{"0", "1", "2"}));
-  const std::pair<std::string, std::string> expected[] = {
-      {"Common Search - all sites", "0"}, {"Search engines - all sites", "5"}, {"Search for MP3", "61"}};
+  const std::pair<std::string, std::string> expected[] = {{"Common Search - all sites", "0"},
+                                                          {"Search engines - all sites", "5"},
+                                                          {"Search for MP3", "61"}};
   for (int i = 0; i < 3; ++i) {
     auto item = Key(std::string(kQuickSearchKey) + "\\" + std::to_string(i), false);
     ASSERT_TRUE(item);
@@ -104,13 +113,15 @@ TEST_F(SettingsTest, ExistingQuickSearchKeyIsLeftAlone) {
 TEST_F(SettingsTest, FirstRunFillsTheAddressListsThatHaveDefaults) {
   auto settings = Loaded();
   const std::string root = std::string(ServiceBaseUrl()) + "/";
-  EXPECT_EQ(settings->HomeUrls, (UrlList{{"0", ProductHomePage()}, {"1059", root}, {"1058", root}}));
+  EXPECT_EQ(settings->HomeUrls,
+            (UrlList{{"0", ProductHomePage()}, {"1059", root}, {"1058", root}}));
   EXPECT_EQ(settings->HelpUrls, settings->HomeUrls);
   ASSERT_EQ(settings->EmailUrls.size(), 1u);
   EXPECT_EQ(settings->EmailUrls[0].Name, "0");
   EXPECT_EQ(settings->EmailUrls[0].Value, "contact@trawler.example.org");
   ASSERT_EQ(settings->UpdateUrls.size(), 2u);
-  for (const std::string &address : settings->UpdateUrls) EXPECT_TRUE(address.ends_with("/twlver.xml")) << address;
+  for (const std::string &address : settings->UpdateUrls)
+    EXPECT_TRUE(address.ends_with("/twlver.xml")) << address;
   EXPECT_NE(settings->UpdateUrls[0], settings->UpdateUrls[1]);
   EXPECT_TRUE(settings->DonationUrls.empty());
   EXPECT_TRUE(settings->StatUrls.empty());
@@ -119,16 +130,19 @@ TEST_F(SettingsTest, FirstRunFillsTheAddressListsThatHaveDefaults) {
   // The defaults are in the store, so a second start reads them back.
   EXPECT_EQ(Key(std::string(kUrlsKey) + "\\home")->GetValueNames(),
             (std::vector<std::string>{"0", "1059", "1058"}));
-  EXPECT_EQ(Key(std::string(kUrlsKey) + "\\update")->GetValueNames(), (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(Key(std::string(kUrlsKey) + "\\update")->GetValueNames(),
+            (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(SettingsTest, StoredAddressListsAreNotReplacedByDefaults) {
   Key(std::string(kUrlsKey) + "\\home")->WriteString("1049", "https://mirror.example.net/ru/");
-  Key(std::string(kUrlsKey) + "\\update")->WriteString("x", "https://mirror.example.net/twlver.xml");
+  Key(std::string(kUrlsKey) + "\\update")
+      ->WriteString("x", "https://mirror.example.net/twlver.xml");
   Key(std::string(kUrlsKey) + "\\stat")->WriteString("0", "https://stats.example.net/");
   auto settings = Loaded();
   EXPECT_EQ(settings->HomeUrls, (UrlList{{"1049", "https://mirror.example.net/ru/"}}));
-  EXPECT_EQ(settings->UpdateUrls, std::vector<std::string>{"https://mirror.example.net/twlver.xml"});
+  EXPECT_EQ(settings->UpdateUrls,
+            std::vector<std::string>{"https://mirror.example.net/twlver.xml"});
   EXPECT_EQ(settings->StatUrls, (UrlList{{"0", "https://stats.example.net/"}}));
 }
 
@@ -144,17 +158,23 @@ TEST_F(SettingsTest, WrongTypedValueIsReplacedByItsDefault) {
   const Case cases[] = {
       {kDefaultsKey, "FontSize", [](auto &k) { k.WriteString("FontSize", "12"); }, RegType::Integer,
        [](const tDefaultsList &s) { return s.FontSize == 8; }},
-      {kDefaultsKey, "ShowAtStartup", [](auto &k) { k.WriteString("ShowAtStartup", "0"); }, RegType::Integer,
-       [](const tDefaultsList &s) { return s.ShowAtStartup; }},
-      {kDefaultsKey, "IdentifyAs", [](auto &k) { k.WriteInteger("IdentifyAs", 5); }, RegType::String,
-       [](const tDefaultsList &s) { return s.IdentifyAs == kDefaultUserAgent; }},
-      {kDefaultsKey, "LastUpdate", [](auto &k) { k.WriteInteger("LastUpdate", 44000); }, RegType::Binary,
-       [](const tDefaultsList &s) { return s.LastUpdate == 0; }},
+      {kDefaultsKey, "ShowAtStartup", [](auto &k) { k.WriteString("ShowAtStartup", "0"); },
+       RegType::Integer, [](const tDefaultsList &s) { return s.ShowAtStartup; }},
+      {kDefaultsKey, "IdentifyAs", [](auto &k) { k.WriteInteger("IdentifyAs", 5); },
+       RegType::String, [](const tDefaultsList &s) { return s.IdentifyAs == kDefaultUserAgent; }},
+      {kDefaultsKey, "LastUpdate", [](auto &k) { k.WriteInteger("LastUpdate", 44000); },
+       RegType::Binary, [](const tDefaultsList &s) { return s.LastUpdate == 0; }},
       // A date-time must be 8 bytes; a shorter binary is as unreadable as a string.
-      {kDefaultsKey, "LastUpdate", [](auto &k) { k.WriteBinary("LastUpdate", {1, 2, 3}); }, RegType::Binary,
-       [](const tDefaultsList &s) { return s.LastUpdate == 0; }},
-      {kWaymarkKey, "Timeout", [](auto &k) { k.WriteBinary("Timeout", {0, 0, 0, 0}); }, RegType::Integer,
-       [](const tDefaultsList &s) { return s.Timeout == 30; }},
+      {kDefaultsKey, "LastUpdate",
+       [](auto &k) {
+         k.WriteBinary("LastUpdate", {1, 2, 3});
+       },
+       RegType::Binary, [](const tDefaultsList &s) { return s.LastUpdate == 0; }},
+      {kWaymarkKey, "Timeout",
+       [](auto &k) {
+         k.WriteBinary("Timeout", {0, 0, 0, 0});
+       },
+       RegType::Integer, [](const tDefaultsList &s) { return s.Timeout == 30; }},
       {kWaymarkKey, "ProxyHost", [](auto &k) { k.WriteInteger("ProxyHost", 1); }, RegType::String,
        [](const tDefaultsList &s) { return s.ProxyHost.empty(); }},
       // SoftType is never created: a wrong one is only removed.
@@ -200,7 +220,8 @@ TEST_F(SettingsTest, StoredNumbersAreReadIntoTheirValidRanges) {
       {kDefaultsKey, "FontSize", 40, 16, &tDefaultsList::FontSize},
       {kDefaultsKey, "MRUHitsCount", 99, 30, &tDefaultsList::MRUHitsCount},
       {kDefaultsKey, "MarkInterval", -50, -1, &tDefaultsList::MarkInterval},
-      {kDefaultsKey, "PauseMode", 9, 0, &tDefaultsList::PauseMode},  // an unknown mode is the first one
+      {kDefaultsKey, "PauseMode", 9, 0,
+       &tDefaultsList::PauseMode},  // an unknown mode is the first one
       {kDefaultsKey, "PauseMode", 2, 2, &tDefaultsList::PauseMode},
       {kDefaultsKey, "Match", -1, 0, &tDefaultsList::Match},
       {kDefaultsKey, "Match", 3, 3, &tDefaultsList::Match},
@@ -262,9 +283,11 @@ TEST_F(SettingsTest, OtherSpellingsNameTheSameValues) {
 
 TEST_F(SettingsTest, ObsoleteValuesAndKeysAreRemoved) {
   auto defaults = Key(kDefaultsKey);
-  for (std::string_view name : {"SoftWhere", "ShopWhere", "NewsWhere"}) defaults->WriteString(name, "x");
+  for (std::string_view name : {"SoftWhere", "ShopWhere", "NewsWhere"})
+    defaults->WriteString(name, "x");
   auto urls = Key(kUrlsKey);
-  for (std::string_view name : {"Helpr", "Helpe", "Homee", "Homer", "Stat", "_url_update", "_url_update1"})
+  for (std::string_view name :
+       {"Helpr", "Helpe", "Homee", "Homer", "Stat", "_url_update", "_url_update1"})
     urls->WriteString(name, "http://old.example.net/");
   Key(std::string(kHistoryKey) + "\\software")->WriteString("0", "old");
 
@@ -301,7 +324,8 @@ TEST_F(SettingsTest, ExistingValuesAreNotOverwritten) {
 
 TEST_F(SettingsTest, UnreadableStoreLeavesUsableDefaults) {
   std::filesystem::create_directories(Folder.Path() / "broken");
-  std::ofstream(Folder.Path() / "broken" / "current_user.db") << "this is not a database, just text\n";
+  std::ofstream(Folder.Path() / "broken" / "current_user.db")
+      << "this is not a database, just text\n";
   platform::RegistryStore broken(Folder.Path() / "broken");
 
   tDefaultsList settings;
@@ -330,7 +354,8 @@ TEST_F(SettingsTest, ReadRegistryBoolIsTrueOnlyForAStoredNonZeroInteger) {
                         {"\\Software\\Test", "zero", false}, {"\\Software\\Test", "text", false},
                         {"\\Software\\Test", "none", false}, {"\\Software\\Missing", "one", false}};
   for (const Case &c : cases)
-    EXPECT_EQ(ReadRegistryBool(*Store, platform::Hive::CurrentUser, c.Path, c.Value), c.Expected) << c.Value;
+    EXPECT_EQ(ReadRegistryBool(*Store, platform::Hive::CurrentUser, c.Path, c.Value), c.Expected)
+        << c.Value;
   // Reading never creates the key it looks in.
   EXPECT_FALSE(Key("\\Software\\Missing", false));
 }

@@ -23,7 +23,8 @@ void ChangeEverything(tDefaultsList &s) {
               s.*field = "changed " + std::string(row.Name);
             } else if constexpr (std::is_same_v<Field, std::int32_t tDefaultsList::*>) {
               std::int32_t value = row.DefaultNumber + 7;
-              if (row.Range) value = row.Range->Min != row.DefaultNumber ? row.Range->Min : row.Range->Max;
+              if (row.Range)
+                value = row.Range->Min != row.DefaultNumber ? row.Range->Min : row.Range->Max;
               s.*field = value;
             } else if constexpr (std::is_same_v<Field, bool tDefaultsList::*>) {
               s.*field = row.DefaultNumber == 0;

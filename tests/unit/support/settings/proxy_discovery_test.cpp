@@ -17,7 +17,8 @@ TEST(ParseProxyAddress, ReadsTheForms) {
       {"http://proxy.lan", ProxyAddress{"proxy.lan", 80}},
       {"https://proxy.lan", ProxyAddress{"proxy.lan", 443}},
       {"proxy.lan:", ProxyAddress{"proxy.lan", 80}},
-      {"http://user:p%40ss@proxy.lan:3128", ProxyAddress{"proxy.lan", 3128}},  // never keep credentials
+      {"http://user:p%40ss@proxy.lan:3128",
+       ProxyAddress{"proxy.lan", 3128}},  // never keep credentials
       {"http://10.1.2.3:3128", ProxyAddress{"10.1.2.3", 3128}},
       {"http://[::1]:3128", ProxyAddress{"[::1]", 3128}},
       {"[fe80::1]", ProxyAddress{"[fe80::1]", 80}},
@@ -85,15 +86,25 @@ TEST(ReadEnvironmentProxy, PicksTheVariablesInOrder) {
       {"nothing set", {}, std::nullopt},
       {"only no_proxy", {{"no_proxy", "a.lan"}}, std::nullopt},
       {"lower case", {{"http_proxy", "http://p.lan:3128"}}, DiscoveredProxy{"p.lan", 3128, ""}},
-      {"upper case", {{"HTTP_PROXY", "p.lan:8000"}, {"NO_PROXY", "a.lan"}}, DiscoveredProxy{"p.lan", 8000, "*.a.lan"}},
-      {"lower wins", {{"http_proxy", "low.lan:1"}, {"HTTP_PROXY", "up.lan:2"}}, DiscoveredProxy{"low.lan", 1, ""}},
+      {"upper case",
+       {{"HTTP_PROXY", "p.lan:8000"}, {"NO_PROXY", "a.lan"}},
+       DiscoveredProxy{"p.lan", 8000, "*.a.lan"}},
+      {"lower wins",
+       {{"http_proxy", "low.lan:1"}, {"HTTP_PROXY", "up.lan:2"}},
+       DiscoveredProxy{"low.lan", 1, ""}},
       {"https when no http", {{"https_proxy", "https://s.lan"}}, DiscoveredProxy{"s.lan", 443, ""}},
-      {"http before https", {{"HTTPS_PROXY", "s.lan:1"}, {"http_proxy", "h.lan:2"}}, DiscoveredProxy{"h.lan", 2, ""}},
-      {"malformed skipped", {{"http_proxy", "socks5://s.lan"}, {"https_proxy", "ok.lan:9"}},
+      {"http before https",
+       {{"HTTPS_PROXY", "s.lan:1"}, {"http_proxy", "h.lan:2"}},
+       DiscoveredProxy{"h.lan", 2, ""}},
+      {"malformed skipped",
+       {{"http_proxy", "socks5://s.lan"}, {"https_proxy", "ok.lan:9"}},
        DiscoveredProxy{"ok.lan", 9, ""}},
-      {"empty no_proxy falls to upper", {{"http_proxy", "p.lan:1"}, {"no_proxy", ""}, {"NO_PROXY", "b.lan"}},
+      {"empty no_proxy falls to upper",
+       {{"http_proxy", "p.lan:1"}, {"no_proxy", ""}, {"NO_PROXY", "b.lan"}},
        DiscoveredProxy{"p.lan", 1, "*.b.lan"}},
-      {"no_proxy star means direct", {{"http_proxy", "p.lan:3128"}, {"no_proxy", "*"}}, DiscoveredProxy{"", 3128, ""}},
+      {"no_proxy star means direct",
+       {{"http_proxy", "p.lan:3128"}, {"no_proxy", "*"}},
+       DiscoveredProxy{"", 3128, ""}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.Name));
@@ -120,7 +131,8 @@ TEST(ReadEnvironmentProxy, ProcessEnvironmentIsRead) {
 }
 
 TEST_F(SettingsTest, FirstRunTakesTheDesktopProxyIntoMemoryOnly) {
-  auto settings = Loaded({{"http_proxy", "http://proxy.lan:3128"}, {"no_proxy", "localhost,.corp.lan"}});
+  auto settings =
+      Loaded({{"http_proxy", "http://proxy.lan:3128"}, {"no_proxy", "localhost,.corp.lan"}});
   EXPECT_EQ(settings->ProxyHost, "proxy.lan");
   EXPECT_EQ(settings->ProxyPort, 3128);
   EXPECT_EQ(settings->OverrideProxy, "*.localhost;*.corp.lan");

@@ -21,7 +21,8 @@ std::string ReadFile(const std::filesystem::path &file) {
 
 std::vector<std::string> FolderEntries(const std::filesystem::path &folder) {
   std::vector<std::string> names;
-  for (const auto &entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -69,11 +70,14 @@ TEST_F(SettingsExportTest, WritesTheSettingsKeyAsRegedit4) {
 
   ASSERT_EQ(ExportSettings(*Store, Target), ExportStatus::Written);
   const std::string text = ReadFile(Target);
-  EXPECT_TRUE(text.starts_with("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler]\n")) << text.substr(0, 80);
-  EXPECT_NE(text.find("\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler\\Defaults]\n"), std::string::npos);
+  EXPECT_TRUE(text.starts_with("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler]\n"))
+      << text.substr(0, 80);
+  EXPECT_NE(text.find("\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler\\Defaults]\n"),
+            std::string::npos);
   EXPECT_NE(text.find("\n\"ConnectionsLimit\"=dword:0000000A\n"), std::string::npos);
   EXPECT_NE(text.find("\n\"Category\"=\"0\"\n"), std::string::npos);
-  EXPECT_NE(text.find("\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler\\quicksearch\\2]\n@=\"Search for MP3\"\n"),
+  EXPECT_NE(text.find("\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler\\quicksearch\\2]\n@=\"Search "
+                      "for MP3\"\n"),
             std::string::npos);
   // The proxy values live in the sibling program's key, which is not exported.
   EXPECT_EQ(text.find("s3cret-pass"), std::string::npos);
@@ -117,9 +121,11 @@ TEST_F(SettingsExportTest, FailedExportLeavesTheOlderFileWholeAndNoLeftovers) {
   std::filesystem::path folderInTheWay = Target.parent_path() / "taken.reg";
   std::filesystem::create_directory(folderInTheWay);
   EXPECT_EQ(ExportSettings(*Store, folderInTheWay), ExportStatus::CannotReplace);
-  EXPECT_EQ(FolderEntries(Target.parent_path()), (std::vector<std::string>{"2026-12-10.reg", "taken.reg"}));
+  EXPECT_EQ(FolderEntries(Target.parent_path()),
+            (std::vector<std::string>{"2026-12-10.reg", "taken.reg"}));
 
-  EXPECT_EQ(ExportSettings(*Store, Folder.Path() / "no-such-folder" / "x.reg"), ExportStatus::CannotWrite);
+  EXPECT_EQ(ExportSettings(*Store, Folder.Path() / "no-such-folder" / "x.reg"),
+            ExportStatus::CannotWrite);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ namespace trawler::settings::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trawler-settings-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "trawler-settings-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) FPath = pattern;
   }
   ~TempFolder() {
@@ -52,7 +53,8 @@ class SettingsTest : public ::testing::Test {
   // An empty store in a folder of its own (for tables of first-run cases).
   void NewStore() {
     Store.reset();
-    Store = std::make_unique<platform::RegistryStore>(Folder.Path() / ("config" + std::to_string(FStores++)));
+    Store = std::make_unique<platform::RegistryStore>(Folder.Path() /
+                                                      ("config" + std::to_string(FStores++)));
   }
 
   // A settings object that sees no proxy in the environment unless told.

@@ -26,10 +26,10 @@ TEST(TextCasing, MapsLatinGreekCyrillicAndLeavesTheRest) {
       {"Їжак Єва Іра Ґ", "ЇЖАК ЄВА ІРА Ґ", "їжак єва іра ґ"},
       {"ΑΒΓ σοφός", "ΑΒΓ ΣΟΦΌΣ", "αβγ σοφός"},
       {"çà ÿ ł ő", "ÇÀ Ÿ Ł Ő", "çà ÿ ł ő"},
-      {"straße", "STRAßE", "straße"},     // no one-character uppercase of ß
-      {"× ÷", "× ÷", "× ÷"},             // signs in the Latin-1 letter block
+      {"straße", "STRAßE", "straße"},  // no one-character uppercase of ß
+      {"× ÷", "× ÷", "× ÷"},           // signs in the Latin-1 letter block
       {"日本語 123", "日本語 123", "日本語 123"},
-      {"ıİ", "ıİ", "ıİ"},                // would map to ASCII: left alone
+      {"ıİ", "ıİ", "ıİ"},  // would map to ASCII: left alone
       {"ａｂＣ", "ＡＢＣ", "ａｂｃ"},
       {"ệ", "Ệ", "ệ"},
   };
@@ -40,8 +40,12 @@ TEST(TextCasing, MapsLatinGreekCyrillicAndLeavesTheRest) {
 }
 
 TEST(TextCasing, KeepsBrokenBytesAndValidity) {
-  EXPECT_EQ(UpperText("a\xFF" "b\xC3"), "A\xFF" "B\xC3");
-  for (const std::string& text : {std::string("Привет, мир"), std::string("ΣΊΣΥΦΟΣ"), std::string("日本")}) {
+  EXPECT_EQ(UpperText("a\xFF"
+                      "b\xC3"),
+            "A\xFF"
+            "B\xC3");
+  for (const std::string& text :
+       {std::string("Привет, мир"), std::string("ΣΊΣΥΦΟΣ"), std::string("日本")}) {
     EXPECT_TRUE(IsValidUtf8(UpperText(text)));
     EXPECT_TRUE(IsValidUtf8(LowerText(text)));
     EXPECT_TRUE(IsValidUtf8(FoldText(text)));
@@ -55,8 +59,8 @@ TEST(TextCasing, IgnoreCaseComparisonFoldsAllLetters) {
     int order;
   };
   const Case cases[] = {
-      {"Ёлка", "ёЛКА", 0},   {"σοφός", "ΣΟΦΌΣ", 0}, {"µ", "Μ", 0},  {"ABC", "abc", 0},
-      {"abc", "abd", -1},    {"abd", "ABC", 1},     {"ab", "abc", -1}, {"абв", "АБ", 1},
+      {"Ёлка", "ёЛКА", 0},   {"σοφός", "ΣΟΦΌΣ", 0},  {"µ", "Μ", 0},     {"ABC", "abc", 0},
+      {"abc", "abd", -1},    {"abd", "ABC", 1},      {"ab", "abc", -1}, {"абв", "АБ", 1},
       {"a\xFF", "A\xFF", 0}, {"a\xFE", "a\xFF", -1},
   };
   for (const Case& c : cases) {
@@ -77,7 +81,7 @@ TEST(CasePairs, ResetToIdentityThenPairByCharacter) {
   TextGlobalsGuard guard;
   SetCasePairs("ab", "AB");
   EXPECT_EQ(PosWild("xA", "a", -1), 2);
-  EXPECT_EQ(PosWild("xC", "c", -1), 0);        // c lost its partner
+  EXPECT_EQ(PosWild("xC", "c", -1), 0);           // c lost its partner
   EXPECT_EQ(PosWild("ПРИВЕТ", "привет", -1), 1);  // other letters still fold by Unicode
 
   // A pair may join an ASCII letter with a letter of another byte length.
@@ -92,7 +96,10 @@ TEST(CasePairs, ResetToIdentityThenPairByCharacter) {
 TEST(CasePairs, RejectedPairListsLeaveTheTableAlone) {
   TextGlobalsGuard guard;
   const std::pair<std::string, std::string> rejected[] = {
-      {"", ""}, {"ab", "A"}, {"\xFF", "A"}, {"абв", "AB"},
+      {"", ""},
+      {"ab", "A"},
+      {"\xFF", "A"},
+      {"абв", "AB"},
   };
   for (const auto& [lower, upper] : rejected) {
     SetCasePairs(lower, upper);

@@ -24,14 +24,10 @@ TEST(CodePages, DecodeAndEncodeKnownCharacters) {
     std::string text;
   };
   const Case cases[] = {
-      {"\xC1", CodePage::kKoi8R, "а"},
-      {"\xE0", CodePage::kWindows1251, "а"},
-      {"\xA0", CodePage::kCp866, "а"},
-      {"\xE9", CodePage::kWindows1252, "é"},
-      {"\x80", CodePage::kWindows1252, "€"},
-      {"\xA3\xB3", CodePage::kKoi8R, "ёЁ"},
-      {"\xF2\xF3", CodePage::kCp866, "Єє"},
-      {"\xAF\xBF", CodePage::kWindows1251, "Її"},
+      {"\xC1", CodePage::kKoi8R, "а"},       {"\xE0", CodePage::kWindows1251, "а"},
+      {"\xA0", CodePage::kCp866, "а"},       {"\xE9", CodePage::kWindows1252, "é"},
+      {"\x80", CodePage::kWindows1252, "€"}, {"\xA3\xB3", CodePage::kKoi8R, "ёЁ"},
+      {"\xF2\xF3", CodePage::kCp866, "Єє"},  {"\xAF\xBF", CodePage::kWindows1251, "Її"},
       {"plain", CodePage::kKoi8R, "plain"},
   };
   for (const Case& c : cases) {
@@ -52,7 +48,10 @@ TEST(CodePages, EveryDefinedByteSurvivesTheRoundTrip) {
 
 TEST(CodePages, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(EncodeToCodePage("日本 é", CodePage::kWindows1251), "?? ?");
-  EXPECT_EQ(EncodeToCodePage("a\xFF" "b", CodePage::kKoi8R), "a?b");
+  EXPECT_EQ(EncodeToCodePage("a\xFF"
+                             "b",
+                             CodePage::kKoi8R),
+            "a?b");
   EXPECT_EQ(EncodeToCodePage("Жщ€", CodePage::kWindows1252), "??\x80");
   EXPECT_EQ(EncodeToCodePage("日", CodePage::kKoi8R, "%3F"), "%3F");
   EXPECT_EQ(DecodeFromCodePage("\x98", CodePage::kWindows1251), "\u0098");  // undefined: kept as C1
@@ -65,10 +64,14 @@ TEST(CodePages, LabelsAndLocales) {
     std::optional<CodePage> page;
   };
   const LabelCase labels[] = {
-      {"KOI8-R", CodePage::kKoi8R},        {" \"windows-1251\" ", CodePage::kWindows1251},
-      {"cp1251", CodePage::kWindows1251},  {"ISO-8859-1", CodePage::kWindows1252},
-      {"utf-8", CodePage::kUtf8},          {"UTF8", CodePage::kUtf8},
-      {"ibm866", CodePage::kCp866},        {"x-unknown", std::nullopt},
+      {"KOI8-R", CodePage::kKoi8R},
+      {" \"windows-1251\" ", CodePage::kWindows1251},
+      {"cp1251", CodePage::kWindows1251},
+      {"ISO-8859-1", CodePage::kWindows1252},
+      {"utf-8", CodePage::kUtf8},
+      {"UTF8", CodePage::kUtf8},
+      {"ibm866", CodePage::kCp866},
+      {"x-unknown", std::nullopt},
       {"", std::nullopt},
   };
   for (const LabelCase& c : labels) EXPECT_EQ(CodePageFromLabel(c.label), c.page) << c.label;
@@ -80,7 +83,8 @@ TEST(CodePages, LabelsAndLocales) {
       {"C", CodePage::kWindows1252},           {"", CodePage::kWindows1252},
       {"rus", CodePage::kWindows1252},
   };
-  for (const auto& [locale, page] : locales) EXPECT_EQ(LegacyCodePageForLocale(locale), page) << locale;
+  for (const auto& [locale, page] : locales)
+    EXPECT_EQ(LegacyCodePageForLocale(locale), page) << locale;
 }
 
 TEST(CodePages, LegacyDecodingAppliesOnlyToTextThatIsNotUtf8) {
@@ -88,7 +92,9 @@ TEST(CodePages, LegacyDecodingAppliesOnlyToTextThatIsNotUtf8) {
   SetLegacyCodePage(CodePage::kWindows1251);
   EXPECT_EQ(DecodeUtf8OrLegacy("\xCF\xF0\xE8"), "При");
   EXPECT_EQ(DecodeUtf8OrLegacy("Привет"), "Привет");
-  EXPECT_EQ(DecodeUtf8OrLegacy("\xEF\xBB\xBF" "abc"), "abc");
+  EXPECT_EQ(DecodeUtf8OrLegacy("\xEF\xBB\xBF"
+                               "abc"),
+            "abc");
   EXPECT_EQ(EncodeLegacy("Ж"), "\xC6");
   SetLegacyCodePage(CodePage::kWindows1252);
   EXPECT_EQ(DecodeUtf8OrLegacy("caf\xE9"), "café");
@@ -138,18 +144,25 @@ TEST(ConvertByTable, AgreesWithTheCodecsOnEveryCyrillicLetter) {
 
 TEST(ConvertByTable, LeavesOtherCharactersAndFillsGaps) {
   EXPECT_EQ(ConvertByTable("Ђ abc 日本", KoiToWinTable), "Ђ abc 日本");  // 0x80 and non-1251 copied
-  EXPECT_EQ(ConvertByTable("°", DosToWinTable), "\x7F");              // pseudo-graphics
-  EXPECT_EQ(ConvertByTable("†", WinToKoiTable), std::string(1, '\0'));  // no counterpart
+  EXPECT_EQ(ConvertByTable("°", DosToWinTable), "\x7F");                 // pseudo-graphics
+  EXPECT_EQ(ConvertByTable("†", WinToKoiTable), std::string(1, '\0'));   // no counterpart
   EXPECT_EQ(ConvertByTable("a\xFF", KoiToWinTable), "a\xFF");
   EXPECT_EQ(ConvertByTable("Привет", ""), "Привет");
 }
 
 TEST(Transliterate, SpellsCyrillicInLatinLetters) {
   const std::pair<std::string, std::string> cases[] = {
-      {"Щука", "Shchuka"},     {"Ёж и ёлка", "Yozh i yolka"}, {"Жук", "ZHuk"},
-      {"Їжак Єва", "Yizhak Eva"}, {"Съешь", "S~esh'"},       {"Эхо", "E'xo"},
-      {"Юля Яна", "Julja Jana"},  {"Хаос Цирк Чай", "Xaos Cirk Chaj"},
-      {"Hello, мир!", "Hello, mir!"}, {"Ђ і 日本", "Ђ і 日本"}, {"a\xFF", "a\xFF"},
+      {"Щука", "Shchuka"},
+      {"Ёж и ёлка", "Yozh i yolka"},
+      {"Жук", "ZHuk"},
+      {"Їжак Єва", "Yizhak Eva"},
+      {"Съешь", "S~esh'"},
+      {"Эхо", "E'xo"},
+      {"Юля Яна", "Julja Jana"},
+      {"Хаос Цирк Чай", "Xaos Cirk Chaj"},
+      {"Hello, мир!", "Hello, mir!"},
+      {"Ђ і 日本", "Ђ і 日本"},
+      {"a\xFF", "a\xFF"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(Transliterate(input), expected) << input;
 }

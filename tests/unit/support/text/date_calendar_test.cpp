@@ -18,9 +18,9 @@ TEST(TryEncodeDate, DayCountsSince18991230) {
     int y, m, d;
     double value;
   } cases[] = {
-      {1899, 12, 30, 0},   {1899, 12, 31, 1},    {1900, 1, 1, 2},      {1970, 1, 1, 25569},
-      {2001, 3, 5, 36955}, {2000, 2, 29, 36585}, {1899, 12, 29, -1},   {1, 1, 1, -693593},
-      {9999, 12, 31, 2958465},
+      {1899, 12, 30, 0},   {1899, 12, 31, 1},   {1900, 1, 1, 2},
+      {1970, 1, 1, 25569}, {2001, 3, 5, 36955}, {2000, 2, 29, 36585},
+      {1899, 12, 29, -1},  {1, 1, 1, -693593},  {9999, 12, 31, 2958465},
   };
   for (const Case& c : cases) {
     auto v = TryEncodeDate(c.y, c.m, c.d);
@@ -46,8 +46,8 @@ TEST(DecodeDateTime, TimeIsTheFraction) {
   struct Case {
     CalendarDateTime fields;
   } cases[] = {
-      {{2001, 3, 5, 12, 0, 0, 0}},   {{2001, 3, 5, 23, 59, 59, 999}}, {{2001, 3, 5, 0, 0, 0, 1}},
-      {{1899, 12, 29, 6, 0, 0, 0}},  {{1850, 6, 1, 18, 30, 15, 250}},
+      {{2001, 3, 5, 12, 0, 0, 0}},  {{2001, 3, 5, 23, 59, 59, 999}}, {{2001, 3, 5, 0, 0, 0, 1}},
+      {{1899, 12, 29, 6, 0, 0, 0}}, {{1850, 6, 1, 18, 30, 15, 250}},
   };
   for (const Case& c : cases) {
     auto v = TryEncodeDateTime(c.fields);
@@ -83,7 +83,10 @@ TEST(UnixTime, UtcRoundTripAndLocalZone) {
   ::tzset();
   EXPECT_DOUBLE_EQ(LocalDateTimeFromUnix(0), 25569.125);
   EXPECT_EQ(UnixFromLocalDateTime(25569.125), 0);
-  if (old) ::setenv("TZ", saved.c_str(), 1); else ::unsetenv("TZ");
+  if (old)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
   ::tzset();
 }
 

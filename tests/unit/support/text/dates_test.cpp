@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 namespace trawler::text {
 namespace {
@@ -26,11 +26,12 @@ TEST(FormatDateByPattern, LetterRunsBecomeFields) {
       {"d t m", "05 T 03"},
       {"yyy", "2001"},
       {"Yy", "01"},
-      {"dd..mm", "05.03"},    // any other run gives its character once
-      {"д.m", "Д.03"},        // a non-ASCII character is uppercased too
+      {"dd..mm", "05.03"},  // any other run gives its character once
+      {"д.m", "Д.03"},      // a non-ASCII character is uppercased too
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatDateByPattern(c.pattern, march5), c.text) << c.pattern;
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatDateByPattern(c.pattern, march5), c.text) << c.pattern;
   EXPECT_EQ(FormatDateByPattern("dd/mm/yyyy", 0), "");
 }
 
@@ -96,11 +97,11 @@ TEST(ParseDateFields, ReadsOneCandidate) {
       {"5 Feb 2001", "dd| |m(jan,feb,mar,apr,may,jun,jul,aug,sep,oct,nov,dec)| |yyyy",
        Date(2001, 2, 5)},
       {"2001-03-05", "yyyy|-|mm|-|dd", Date(2001, 3, 5)},
-      {"13/13/2001", "dd|/|mm|/|yyyy", 0},        // month above 12
-      {"32/1/2001", "dd|/|mm|/|yyyy", 0},         // day above 31
+      {"13/13/2001", "dd|/|mm|/|yyyy", 0},  // month above 12
+      {"32/1/2001", "dd|/|mm|/|yyyy", 0},   // day above 31
       {"29/2/2001", "dd|/|mm|/|yyyy", 0},
       {"29/2/2004", "dd|/|mm|/|yyyy", Date(2004, 2, 29)},
-      {"5/3/-7", "dd|/|mm|/|yyyy", 0},            // a negative year is no year
+      {"5/3/-7", "dd|/|mm|/|yyyy", 0},  // a negative year is no year
       {"5/-3/2001", "dd|/|mm|/|yyyy", 0},
       {"5/3/0", "dd|/|mm|/|yyyy", Date(2000, 3, 5)},
       {"5/3/$7D1", "dd|/|mm|/|yyyy", Date(2001, 3, 5)},  // the integer reading takes hex
@@ -112,8 +113,14 @@ TEST(ParseDateFields, ReadsOneCandidate) {
 
 TEST(ParseDateByPattern, BrokenInputNeverCrashesAndFindsNothing) {
   const std::string texts[] = {"\xff\xfe 5 feb \xc3", "5 \xe2\x82 2001", std::string("5\0feb", 5)};
-  const std::string patterns[] = {std::string(kStandardDatePattern), "d|\xff|m", "(((", "|||",
-                                  "m(", "m()|", "d|?|m|?|y", "%t%|d"};
+  const std::string patterns[] = {std::string(kStandardDatePattern),
+                                  "d|\xff|m",
+                                  "(((",
+                                  "|||",
+                                  "m(",
+                                  "m()|",
+                                  "d|?|m|?|y",
+                                  "%t%|d"};
   for (const std::string& t : texts)
     for (const std::string& p : patterns) EXPECT_EQ(ParseDateByPattern(t, p), 0) << p;
 }

@@ -30,21 +30,21 @@ TEST(HtmlToText, DecodesEntitiesCollapsesTagsAndReferences) {
       {"x &#8217; y", "x ’ y"},
       {"&#255;", "ÿ"},
       {"&#x1F600;!", "😀!"},
-      {"&#150;", "–"},                 // 128..159 read as Windows-1252, as browsers do
-      {"&#abc;", "abc"},               // not a number: its text stays
+      {"&#150;", "–"},    // 128..159 read as Windows-1252, as browsers do
+      {"&#abc;", "abc"},  // not a number: its text stays
       {"&#0;", "0"},
-      {"&#55296;", "55296"},           // a surrogate is no character
+      {"&#55296;", "55296"},  // a surrogate is no character
       {"&#1114112;", "1114112"},
-      {"&#38;#65;", "A"},              // a decoded "&" starts a new reference
-      {"&&#35;66;", "B"},              // so does a decoded "#"
+      {"&#38;#65;", "A"},  // a decoded "&" starts a new reference
+      {"&&#35;66;", "B"},  // so does a decoded "#"
       {"&#;", ""},
       // "&amp;" is decoded after "&lt;": the result keeps the entity.
       {"&amp;lt;", "&lt;"},
       {"&AMP;amp;", "&amp;"},
-      {"&COPY; 2001", "© 2001"},       // the single-byte rule gave byte 0xA9
+      {"&COPY; 2001", "© 2001"},  // the single-byte rule gave byte 0xA9
       {"a&MiddoT;b", "a·b"},
       {"&quot;q&quot; &LT;x", "\"q\" <x"},
-      {"a &lt;b&gt; c", "a c"},         // decoded brackets form a tag, which goes
+      {"a &lt;b&gt; c", "a c"},  // decoded brackets form a tag, which goes
       {"a%20b%2520c", "a b c"},
       {"%3Fq%3Dx%26y%2Fz", "?q=x&y/z"},
       {"a#$Ab", "ab"},
@@ -52,7 +52,7 @@ TEST(HtmlToText, DecodesEntitiesCollapsesTagsAndReferences) {
       {"  a  <i> b </i>  c  ", "a b c"},
       {"<p>x</p>", "x"},
       {"<a><b>", ""},
-      {"a < b", "a < b"},             // a "<" with no ">" after it stays
+      {"a < b", "a < b"},  // a "<" with no ">" after it stays
       {"a > b <c", "a > b <c"},
       {"x<y>z<w", "x z<w"},
       {"a\r\nb\tc\nd\re", "abcd\re"},
@@ -74,7 +74,9 @@ TEST(HtmlToText, BrokenBytesPassThroughAndValidInputStaysValid) {
 // The step-by-step procedure the linear conversion must reproduce: repeated searches from
 // the start of the text, as slow as it is obvious.
 std::string NaiveTags(std::string text) {
-  auto rest_after_first_lt = [&] { return std::string(TrimBlanks(text.substr(text.find('<') + 1))); };
+  auto rest_after_first_lt = [&] {
+    return std::string(TrimBlanks(text.substr(text.find('<') + 1)));
+  };
   std::string r = text.find('<') == std::string::npos ? std::string() : rest_after_first_lt();
   while (text.find('<') != std::string::npos && r.find('>') != std::string::npos) {
     const std::string b(TrimBlanksRight(text.substr(0, text.find('<'))));
@@ -94,7 +96,8 @@ std::string NaiveReferences(std::string text) {
     const std::string body = text.substr(open + 2, close - open - 2);
     std::string replacement = body;
     char32_t character = 0;
-    if (detail::CharacterForReference(IntOfText(body, -1), &character)) replacement = EncodeUtf8(character);
+    if (detail::CharacterForReference(IntOfText(body, -1), &character))
+      replacement = EncodeUtf8(character);
     text = text.substr(0, open) + replacement + text.substr(close + 1);
   }
   return text;
@@ -136,12 +139,8 @@ TEST(HtmlToText, AgreesWithTheStepByStepProcedureOnRandomMarkup) {
 
 TEST(NormalizeLineBreaks, AgreesWithRepeatedReplacement) {
   const Conversion cases[] = {
-      {"a\r\rb", "a\r\nb"},
-      {"a\n\nb", "a\r\nb"},
-      {"a\n\n\nb", "a\r\r\nb"},
-      {"a\r\n\r\n\r\nb", "a\r\nb"},
-      {"a\r\n   b", "a\r\nb"},
-      {"a\nb", "a\nb"},
+      {"a\r\rb", "a\r\nb"},         {"a\n\nb", "a\r\nb"},    {"a\n\n\nb", "a\r\r\nb"},
+      {"a\r\n\r\n\r\nb", "a\r\nb"}, {"a\r\n   b", "a\r\nb"}, {"a\nb", "a\nb"},
   };
   for (const Conversion& c : cases) EXPECT_EQ(NormalizeLineBreaks(c.input), c.expected);
 
@@ -150,7 +149,8 @@ TEST(NormalizeLineBreaks, AgreesWithRepeatedReplacement) {
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
   for (int round = 0; round < 20000; ++round) {
     std::string input;
-    for (int i = static_cast<int>(random() % 20); i > 0; --i) input.push_back(alphabet[pick(random)]);
+    for (int i = static_cast<int>(random() % 20); i > 0; --i)
+      input.push_back(alphabet[pick(random)]);
     ASSERT_EQ(NormalizeLineBreaks(input), NaiveLineBreaks(input)) << "input: [" << input << "]";
   }
 }
@@ -180,8 +180,8 @@ TEST(HighlightWords, BoldsLongWordsOutsideTags) {
   const Case cases[] = {
       {"<a href=\"test\">a test here</a>", "test", "<a href=\"test\">a <b>test</b> here</a>"},
       {"Test and TEST", "test", "<b>test</b> and <b>test</b>"},  // the word as typed
-      {"the cat", "cat", "the cat"},                              // three letters or fewer
-      {"да нет", "да", "да нет"},                                 // counted in characters
+      {"the cat", "cat", "the cat"},                             // three letters or fewer
+      {"да нет", "да", "да нет"},                                // counted in characters
       {"привет мира", "Мира", "привет <b>Мира</b>"},
       {"one four three", "four three", "one <b>four</b> <b>three</b>"},
       {"<b", "bold", "<b"},

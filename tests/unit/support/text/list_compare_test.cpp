@@ -57,7 +57,7 @@ TEST(CompareByNumber, LargeValuesDoNotOverflow) {
       {"-2147483648", "2147483647", 11, -1},
       {"-2147483648", "2147483647", 12, 1},
       {"10", "9", 11, 1},
-      {"x", "0", 11, 0},    // not a number reads as 0
+      {"x", "0", 11, 0},     // not a number reads as 0
       {"$10", "15", 11, 1},  // hexadecimal
   };
   for (const Case& c : cases)

@@ -16,11 +16,9 @@ struct Conversion {
 
 TEST(EncodeQueryValue, EscapesParameterBreakersAndTurnsSpacesIntoPlus) {
   const Conversion cases[] = {
-      {"a+b c?d", "a%2Bb+c%3Fd"},
-      {"+;&|!,'#/\\?", "%2B%3B%26%7C%21%2C%27%23%2F%5C%3F"},
+      {"a+b c?d", "a%2Bb+c%3Fd"},           {"+;&|!,'#/\\?", "%2B%3B%26%7C%21%2C%27%23%2F%5C%3F"},
       {"100% = \"x:y\"", "100%+=+\"x:y\""},  // left for PercentEncode
-      {"Привет мир", "Привет+мир"},
-      {"", ""},
+      {"Привет мир", "Привет+мир"},         {"", ""},
   };
   for (const Conversion& c : cases) EXPECT_EQ(EncodeQueryValue(c.input), c.expected) << c.input;
 }
@@ -29,7 +27,7 @@ TEST(PercentEncode, EscapesBytesAboveAsciiControlsEqualsAndQuotes) {
   const Conversion cases[] = {
       {"a%2Bb+c%3Fd", "a%2Bb+c%3Fd"},
       {"a=b", "a%3Db"},
-      {"é", "%C3%A9"},                     // the bytes of the UTF-8 value
+      {"é", "%C3%A9"},  // the bytes of the UTF-8 value
       {"\xE0", "%E0"},
       {std::string(1, '\0'), "%00"},
       {" \t\"!~", "%20%09%22!~"},

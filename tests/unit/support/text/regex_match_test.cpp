@@ -15,23 +15,27 @@ TEST(TextMatchesRegex, IgnoresCaseAndFallsBackToPlainText) {
   };
   const Case cases[] = {
       {"Hello", "hello", true},
-      {"Привет", "привет", true},          // letters beyond ASCII fold too
-      {"ABC", "(?-i)abc", false},          // an inline modifier turns case back on
-      {"a\nb", "a.b", true},               // "." takes line breaks
+      {"Привет", "привет", true},  // letters beyond ASCII fold too
+      {"ABC", "(?-i)abc", false},  // an inline modifier turns case back on
+      {"a\nb", "a.b", true},       // "." takes line breaks
       {"a\r\nb", "^a..b$", true},
-      {"x &amp; y", "x & y", true},        // matched on HtmlToText of the text
+      {"x &amp; y", "x & y", true},  // matched on HtmlToText of the text
       {"<b>to</b>tal", "to total", false},
       {"<b>to</b>tal", "^to tal$", true},
-      {"a\xFF" "b", "b$", true},           // broken bytes in the text are tolerated
+      {"a\xFF"
+       "b",
+       "b$", true},  // broken bytes in the text are tolerated
       {"abab", "(ab)\\1", true},
       {"see http://www.example.com/a?b&c here",
        "(?i)http://[_a-zA-Z/\\d\\-]+(\\.[_a-zA-Z?&-/\\d\\-]+)+", true},
-      {"ftp://files.example.org/x.mp3", "(?i)(http://|ftp://)[_a-zA-Z/\\d\\-]+(\\.[_a-zA-Z/\\d\\-]+)+(\\.mid|\\.mp3|\\.wav)", true},
+      {"ftp://files.example.org/x.mp3",
+       "(?i)(http://|ftp://)[_a-zA-Z/\\d\\-]+(\\.[_a-zA-Z/\\d\\-]+)+(\\.mid|\\.mp3|\\.wav)", true},
       {"tab\there", "\\x09", true},
       {"comment", "com(?#note)ment", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TextMatchesRegex(c.text, c.expression), c.expected) << c.text << " ~ " << c.expression;
+    EXPECT_EQ(TextMatchesRegex(c.text, c.expression), c.expected)
+        << c.text << " ~ " << c.expression;
   }
 }
 
@@ -42,13 +46,11 @@ TEST(CompiledRegex, DialectKeepsAsciiClassesAndWholeTextAnchors) {
     bool expected;
   };
   const Case cases[] = {
-      {"é", "^\\w$", false},       // word characters are ASCII
-      {"_9z", "^\\w+$", true},
-      {"٣", "\\d", false},         // and so are digits
-      {"abc\n", "abc$", false},    // "$" is the very end, not before a final line break
-      {"abc\n", "abc\\Z", true},
-      {"x\nabc", "^abc", false},   // "^" is the very start
-      {"Abc", "abc", false},       // without a modifier case counts
+      {"é", "^\\w$", false},                           // word characters are ASCII
+      {"_9z", "^\\w+$", true},   {"٣", "\\d", false},  // and so are digits
+      {"abc\n", "abc$", false},  // "$" is the very end, not before a final line break
+      {"abc\n", "abc\\Z", true}, {"x\nabc", "^abc", false},  // "^" is the very start
+      {"Abc", "abc", false},                                 // without a modifier case counts
   };
   for (const Case& c : cases) {
     RegexError error;

@@ -31,7 +31,8 @@ TEST(PosFrom, FindsExactBytesFromStart) {
       {"a?c", "?", 1, 2},     {"ABC", "b", 1, 0},     {"Привет", "ив", 1, 5},
   };
   for (const SearchCase& c : cases) {
-    EXPECT_EQ(PosFrom(c.text, c.sub, c.start), c.expected) << c.text << " / " << c.sub << " @" << c.start;
+    EXPECT_EQ(PosFrom(c.text, c.sub, c.start), c.expected)
+        << c.text << " / " << c.sub << " @" << c.start;
   }
 }
 
@@ -42,20 +43,24 @@ TEST(PosWild, WildcardMatchesOneCharacterAndNegativeStartIgnoresCase) {
       {"xAbC", "a?c", 1, 0},
       {"xAbC", "a?c", -1, 2},
       {"aXc aYc", "a?c", -2, 5},   // the search begins at 2
-      {"Привет", "П?ивет", 1, 1},   // "?" takes the two bytes of р
-      {"日本語", "?語", 1, 4},       // "?" takes the three bytes of 本
+      {"Привет", "П?ивет", 1, 1},  // "?" takes the two bytes of р
+      {"日本語", "?語", 1, 4},     // "?" takes the three bytes of 本
       {"日本語", "??", 1, 1},
-      {"日本語", "??", 2, 4},        // never starts inside 日
+      {"日本語", "??", 2, 4},  // never starts inside 日
       {"日本語", "????", 1, 0},
       {"ab", "abc", 1, 0},
       {"ПРИВЕТ мир", "привет", -1, 1},
       {"abc ПрИвЕт", "привет", -1, 5},
-      {"ΣΟΦΌΣ", "σοφός", -1, 1},     // final sigma and accented omicron
+      {"ΣΟΦΌΣ", "σοφός", -1, 1},  // final sigma and accented omicron
       {"ÉCOLE", "école", -1, 1},
-      {"STRASSE", "straße", -1, 0},  // no multi-character folding
+      {"STRASSE", "straße", -1, 0},      // no multi-character folding
       {"Kelvin", "\u212Aelvin", -1, 0},  // the Kelvin sign is not ASCII K
-      {"a\xFF\xFE" "b", "\xFE", 1, 3},
-      {"a\xFF" "b", "a?b", -1, 1},   // "?" takes a stray byte as one character
+      {"a\xFF\xFE"
+       "b",
+       "\xFE", 1, 3},
+      {"a\xFF"
+       "b",
+       "a?b", -1, 1},  // "?" takes a stray byte as one character
       {"\xFF", "\xFF", -1, 1},
       {"abc", "", 1, 0},
       {"abc", "a", 0, 0},
@@ -63,7 +68,8 @@ TEST(PosWild, WildcardMatchesOneCharacterAndNegativeStartIgnoresCase) {
       {"abc", "c", -4, 0},
   };
   for (const SearchCase& c : cases) {
-    EXPECT_EQ(PosWild(c.text, c.sub, c.start), c.expected) << c.text << " / " << c.sub << " @" << c.start;
+    EXPECT_EQ(PosWild(c.text, c.sub, c.start), c.expected)
+        << c.text << " / " << c.sub << " @" << c.start;
   }
 }
 
@@ -96,8 +102,8 @@ TextPos NaivePosWild(std::string_view text, std::string_view sub, TextPos start)
 
 TEST(PosWild, AgreesWithACharacterByCharacterSearch) {
   TextGlobalsGuard guard;
-  const std::vector<std::string> pieces = {"a", "A", "b", "?", "п", "П", "ё", "Ё", "σ", "ς", "Σ",
-                                           "µ", "μ", "日", "\xFF", " ", "\xD0"};
+  const std::vector<std::string> pieces = {"a", "A", "b", "?", "п",  "П",    "ё", "Ё",   "σ",
+                                           "ς", "Σ", "µ", "μ", "日", "\xFF", " ", "\xD0"};
   std::mt19937 random(4242);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
   auto make = [&](int count) {
@@ -122,7 +128,7 @@ TEST(PosWildBack, FindsTheLastOccurrenceEndingWithinTheLimit) {
   const SearchCase cases[] = {
       {"abcabc", "bc", 0, 5},
       {"abcabc", "bc", 6, 5},
-      {"abcabc", "bc", 5, 2},   // "bc" at 5 ends at 6, beyond the limit
+      {"abcabc", "bc", 5, 2},  // "bc" at 5 ends at 6, beyond the limit
       {"abcabc", "bc", 3, 2},
       {"abcabc", "bc", 2, 0},
       {"abcabc", "bc", 99, 5},
@@ -132,11 +138,12 @@ TEST(PosWildBack, FindsTheLastOccurrenceEndingWithinTheLimit) {
       {"abc", "x", 0, 0},
       {"日本日本", "日", 0, 7},
       {"日本日本", "?", 0, 10},
-      {"日本日本", "?", 11, 7},   // the last 本 ends at 12: the wildcard takes 日 instead
+      {"日本日本", "?", 11, 7},  // the last 本 ends at 12: the wildcard takes 日 instead
       {"пРИВЕТ привет", "ПРИВЕТ", -13, 1},
   };
   for (const SearchCase& c : cases) {
-    EXPECT_EQ(PosWildBack(c.text, c.sub, c.start), c.expected) << c.text << " / " << c.sub << " @" << c.start;
+    EXPECT_EQ(PosWildBack(c.text, c.sub, c.start), c.expected)
+        << c.text << " / " << c.sub << " @" << c.start;
   }
 }
 
@@ -155,8 +162,8 @@ TEST(CharSearches, PositionsCountsAndSets) {
   EXPECT_EQ(CharCount("a,b,c", ',', 9), 0u);
   EXPECT_EQ(CharSetPos("hello, world", "ow", 1), 5);
   EXPECT_EQ(CharSetPos("hello, world", "ow", 6), 8);
-  EXPECT_EQ(CharSetPos("Привет, мир", "ми", 1), 5);   // и at byte 5
-  EXPECT_EQ(CharSetPos("Привет", "\xD0", 1), 0);      // a set byte is not half a character
+  EXPECT_EQ(CharSetPos("Привет, мир", "ми", 1), 5);  // и at byte 5
+  EXPECT_EQ(CharSetPos("Привет", "\xD0", 1), 0);     // a set byte is not half a character
   EXPECT_EQ(CharSetPos("abc", "", 1), 0);
 }
 
@@ -173,8 +180,8 @@ TEST(ReplaceAll, ReplacesLeftToRightWithoutRescanning) {
   TextGlobalsGuard guard;
   const ReplaceCase cases[] = {
       {"aaa", "a", "b", false, "bbb", 3},
-      {"abcAXC", "a?c", "-", true, "--", 2},     // "?" is a wildcard when case is ignored
-      {"abc", "a?c", "-", false, "abc", 0},      // and an ordinary character otherwise
+      {"abcAXC", "a?c", "-", true, "--", 2},  // "?" is a wildcard when case is ignored
+      {"abc", "a?c", "-", false, "abc", 0},   // and an ordinary character otherwise
       {"a?c", "a?c", "-", false, "-", 1},
       {"aaaa", "aa", "b", false, "bb", 2},
       {"aaa", "aa", "b", false, "ba", 1},
@@ -185,11 +192,14 @@ TEST(ReplaceAll, ReplacesLeftToRightWithoutRescanning) {
       {"Привет ПРИВЕТ", "привет", "hi", true, "hi hi", 2},
       {"日本 日本", "日?", "X", true, "X X", 2},
       {"µ and μ", "Μ", "mu", true, "mu and mu", 2},
-      {"a\xFF" "b\xFF", "\xFF", "?", false, "a?b?", 2},
+      {"a\xFF"
+       "b\xFF",
+       "\xFF", "?", false, "a?b?", 2},
   };
   for (const ReplaceCase& c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(ReplaceAll(text, c.find, c.repl, c.ignore_case), c.count) << c.text << " / " << c.find;
+    EXPECT_EQ(ReplaceAll(text, c.find, c.repl, c.ignore_case), c.count)
+        << c.text << " / " << c.find;
     EXPECT_EQ(text, c.expected) << c.text << " / " << c.find;
   }
 }
@@ -236,10 +246,13 @@ TEST(TrimAndCase, TrimCharsAndUpperPart) {
     std::string expected;
   };
   const Case cases[] = {
-      {"hello world", 7, 0, "hello WORLD"}, {"hello", 1, 2, "HEllo"},
-      {"abc", 2, 10, "aBC"},                {"abc", 0, 1, "abc"},
-      {"abc", 4, 1, "abc"},                 {"привет", 3, 2, "пРИвет"},
-      {"привет", 4, 1, "пРивет"},           // byte 4 lies inside р
+      {"hello world", 7, 0, "hello WORLD"},
+      {"hello", 1, 2, "HEllo"},
+      {"abc", 2, 10, "aBC"},
+      {"abc", 0, 1, "abc"},
+      {"abc", 4, 1, "abc"},
+      {"привет", 3, 2, "пРИвет"},
+      {"привет", 4, 1, "пРивет"},  // byte 4 lies inside р
       {"日本", 2, 1, "日本"},
   };
   for (const Case& c : cases) {

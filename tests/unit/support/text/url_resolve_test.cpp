@@ -59,10 +59,11 @@ TEST(ResolveUrl, KeepsPercentEscapes) {
       {"a&#37;2Fb", "http://a.lan/", "http://a.lan/a%2Fb"},
       // The private-use character that stands in for "%" while entities are
       // decoded cannot be smuggled in to become a "%".
-      {"a\xEE\x80\x80" "2F&amp;", "http://a.lan/", "http://a.lan/a%EE%80%802F&"},
+      {"a\xEE\x80\x80"
+       "2F&amp;",
+       "http://a.lan/", "http://a.lan/a%EE%80%802F&"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ResolveUrl(c.relative, c.base), c.resolved) << c.relative;
+  for (const Case& c : cases) EXPECT_EQ(ResolveUrl(c.relative, c.base), c.resolved) << c.relative;
 }
 
 TEST(ResolveUrl, ManyParentStepsStopAtTheHost) {

@@ -18,11 +18,11 @@ TEST(UrlScheme, TakesShortSchemesAndMailLinks) {
       {"http://a.lan/x", "http"},
       {"https://a.lan", "https"},
       {"mailto:someone@a.lan", "mailto"},
-      {"news:comp.lang", ""},           // no slash and no "@": not taken
-      {"a.html?x=1:2@3", ""},           // "?" before the colon
-      {"dir/page:1.html", ""},          // colon after the first slash
-      {"verylong://a.lan/", ""},        // eight letters are too many
-      {"gopher7://a/", ""},             // colon at the eighth byte
+      {"news:comp.lang", ""},     // no slash and no "@": not taken
+      {"a.html?x=1:2@3", ""},     // "?" before the colon
+      {"dir/page:1.html", ""},    // colon after the first slash
+      {"verylong://a.lan/", ""},  // eight letters are too many
+      {"gopher7://a/", ""},       // colon at the eighth byte
       {"gopher://a/", "gopher"},
       {"", ""},
       {":/x", ""},
@@ -78,14 +78,20 @@ TEST(MergeEquivalentUrl, IdenticalWinsEquivalentIsAddedOnce) {
       {{"http://a.lan/x"}, {"http://a.lan/x"}, 1, {"http://a.lan/x"}},
       {{"http://a.lan/x"}, {"http://WWW.a.lan/x"}, 0, {"http://a.lan/x", "http://WWW.a.lan/x"}},
       // Already held ignoring case: not added again.
-      {{"http://a.lan/x", "HTTP://WWW.A.LAN/X"}, {"http://www.a.lan/x"}, 0,
+      {{"http://a.lan/x", "HTTP://WWW.A.LAN/X"},
+       {"http://www.a.lan/x"},
+       0,
        {"http://a.lan/x", "HTTP://WWW.A.LAN/X"}},
       {{"http://a.lan/x"}, {"http://b.lan/x", "http://c.lan/"}, -1, {"http://a.lan/x"}},
       // An equivalent candidate before an identical one: identical still wins.
-      {{"http://a.lan/x"}, {"http://WWW.a.lan/x", "http://a.lan/x"}, 1,
+      {{"http://a.lan/x"},
+       {"http://WWW.a.lan/x", "http://a.lan/x"},
+       1,
        {"http://a.lan/x", "http://WWW.a.lan/x"}},
       // The appended candidate does not meet itself as "identical".
-      {{"http://a.lan/x", "http://b.lan/"}, {"http://a.lan:81/x"}, 0,
+      {{"http://a.lan/x", "http://b.lan/"},
+       {"http://a.lan:81/x"},
+       0,
        {"http://a.lan/x", "http://b.lan/", "http://a.lan:81/x"}},
   };
   for (Case& c : cases) {
@@ -146,7 +152,7 @@ TEST(UrlMatchesMaskList, AnyMaskOfTheListMatches) {
       {"localhost;*.a.lan;10.*", "http://b.lan/", false},
       {"localhost; b.lan", "http://b.lan/", false},  // masks are not trimmed
       {"", "http://b.lan/", false},
-      {";", "x", false},                  // an empty piece matches nothing
+      {";", "x", false},  // an empty piece matches nothing
       {"user.lan", "http://user.lan/?q=*.x", true},
   };
   for (const Case& c : cases)

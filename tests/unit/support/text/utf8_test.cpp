@@ -25,8 +25,10 @@ TEST(Utf8, ValidityFollowsWellFormedSequencesOnly) {
       {"\xED\xA0\x80", false},      // surrogate
       {"\xF4\x90\x80\x80", false},  // above U+10FFFF
       {"\xFF", false},
-      {"a\x80" "b", false},         // stray continuation byte
-      {"\xE6\x97", false},          // cut inside 日
+      {"a\x80"
+       "b",
+       false},              // stray continuation byte
+      {"\xE6\x97", false},  // cut inside 日
   };
   for (const ValidityCase& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
 }
@@ -71,8 +73,14 @@ TEST(Utf8, CutsNeverSplitACharacter) {
     std::string expected;
   };
   const Case cases[] = {
-      {"Привет", 3, "При"}, {"日本語", 2, "日本"}, {"ab", 5, "ab"},
-      {"😀x", 1, "😀"},      {"a\xFF" "b", 2, "a\xFF"}, {"abc", 0, ""},
+      {"Привет", 3, "При"},
+      {"日本語", 2, "日本"},
+      {"ab", 5, "ab"},
+      {"😀x", 1, "😀"},
+      {"a\xFF"
+       "b",
+       2, "a\xFF"},
+      {"abc", 0, ""},
   };
   for (const Case& c : cases) {
     const std::string cut = CutToChars(c.text, c.max_chars);
@@ -82,11 +90,16 @@ TEST(Utf8, CutsNeverSplitACharacter) {
 }
 
 TEST(Utf8, MakeValidReplacesOnlyBrokenBytes) {
-  EXPECT_EQ(MakeValidUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(MakeValidUtf8("a\xFF"
+                          "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(MakeValidUtf8("Привет"), "Привет");
   EXPECT_EQ(MakeValidUtf8("\xE6\x97"), "\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_TRUE(IsValidUtf8(MakeValidUtf8("\xC0\xAF\xED\xA0\x80 x")));
-  EXPECT_EQ(StripUtf8Bom("\xEF\xBB\xBF" "abc"), "abc");
+  EXPECT_EQ(StripUtf8Bom("\xEF\xBB\xBF"
+                         "abc"),
+            "abc");
   EXPECT_EQ(StripUtf8Bom("abc"), "abc");
 }
 

@@ -61,17 +61,17 @@ TEST(TextContainsWords, FindsWordsThatOnlyThePlainTextHolds) {
     int mode;
   };
   const Case cases[] = {
-      {"HAD\r\nDOCK <b>x</b>", "haddock", 0},    // line break removed
-      {"HAD\tDOCK", "haddock", 1},               // tab removed
-      {"HAD&#68;OCK", "haddock", 0},            // numeric reference
-      {"HAD&amp;#68;OCK", "haddock", 2},        // reference formed by a replacement
-      {"HAD%2DDOCK", "had-dock", 0},            // percent code
-      {"HAD#$ADOCK", "haddock", 0},             // "#$A" removed
-      {"fish&nbsp;\r\npie", "fish pie", 2},     // phrase across a replaced entity
-      {"a&lt;b", "a<b", 0},                     // separator made by an entity
+      {"HAD\r\nDOCK <b>x</b>", "haddock", 0},  // line break removed
+      {"HAD\tDOCK", "haddock", 1},             // tab removed
+      {"HAD&#68;OCK", "haddock", 0},           // numeric reference
+      {"HAD&amp;#68;OCK", "haddock", 2},       // reference formed by a replacement
+      {"HAD%2DDOCK", "had-dock", 0},           // percent code
+      {"HAD#$ADOCK", "haddock", 0},            // "#$A" removed
+      {"fish&nbsp;\r\npie", "fish pie", 2},    // phrase across a replaced entity
+      {"a&lt;b", "a<b", 0},                    // separator made by an entity
       {"&copy; 2001", "©", 1},
-      {"x\r\r  y", "x\r\ny", 2},                // CR CR becomes CR LF, spaces dropped
-      {"\xD0\n\xB7", "З", 0},                    // a character joined across a line break
+      {"x\r\r  y", "x\r\ny", 2},  // CR CR becomes CR LF, spaces dropped
+      {"\xD0\n\xB7", "З", 0},     // a character joined across a line break
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(TextContainsWords(c.text, c.words, c.mode)) << c.text << " / " << c.words;
@@ -107,13 +107,14 @@ bool ContainsWordsByDefinition(std::string_view text, std::string_view words, in
 TEST(TextContainsWords, AgreesWithTheDefinitionOnMarkupMixtures) {
   testing::TextGlobalsGuard guard;
   const std::vector<std::string> pieces = {
-      "had", "DOCK", "d", "o", " ", "  ", "\r\n", "\n", "\r", "\t", "&amp;", "&lt;", "&gt;",
-      "&nbsp;", "&quot;", "&copy;", "&middot;", "&#68;", "&#x44;", "&#", ";", "%2D", "%20",
-      "%2520", "#$A", "#", "%", "<b>", "</b>", "<br>", "<", ">", "\"", "&", "©", "·", "з",
-      "\xD0", "\xB7", "\xC2", "\xA9", "щ", "Щ", "-"};
+      "had",    "DOCK",  "d",    "o",    " ",      "  ",     "\r\n",   "\n",       "\r",
+      "\t",     "&amp;", "&lt;", "&gt;", "&nbsp;", "&quot;", "&copy;", "&middot;", "&#68;",
+      "&#x44;", "&#",    ";",    "%2D",  "%20",    "%2520",  "#$A",    "#",        "%",
+      "<b>",    "</b>",  "<br>", "<",    ">",      "\"",     "&",      "©",        "·",
+      "з",      "\xD0",  "\xB7", "\xC2", "\xA9",   "щ",      "Щ",      "-"};
   const std::vector<std::string> words = {
-      "haddock", "had dock", "dock", "had-dock", "d<b", "d&d", "h\"d", "з", "©", "·d",
-      "dd", "d d", "hadd", "ЗЩ", "d\r\nd", "\xD0\xB7", "a  b", ""};
+      "haddock", "had dock", "dock", "had-dock", "d<b", "d&d",    "h\"d",     "з",    "©",
+      "·d",      "dd",       "d d",  "hadd",     "ЗЩ",  "d\r\nd", "\xD0\xB7", "a  b", ""};
   std::mt19937 random(5);
   for (int round = 0; round < 1500; ++round) {
     std::string text;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/poll_event_loop.h"
-#include "testlib/scripted_http_server.h"
 #include "support/update/updates.h"
+#include "testlib/scripted_http_server.h"
 
 using namespace trawler;
 using trawler::testsupport::ScriptedHttpServer;
@@ -71,7 +71,8 @@ TEST(CheckForUpdates, TriesAddressesInOrderUntilOneHoldsADescriptor) {
 
 TEST(CheckForUpdates, DescriptorAddressesReplaceConfiguredOnlyWhenListed) {
   ScriptedHttpServer server;
-  server.Handle("/with.xml", Serve(200, Descriptor("<updateurl><u>https://next/a.xml</u></updateurl>")));
+  server.Handle("/with.xml",
+                Serve(200, Descriptor("<updateurl><u>https://next/a.xml</u></updateurl>")));
   server.Handle("/without.xml", Serve(200, Descriptor("")));
   struct Case {
     const char *path;

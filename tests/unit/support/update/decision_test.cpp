@@ -61,7 +61,8 @@ TEST(UpdateDecision, LocalStateByIdAndWhatCounts) {
       EXPECT_EQ(updates[i].localDate, off && !manual ? c.update.date : c.localDate) << c.update.id;
       EXPECT_EQ(updates[i].localVersion, c.localVersion) << c.update.id;
       const bool counts = std::find(counting.begin(), counting.end(), i) != counting.end();
-      EXPECT_EQ(counts, manual ? c.countsManual : c.countsAutomatic) << c.update.id << " manual=" << manual;
+      EXPECT_EQ(counts, manual ? c.countsManual : c.countsAutomatic)
+          << c.update.id << " manual=" << manual;
     }
   }
 }

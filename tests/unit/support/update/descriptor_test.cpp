@@ -39,10 +39,12 @@ const char *kDescriptor = R"(<?xml version="1.0"?>
 TEST(UpdateDescriptor, ReadsGeneralAndUpdates) {
   UpdateDescriptor d;
   ASSERT_TRUE(ParseUpdateDescriptor(kDescriptor, d));
-  EXPECT_EQ(d.date, trawler::text::ParseDateByPattern("05 Mar 2021", trawler::text::kStandardDatePattern));
+  EXPECT_EQ(d.date,
+            trawler::text::ParseDateByPattern("05 Mar 2021", trawler::text::kStandardDatePattern));
   EXPECT_NE(d.date, 0);
   EXPECT_EQ(d.homePages, (std::vector<std::string>{"en=https://home/", "0=https://home0/"}));
-  EXPECT_EQ(d.updateUrls, (std::vector<std::string>{"https://a/twlver.xml", "https://b/twlver.xml"}));
+  EXPECT_EQ(d.updateUrls,
+            (std::vector<std::string>{"https://a/twlver.xml", "https://b/twlver.xml"}));
   EXPECT_EQ(d.emails, (std::vector<std::string>{"0=mail@x"}));
   EXPECT_EQ(d.statCgi, "https://stat/cgi");
   EXPECT_TRUE(d.stats.empty());
@@ -66,7 +68,8 @@ TEST(UpdateDescriptor, ReadsGeneralAndUpdates) {
 }
 
 TEST(UpdateDescriptor, TextWithoutMainIsRefused) {
-  for (const char *text : {"", "<general><date>01 Jan 2020</date></general>", "<Main></Main>", "\xff\xfe<"}) {
+  for (const char *text :
+       {"", "<general><date>01 Jan 2020</date></general>", "<Main></Main>", "\xff\xfe<"}) {
     UpdateDescriptor d;
     d.statCgi = "kept";
     EXPECT_FALSE(ParseUpdateDescriptor(text, d)) << text;
@@ -101,8 +104,10 @@ TEST(UpdateDecision, CountsAndListsByCheckKind) {
     u.requiredVersion = c.requiredVersion;
     u.date = c.date;
     u.localDate = c.localDate;
-    EXPECT_EQ(UpdateCounts(u, "1.9"), c.counts) << c.version << "/" << c.requiredVersion << "/" << c.date;
-    EXPECT_EQ(UpdateListed(u, "1.9"), c.listed) << c.version << "/" << c.requiredVersion << "/" << c.date;
+    EXPECT_EQ(UpdateCounts(u, "1.9"), c.counts)
+        << c.version << "/" << c.requiredVersion << "/" << c.date;
+    EXPECT_EQ(UpdateListed(u, "1.9"), c.listed)
+        << c.version << "/" << c.requiredVersion << "/" << c.date;
   }
 }
 

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "platform/poll_event_loop.h"
-#include "testlib/scripted_http_server.h"
 #include "support/update/sha256.h"
 #include "support/update/update_runner.h"
+#include "testlib/scripted_http_server.h"
 
 namespace fs = std::filesystem;
 using namespace trawler;
@@ -45,7 +45,8 @@ std::string MakeZip(const fs::path &folder, const std::vector<Entry> &entries) {
     zip_source_t *src = zip_source_buffer(z, e.content.data(), e.content.size(), 0);
     const zip_int64_t i = zip_file_add(z, e.name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW);
     EXPECT_GE(i, 0) << e.name;
-    zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(e.mode) << 16);
+    zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                     zip_uint32_t(e.mode) << 16);
   }
   EXPECT_EQ(zip_close(z), 0);
   return ReadFile(file);
@@ -61,16 +62,18 @@ class Runner : public ::testing::Test {
     temp_ = root_ / "tmp";
     fs::create_directories(program_ / "sites");
     fs::create_directories(temp_);
-    server_.Handle("/missing.zip", [](const ScriptedHttpServer::Request &, ScriptedHttpServer::Connection &c) {
-      c.SendResponse(404, "Not Found", {}, "gone");
-    });
+    server_.Handle("/missing.zip",
+                   [](const ScriptedHttpServer::Request &, ScriptedHttpServer::Connection &c) {
+                     c.SendResponse(404, "Not Found", {}, "gone");
+                   });
   }
   void TearDown() override { fs::remove_all(root_); }
 
   void Serve(const std::string &path, std::string body) {
-    server_.Handle(path, [body](const ScriptedHttpServer::Request &, ScriptedHttpServer::Connection &c) {
-      c.SendResponse(200, "OK", {"Content-Type: application/zip"}, body);
-    });
+    server_.Handle(path,
+                   [body](const ScriptedHttpServer::Request &, ScriptedHttpServer::Connection &c) {
+                     c.SendResponse(200, "OK", {"Content-Type: application/zip"}, body);
+                   });
   }
 
   // Runs one ticked update to its end.
@@ -111,7 +114,8 @@ class Runner : public ::testing::Test {
 TEST_F(Runner, SiteUpdateReplacesFileInDataFolderAndAsksForReload) {
   std::ofstream(program_ / "sites" / "web.sdf") << "old";
   Serve("/sites.zip", MakeZip(root_, {{"web.sdf", "new site"}, {"news.sdf", "news"}}));
-  const auto item = RunOne("DOWNLOAD#UNPACK(%program_directory%\\sites\\)#RELOAD_SITES", {"/missing.zip", "/sites.zip"});
+  const auto item = RunOne("DOWNLOAD#UNPACK(%program_directory%\\sites\\)#RELOAD_SITES",
+                           {"/missing.zip", "/sites.zip"});
   EXPECT_EQ(item.State, ItemState::Done);
   EXPECT_FALSE(item.Ticked);
   EXPECT_TRUE(errors_.empty()) << errors_.front();
@@ -125,7 +129,8 @@ TEST_F(Runner, DownloadFailingOnEveryMirrorRecordsTheLastAddress) {
   const auto item = RunOne("DOWNLOAD#RELOAD_SITES", {"/missing.zip", "/missing.zip?second"});
   EXPECT_EQ(item.State, ItemState::Failed);
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "(Sites): Error:  Can't download file " + server_.Url("/missing.zip?second") + ": Not Found");
+  EXPECT_EQ(errors_[0], "(Sites): Error:  Can't download file " +
+                            server_.Url("/missing.zip?second") + ": Not Found");
   EXPECT_FALSE(reloadSites_);
 }
 
@@ -142,7 +147,8 @@ TEST_F(Runner, HostileArchivesAreRefusedWithoutWritingAnything) {
   };
   for (const auto &c : cases) {
     Serve("/bad.zip", MakeZip(root_, c.entries));
-    const auto item = RunOne("DOWNLOAD#UNPACK(%program_directory%\\sites\\)#RUN#RELOAD_SITES", {"/bad.zip"});
+    const auto item =
+        RunOne("DOWNLOAD#UNPACK(%program_directory%\\sites\\)#RUN#RELOAD_SITES", {"/bad.zip"});
     EXPECT_EQ(item.State, ItemState::Failed) << c.label;
     ASSERT_EQ(errors_.size(), 1u) << c.label;
     EXPECT_EQ(errors_[0].rfind("(Sites): Error:  Can't unzip file ", 0), 0u) << errors_[0];
@@ -157,7 +163,9 @@ TEST_F(Runner, HostileArchivesAreRefusedWithoutWritingAnything) {
 
 TEST_F(Runner, DestinationsOutsideTheProgramFoldersAreRefused) {
   Serve("/one.zip", MakeZip(root_, {{"web.sdf", "w"}}));
-  for (const std::string &dest : std::vector<std::string>{"%system%\\", "%WINDOWS%", (root_ / "elsewhere").string(), "%program_directory%\\..\\"}) {
+  for (const std::string &dest :
+       std::vector<std::string>{"%system%\\", "%WINDOWS%", (root_ / "elsewhere").string(),
+                                "%program_directory%\\..\\"}) {
     const auto item = RunOne("DOWNLOAD#UNPACK(" + dest + ")", {"/one.zip"});
     EXPECT_EQ(item.State, ItemState::Failed) << dest;
     ASSERT_EQ(errors_.size(), 1u) << dest;
@@ -173,7 +181,8 @@ TEST_F(Runner, ChecksumDecidesWhetherTheDownloadIsUsed) {
   struct Case {
     std::string sum;
     ItemState state;
-  } cases[] = {{update::Sha256Hex(zip), ItemState::Done}, {update::Sha256Hex("other"), ItemState::Failed}};
+  } cases[] = {{update::Sha256Hex(zip), ItemState::Done},
+               {update::Sha256Hex("other"), ItemState::Failed}};
   for (const auto &c : cases) {
     fs::remove(program_ / "sites" / "web.sdf");
     const auto item = RunOne("DOWNLOAD#UNPACK(%program_directory%/sites)", {"/sum.zip"}, {c.sum});
@@ -181,7 +190,8 @@ TEST_F(Runner, ChecksumDecidesWhetherTheDownloadIsUsed) {
     EXPECT_EQ(fs::exists(program_ / "sites" / "web.sdf"), c.state == ItemState::Done);
     if (c.state == ItemState::Failed) {
       ASSERT_EQ(errors_.size(), 1u);
-      EXPECT_EQ(errors_[0], "(Sites): Error:  Checksum mismatch for file " + server_.Url("/sum.zip"));
+      EXPECT_EQ(errors_[0],
+                "(Sites): Error:  Checksum mismatch for file " + server_.Url("/sum.zip"));
     }
     EXPECT_TRUE(fs::is_empty(temp_));
   }
@@ -196,7 +206,8 @@ TEST(Sha256, MatchesPublishedDigests) {
       {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
       {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
        "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-      {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
   for (const auto &c : cases) EXPECT_EQ(update::Sha256Hex(c.text), c.hex) << c.text.size();
 }

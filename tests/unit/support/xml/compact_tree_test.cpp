@@ -35,7 +35,8 @@ long DocumentIndex(const TdewXMLNode &root, const TdewXMLNode *wanted) {
     stack.pop_back();
     if (node == wanted) return index;
     ++index;
-    for (auto it = node->Children.rbegin(); it != node->Children.rend(); ++it) stack.push_back(it->get());
+    for (auto it = node->Children.rbegin(); it != node->Children.rend(); ++it)
+      stack.push_back(it->get());
   }
   return -2;
 }
@@ -87,11 +88,34 @@ TEST(CompactXmlTree, BuildsTheTreeOfTheTwoPasses) {
 
 // Random mixtures of the markup the reader forgives.
 TEST(CompactXmlTree, AgreesWithTheTwoPassesOnMarkupMixtures) {
-  const std::vector<std::string> pieces = {
-      "<a>", "</a>", "<b x=\"1\">", "</b>", "<c/>", "<c />", "<date>", "</date>", "<result>",
-      "</result>", "text", " \r\n ", "\t", "\r", "<![CDATA[x\r\ny]]>", "<![cdata[", "]]>", "<",
-      ">", "</>", "<>", "<?xml version=\"1.0\"?>", "<!-- c -->", "<a q='1' r=\"2\" s>", "x=\"",
-      "\xEF\xBB\xBF", "<x\r\n/>", "</ a>"};
+  const std::vector<std::string> pieces = {"<a>",
+                                           "</a>",
+                                           "<b x=\"1\">",
+                                           "</b>",
+                                           "<c/>",
+                                           "<c />",
+                                           "<date>",
+                                           "</date>",
+                                           "<result>",
+                                           "</result>",
+                                           "text",
+                                           " \r\n ",
+                                           "\t",
+                                           "\r",
+                                           "<![CDATA[x\r\ny]]>",
+                                           "<![cdata[",
+                                           "]]>",
+                                           "<",
+                                           ">",
+                                           "</>",
+                                           "<>",
+                                           "<?xml version=\"1.0\"?>",
+                                           "<!-- c -->",
+                                           "<a q='1' r=\"2\" s>",
+                                           "x=\"",
+                                           "\xEF\xBB\xBF",
+                                           "<x\r\n/>",
+                                           "</ a>"};
   std::mt19937 random(8);
   for (int round = 0; round < 3000; ++round) {
     std::string text;
@@ -107,7 +131,8 @@ TEST(CompactXmlTree, WalksChildrenAndAttributesInDocumentOrder) {
   const CompactXmlTree::NodeId r = tree.FindNode(CompactXmlTree::kRoot, "r");
   ASSERT_NE(r, CompactXmlTree::kNone);
   std::string names;
-  for (auto child = tree.FirstChild(r); child != CompactXmlTree::kNone; child = tree.NextSibling(child))
+  for (auto child = tree.FirstChild(r); child != CompactXmlTree::kNone;
+       child = tree.NextSibling(child))
     names += std::string(tree.Name(child)) + ",";
   EXPECT_EQ(names, "a,b,c,");
   EXPECT_EQ(tree.ChildCount(r), 3u);

@@ -41,7 +41,8 @@ TEST(TdewXMLTree, BuildsForgivingTrees) {
       {"later text replaces earlier text", "<a>x<b/>y</a>", R"(root{a="y"{b}})"},
       {"cdata marks the node", "<a><![CDATA[<b>&amp;</b>]]></a>", R"(root{a="<b>&amp;</b>"*})"},
       {"plain text after cdata clears the mark", "<a><![CDATA[x]]>y</a>", R"(root{a="y"})"},
-      {"entities are not decoded", "<a>A &amp; B &lt;c&gt;</a>", R"(root{a="A &amp; B &lt;c&gt;"})"},
+      {"entities are not decoded", "<a>A &amp; B &lt;c&gt;</a>",
+       R"(root{a="A &amp; B &lt;c&gt;"})"},
       {"extra closing tags at the root are ignored", "</x></y><a/>", "root{a}"},
       {"unclosed elements stay open to the end", "<a><b><c>t", R"(root{a{b{c="t"}}})"},
       {"closing tags are not matched by name", "<a><b></a><c/>", "root{a{b,c}}"},
@@ -98,11 +99,8 @@ TEST(FindLookups, DepthFirstAgainstChildrenFirst) {
     const char *find_element;  // FindElement from twr
   } cases[] = {
       // depth first: the earlier child's subtree wins over a later direct child
-      {"date", "inner", "outer"},
-      {"title", "one", "one"},
-      {"Result", "capital", "capital"},
-      {"RESULT", "-", "-"},
-      {"twr", "-", "-"},  // only descendants are searched
+      {"date", "inner", "outer"}, {"title", "one", "one"}, {"Result", "capital", "capital"},
+      {"RESULT", "-", "-"},       {"twr", "-", "-"},  // only descendants are searched
   };
   auto value = [](const TdewXMLNode *n) { return n ? n->Value : std::string("-"); };
   for (const Case &c : cases) {
@@ -160,8 +158,7 @@ TEST(TdewXMLTree, HostileNestingIsBounded) {
 class TreeFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("xml_tree_test_" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("xml_tree_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
