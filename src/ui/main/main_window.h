@@ -14,7 +14,6 @@
 //   main_window_files.cpp     opening and saving result sets, the recent-files menu
 
 #include <QMainWindow>
-#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 
