@@ -16,6 +16,9 @@ TSearchSession::TSearchSession(TEngineList &list, const settings::tDefaultsList 
   FList.RootKey = settings::kProgramKey.str();
   FList.PrgVersion = platform::ProgramVersion();
   FList.onSearchDone = [this](TEngine *) {
+    // A statistics request may still be open when the last engine finishes; the engine list
+    // reports the end again once it has closed.
+    if (FList.Connections != 0) return;
     FRunning = false;
     if (OnSearchDone) OnSearchDone();
   };

@@ -48,7 +48,7 @@ class TSearchSession {
   // True from a start until the end of the search has been reported.
   bool Running() const { return FRunning; }
 
-  // Raised when the engine list reports the end of the search: every engine done or stopped.
+  // Raised when the search has ended: every engine done or stopped and no request open.
   // The last engines finishing together, or a stop after the end, may report it again, with
   // Running() already false.
   std::function<void()> OnSearchDone;

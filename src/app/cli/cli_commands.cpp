@@ -36,34 +36,36 @@ std::string CategoryToUse(CliSession &session, const CliOptions &options) {
   return session.Settings().Category.empty() ? "0" : session.Settings().Category;
 }
 
-// Runs a search for `words` over the engines selected now until it ends, every engine is
-// paused (a search that reads one page per site), or the user interrupts it.
+// Runs a search for `words` over the engines selected now until it ends or the user
+// interrupts it.
 void RunSearchToEnd(CliSession &session, const std::string &category, const std::string &words,
                     core::tMatchMode mode, EngineReports &reports) {
   core::TEngineList &list = session.Engines();
   core::TSearchSession &search = session.Search();
-  bool done = false, paused = false;
+  bool done = false;
   search.OnSearchDone = [&] { done = true; };
+  // Nobody resumes a search in a terminal: once every site is paused (by a limit, or after
+  // its page when a search reads one page per site), the paused sites have had their share
+  // and are stopped, which ends the search. Stopped from the loop, not inside the event.
   list.onSearchSuspend = [&](core::TEngine *engine) {
-    if (!engine) paused = true;
+    if (engine) return;
+    session.Loop().post([&list] {
+      for (core::TEngine *e : list.Engines)
+        if (e->Active && e->Suspended) list.StopEngine(*e);
+      list.Schedule(nullptr);  // reports the end once nothing is left
+    });
   };
   gInterrupted = 0;
   auto previous = std::signal(SIGINT, OnInterrupt);
   search.Start(category, words, mode);
-  // After the end, statistics requests may still be on their way.
-  const auto finished = [&] { return (done || paused) && list.Connections == 0; };
-  while (!finished()) {
-    session.Loop().runUntil([&] { return finished() || gInterrupted; },
-                            std::chrono::milliseconds(200));
+  while (!done) {
+    session.Loop().runUntil([&] { return done || gInterrupted; }, std::chrono::milliseconds(200));
     if (gInterrupted) {
       list.StopSearch();
       reports.MarkStopped();
       break;
     }
   }
-  // Engines paused by a limit have had their share.
-  for (core::TEngine *e : list.Engines)
-    if (e->Active && e->Suspended) list.StopEngine(*e);
   std::signal(SIGINT, previous);
   list.onSearchSuspend = nullptr;
   search.OnSearchDone = nullptr;
