@@ -124,7 +124,9 @@ TfrmMain::TfrmMain(MainWindowOptions options)
           [this](const QString &text) { FSettings.LangFrom = text.toStdString(); });
   connect(ui->cbxLangTo, &QComboBox::currentTextChanged, this,
           [this](const QString &text) { FSettings.LangTo = text.toStdString(); });
-  ui->edtQuery->lineEdit()->installEventFilter(this);
+  // The query box itself has the focus (its line edit hands the focus to it), so its keys
+  // are watched there, not on the line edit.
+  ui->edtQuery->installEventFilter(this);
   ui->cedtCategory->installEventFilter(this);
 
   FQuickMenu = std::make_unique<quickmenu::tQMList>(*FStore);
@@ -424,7 +426,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
       ui->btnCategory->click();
       return true;
     }
-    if (enter && watched == ui->edtQuery->lineEdit()) {
+    if (enter && watched == ui->edtQuery) {
       if (FAct.aSearch->isEnabled()) FAct.aSearch->trigger();
       return true;
     }
@@ -435,6 +437,10 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
 // --- ResultViewHost ---------------------------------------------------------------------
 
 void TfrmMain::OpenUrl(const std::string &browser, const std::string &url) {
+  if (FOptions.OpenUrl) {
+    FOptions.OpenUrl(browser, url);
+    return;
+  }
   FOpener.Open(browser, url, FSettings.DefaultBrowser, FSettings.NotUseDDE);
 }
 

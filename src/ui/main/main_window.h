@@ -18,6 +18,7 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ struct MainWindowOptions {
   bool LocalSites = false;
   // A result-set file to open once the window is shown (the program's first argument).
   std::string OpenFile;
+  // Where the window sends the addresses it opens (browser, address); none: the browser.
+  std::function<void(const std::string &, const std::string &)> OpenUrl;
 };
 
 class TfrmMain : public QMainWindow, public ResultViewHost {

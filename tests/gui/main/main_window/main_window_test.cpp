@@ -65,6 +65,7 @@ class MainWindowTest : public QObject {
   ui::ScriptedAsker FAsker;
   std::unique_ptr<ui::TfrmSplash> FSplash;
   std::unique_ptr<ui::TfrmMain> FWindow;
+  std::function<void(const std::string &, const std::string &)> FOpenUrl;
 
   // Settings written to the profile before the window reads them.
   void WriteSettings(const std::function<void(settings::tDefaultsList &)> &change) {
@@ -82,6 +83,7 @@ class MainWindowTest : public QObject {
     options.Questions = &FAsker;
     options.Splash = FSplash.get();
     options.LocalSites = true;
+    options.OpenUrl = FOpenUrl;
     FSplash->show();
     FWindow = std::make_unique<ui::TfrmMain>(options);
     FWindow->show();
@@ -180,6 +182,38 @@ class MainWindowTest : public QObject {
     for (QAction *item : world->actions()) sites << item->text();
     QCOMPARE(sites, (QStringList{"Sim Alpha", "Sim Bravo", "Sim Charlie", "Sim Delta", "Sim Echo",
                                  "Sim Foxtrot"}));
+  }
+
+  // Keys reach the focused widget as the user types them: Enter in the query box searches,
+  // Enter in the result list opens the selected result.
+  void enterSearchesFromTheQueryBoxAndOpensFromTheResultList() {
+    std::vector<std::string> opened;
+    FOpenUrl = [&opened](const std::string &, const std::string &url) { opened.push_back(url); };
+    OpenWindow(FQuickSites);
+    QApplication::setActiveWindow(FWindow.get());
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
+    auto *query = Child<QComboBox>("edtQuery");
+    QTest::mouseClick(query->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QWidget *typing = QApplication::focusWidget();
+    QTest::keyClicks(typing, QStringLiteral("red fox"));
+    QCOMPARE(query->currentText(), QStringLiteral("red fox"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    QCOMPARE(FWindow->State(), presenter::SearchState::Searching);
+    WaitIdle();
+    QVERIFY(opened.empty());
+
+    auto *list = Child<QTableView>("lvExt");
+    Child<QTabWidget>("pc")->setCurrentIndex(0);
+    QTRY_VERIFY(list->model()->rowCount() > 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(opened.size(), std::size_t(1));
+    QCOMPARE(FWindow->State(), presenter::SearchState::Idle);
+    FOpenUrl = nullptr;
   }
 
   void regionSwitchedOffLeavesNoEngineToSearch() {
