@@ -100,7 +100,13 @@ TEST_F(ShippedSitesTest, CategoriesKeepTheirKeysAndLoadFirst) {
                                                     {"50", "Dictionaries"},
                                                     {"61", "MP3 / audio"},
                                                     {"70", "Questions and forums"},
-                                                    {"80", "Media and archives"}};
+                                                    {"80", "Media and archives"},
+                                                    {"90", "Images"},
+                                                    {"100", "Video"},
+                                                    {"110", "Maps and places"},
+                                                    {"120", "Books"},
+                                                    {"130", "Jobs"},
+                                                    {"140", "Products and shopping"}};
   EXPECT_EQ(list_->Categories.size(), expected.size());
   for (const auto &[key, name] : expected) {
     EXPECT_TRUE(list_->IsBuiltInCategory(key)) << key;
@@ -111,7 +117,7 @@ TEST_F(ShippedSitesTest, CategoriesKeepTheirKeysAndLoadFirst) {
 }
 
 TEST_F(ShippedSitesTest, EverySiteCanBeSearchedAndChecked) {
-  ASSERT_GE(list_->Engines.size(), 20u);
+  ASSERT_GE(list_->Engines.size(), 50u);
   std::set<std::string> served;
   for (const TEngine *e : list_->Engines) {
     SCOPED_TRACE(TEngineList::EngineKey(*e));
@@ -158,7 +164,8 @@ TEST_F(ShippedSitesTest, EverySiteCanBeSearchedAndChecked) {
   }
   for (const auto &line : list_->Categories)
     EXPECT_TRUE(served.count(std::string(NameOfLine(line)))) << "no site serves category " << line;
-  const std::set<std::string> wanted{"0", "5", "10", "20", "30", "40", "50", "61", "70", "80"};
+  const std::set<std::string> wanted{"0",  "5",  "10", "20",  "30",  "40",  "50",  "61",
+                                     "70", "80", "90", "100", "110", "120", "130", "140"};
   EXPECT_EQ(served, wanted);
 }
 
