@@ -10,6 +10,7 @@
 
 #include "app/cli/cli_session.h"
 #include "app/cli/engine_report.h"
+#include "app/cli/import_opensearch.h"
 #include "app/cli/progress_display.h"
 #include "app/cli/result_output.h"
 #include "core/categories.h"
@@ -308,17 +309,50 @@ int RunCheckSites(const CliOptions &options) {
     for (auto &r : reports.Items()) all.push_back(r);
   }
 
+  // Answered: the first page came with a 2xx status. Next page: after it the site had the
+  // request for its second page ready (the search stopped it there).
+  auto answered = [](const EngineReport &r) {
+    const platform::HttpClient *http = r.engine->Http.get();
+    return http && http->StatusCode >= 200 && http->StatusCode < 300;
+  };
+  auto nextPage = [](const EngineReport &r) -> std::string {
+    const platform::HttpClient *http = r.engine->Http.get();
+    return r.engine->Stage == core::tStage::Next && http ? http->Url : std::string();
+  };
   bool broken = false;
+  std::string json;
   for (auto &r : all) {
     const bool ok = r.hits > 0 && r.state != EngineState::Error && r.state != EngineState::Skipped;
     broken |= !ok;
-    std::printf("%-6s %s\t%s\t%d hits\t%ld ms%s%s\n", ok ? "ok" : "BROKEN", r.key.c_str(),
-                r.caption.c_str(), r.hits, static_cast<long>(r.totalMs),
+    const std::string next = nextPage(r);
+    if (options.format == OutputFormat::Json) {
+      json += std::string(json.empty() ? "\n" : ",\n") + "{\"key\":" + JsonQuoted(r.key) +
+              ",\"caption\":" + JsonQuoted(r.caption) + ",\"status\":\"" + (ok ? "ok" : "broken") +
+              "\",\"answered\":" + (answered(r) ? "true" : "false") +
+              ",\"hits\":" + std::to_string(r.hits) +
+              ",\"next_page\":" + (next.empty() ? "null" : JsonQuoted(next)) +
+              ",\"ms\":" + std::to_string(static_cast<long>(r.totalMs)) +
+              ",\"error\":" + (r.error.empty() ? std::string("null") : JsonQuoted(r.error)) + "}";
+      continue;
+    }
+    std::printf("%-6s %s\t%s\t%s\t%d hits\t%s\t%ld ms%s%s\n", ok ? "ok" : "BROKEN", r.key.c_str(),
+                r.caption.c_str(), answered(r) ? "answered" : "no answer", r.hits,
+                next.empty() ? "no next page" : "next page", static_cast<long>(r.totalMs),
                 r.error.empty() ? "" : "\t", r.error.c_str());
   }
-  for (core::TEngine *e : untestable)
+  for (core::TEngine *e : untestable) {
+    if (options.format == OutputFormat::Json) {
+      json += std::string(json.empty() ? "\n" : ",\n") +
+              "{\"key\":" + JsonQuoted(core::TEngineList::EngineKey(*e)) +
+              ",\"caption\":" + JsonQuoted(e->Caption) +
+              ",\"status\":\"skipped\",\"answered\":false,\"hits\":0,\"next_page\":null,"
+              "\"ms\":0,\"error\":\"no example query\"}";
+      continue;
+    }
     std::printf("%-6s %s\t%s\tno example query\n", "skip", core::TEngineList::EngineKey(*e).c_str(),
                 e->Caption.c_str());
+  }
+  if (options.format == OutputFormat::Json) std::printf("{\"sites\":[%s\n]}\n", json.c_str());
   return broken ? 1 : 0;
 }
 
@@ -334,6 +368,8 @@ int RunCommand(const CliOptions &options) {
       return RunConvert(options);
     case Command::CheckSites:
       return RunCheckSites(options);
+    case Command::ImportOpenSearch:
+      return RunImportOpenSearch(options);
     default:
       return 2;
   }

@@ -122,6 +122,9 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       }
       o.proxyHost = text.substr(0, colon);
       o.proxyPort = port;
+    } else if (a == "--json") {
+      o.format = OutputFormat::Json;
+      o.formatGiven = true;
     } else if (a == "--format") {
       if (!value(text)) return r;
       auto f = FormatNamed(text);
@@ -170,7 +173,16 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
     }
   } else if (name == "check-sites") {
     o.command = Command::CheckSites;
-    if (!positional.empty()) r.error = "check-sites takes no words (\"" + positional[0] + "\")";
+    if (!positional.empty())
+      r.error = "check-sites takes no words (\"" + positional[0] + "\")";
+    else if (o.format != OutputFormat::Text && o.format != OutputFormat::Json)
+      r.error = "check-sites writes --format text or json";
+  } else if (name == "import-opensearch") {
+    o.command = Command::ImportOpenSearch;
+    if (positional.size() != 1)
+      r.error = "import-opensearch needs one description file or address";
+    else
+      o.inputFile = positional[0];
   } else {
     r.error = "unknown command \"" + name + "\"";
   }
@@ -190,6 +202,9 @@ const char *HelpText() {
          ".html\n"
          "  check-sites            run every site's example query (one page) and report broken "
          "sites\n"
+         "  import-opensearch FILE-OR-URL\n"
+         "                         write a site file for an OpenSearch description's RSS or Atom\n"
+         "                         results (-o sites/NAME.sdf; default: standard output)\n"
          "\n"
          "Global options:\n"
          "  --sites DIR            site description files (default: the program's sites folder)\n"
@@ -213,7 +228,8 @@ const char *HelpText() {
          "  --quiet                no progress display\n"
          "\n"
          "Options of sites: --category KEY, --format text|json.\n"
-         "Options of check-sites: --engine KEY (repeatable).\n"
+         "Options of check-sites: --engine KEY (repeatable), --json.\n"
+         "Options of import-opensearch: -o FILE, --category KEY (default 0).\n"
          "\n"
          "Exit codes: 0 done (also when nothing was found), 1 check-sites found broken sites,\n"
          "2 usage error, 3 nothing could be searched.\n";

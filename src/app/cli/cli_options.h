@@ -9,7 +9,7 @@
 
 namespace trawler::cli {
 
-enum class Command { None, Help, Version, Search, Sites, Convert, CheckSites };
+enum class Command { None, Help, Version, Search, Sites, Convert, CheckSites, ImportOpenSearch };
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
 
 struct CliOptions {
@@ -33,7 +33,7 @@ struct CliOptions {
   std::string outputFile;  // empty: standard output
   bool quiet = false;
 
-  // convert
+  // convert; import-opensearch (a file or an http(s) address)
   std::string inputFile;
 };
 
