@@ -264,8 +264,12 @@ void Extractor::ReadField(const RuleField &f, std::string_view &block, HitFields
         sub.Run(value, text::TrimBlanks(ValueOfLine(line)));
       }
     }
-    if (TEngineInput *input = InputNamed(f.name, true))
-      input->CurrentValue = text::EncodeQueryValue(value);
+    // Kept as the page held it: the request that sends it encodes it once, so the site
+    // reads back exactly its own value.
+    if (TEngineInput *input = InputNamed(f.name, true)) {
+      input->CurrentValue = value;
+      input->CurrentValueCaptured = true;
+    }
     ApplyField(BaseFieldName(f.upper), value, hit);
   }
 
@@ -282,8 +286,10 @@ void Extractor::ReadField(const RuleField &f, std::string_view &block, HitFields
 
 void Extractor::ApplyField(const std::string &name, const std::string &v, HitFields &hit) {
   auto clean = [&] { return text::HtmlToText(v); };
+  // An address without a scheme is taken as a web address; one that names its scheme
+  // ("https://...", "ftp://...") keeps it.
   auto withHttp = [](std::string u) {
-    if (!ContainsIgnoringCase(u, "http://")) u = "http://" + u;
+    if (!text::HasUrlScheme(u)) u = "http://" + u;
     return u;
   };
   if (name == "TITLE") {
@@ -292,7 +298,8 @@ void Extractor::ApplyField(const std::string &name, const std::string &v, HitFie
     hit.title = Trimmed(hit.title + " " + clean());
   } else if (name == "COUNT") {
     if (engine_.TotalCount == 0) {
-      const std::string digits = text::DigitsOnly(clean());
+      // The total is the last number of the field («Results 1-10 of about 1,234»).
+      const std::string digits = text::LastNumberDigits(clean());
       // Totals beyond the int range are clamped; a site's "of about 10^12" still means many.
       engine_.TotalCount = digits.empty()      ? 0
                            : digits.size() > 9 ? 999999999

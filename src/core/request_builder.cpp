@@ -331,6 +331,9 @@ void TEngineList::BuildSearchRequest(TEngine &engine) {
     TEngineInput &input = *inputPtr;
     std::string value = RoleValue(*this, engine, input);
     if (text::TrimBlanks(value).empty()) value = input.Default;
+    // A value captured from a page goes back as the page held it, its "%" signs included.
+    if (input.InputType == tInputType::None && input.CurrentValueCaptured)
+      text::ReplaceAll(value, "%", "%25", false);
     if (input.InputType == tInputType::PageNum) input.CurrentValue = value;
     if (!input.Prefix.empty()) value = WithKeywords(input.Prefix, SearchWord) + value;
     if (!input.Suffix.empty()) value += WithKeywords(input.Suffix, SearchWord);
@@ -356,7 +359,10 @@ void TEngineList::BuildSearchRequest(TEngine &engine) {
     }
 
     value = EncodeRequestValue(value, engine.Charset, engine.NoEncode);
-    if (input.InputType != tInputType::PageNum) input.CurrentValue = value;
+    if (input.InputType != tInputType::PageNum) {
+      input.CurrentValue = value;
+      input.CurrentValueCaptured = false;
+    }
     if (SentWithFirst(input) && !input.CurrentName.empty() && applies) {
       AppendParameter(engine.Query, input.CurrentName, value);
     }
@@ -398,6 +404,11 @@ bool TEngineList::BuildNextPageRequest(TEngine &engine) {
     if (!SentWithNext(input) || !ExistsTest(input, code)) continue;
     std::string value = input.CurrentValue;
     if (input.InputType == tInputType::PageNum) {
+    // A value captured from the last page is encoded here, once.
+    if (input.CurrentValueCaptured) {
+      text::ReplaceAll(value, "%", "%25", false);
+      value = EncodeRequestValue(value, engine.Charset, engine.NoEncode);
+    }
       const int next = NextPageNumber(text::IntOfText(input.CurrentValue, 0), input.Koeff);
       input.CurrentValue = std::to_string(next);
       value = input.Prefix + input.CurrentValue + input.Suffix;

@@ -106,6 +106,9 @@ struct TEngineInput {
   std::string Default;
   std::string DebugDefault;
   std::string CurrentValue;
+  // CurrentValue holds a value captured from a page as the page held it, not yet encoded
+  // for a request.
+  bool CurrentValueCaptured = false;
   std::string Prefix;
   std::string Suffix;
   std::string NPrefix;

@@ -77,6 +77,7 @@ void TEngineList::ResetEngines() {
     engine->Timings.clear();
     for (auto &input : engine->Inputs) {
       input->CurrentValue.clear();
+      input->CurrentValueCaptured = false;
       input->CurrentName = input->Name;
     }
   }

@@ -234,16 +234,33 @@ bool HttpClient::Impl::StartHop(const std::string& url, Method method) {
 }
 
 void HttpClient::Impl::StartWatchdog() {
-  lastProgress = std::chrono::steady_clock::now();
+  const auto started = std::chrono::steady_clock::now();
+  lastProgress = started;
   const auto limit = std::chrono::seconds(settings.timeoutSeconds);
+  // A server that trickles a byte now and then never stalls; the whole answer still has to
+  // arrive within a bound, or one slow site holds a search for as long as it trickles.
+  const auto wholeAnswerLimit = limit * kWholeAnswerTimeouts;
   std::weak_ptr<char> weak = alive;
   auto gen = generation;
-  watchdog = loop.addTimer(std::chrono::milliseconds(100), true, [this, weak, gen, limit] {
-    if (weak.expired() || gen != generation) return;
-    if (std::chrono::steady_clock::now() - lastProgress < limit) return;
-    FreeTransfer();
-    Complete(CURLE_OPERATION_TIMEDOUT, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
-  });
+  watchdog = loop.addTimer(
+      std::chrono::milliseconds(100), true, [this, weak, gen, limit, started, wholeAnswerLimit] {
+        if (weak.expired() || gen != generation) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started >= wholeAnswerLimit) {
+          FreeTransfer();
+          Complete(
+              CURLE_OPERATION_TIMEDOUT,
+              std::string(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT)) +
+                  ": no complete answer within " +
+                  std::to_string(
+                      std::chrono::duration_cast<std::chrono::seconds>(wholeAnswerLimit).count()) +
+                  " s");
+          return;
+        }
+        if (now - lastProgress < limit) return;
+        FreeTransfer();
+        Complete(CURLE_OPERATION_TIMEDOUT, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
+      });
 }
 
 void HttpClient::Impl::HeaderLine(std::string_view line) {

@@ -45,6 +45,9 @@
 
 namespace trawler::platform {
 
+// How many time-outs a whole answer may take, however steadily it trickles in.
+inline constexpr int kWholeAnswerTimeouts = 4;
+
 class HttpClient {
  public:
   static constexpr const char* kDefaultAccept =
@@ -80,6 +83,8 @@ class HttpClient {
   std::string PostBody;
   // > 0: connect time-out, and a request that makes no progress for this many seconds
   // ends with libcurl's time-out error. 0: no time-out.
+  // Seconds without progress after which a request fails; the whole answer must also arrive
+  // within kWholeAnswerTimeouts times as long. 0: no limit.
   int TimeoutSeconds = 0;
   // Answer bodies longer than this end the request with kErrorBodyTooLarge.
   std::size_t MaxBodyBytes = kDefaultMaxBodyBytes;

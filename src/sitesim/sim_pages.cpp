@@ -168,6 +168,7 @@ std::string ResultPageHtml(const SimSite &site, const std::string &rawQuery, int
 }
 
 std::string SessionValueFor(const SimSite &site) {
+  if (!site.sessionValue.empty()) return site.sessionValue;
   return "S" + std::to_string(Fnv1a("session:" + site.id) % 100000000);
 }
 

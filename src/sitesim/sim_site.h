@@ -43,6 +43,7 @@ struct SimSite {
   int trickleMs = 0;     // ...one every trickleMs
 
   bool presearch = false;      // search needs the hidden "sid" of /pre
+  std::string sessionValue;    // the value of "sid" (empty: one made from the id)
   bool requireCookie = false;  // search needs the cookie /pre sets
   bool post = false;           // first request is a POST
   bool redirect = false;       // first request goes to /go, which redirects to the search

@@ -217,6 +217,34 @@ std::string FirstDigitRun(std::string_view text) {
       text.substr(first, last == std::string_view::npos ? std::string_view::npos : last - first));
 }
 
+std::string LastNumberDigits(std::string_view text) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t end = text.size();
+  while (end > 0 && !isDigit(text[end - 1])) --end;
+  if (end == 0) return {};
+  // Walk left over digits and single separators that stand between two digits.
+  std::size_t start = end;
+  while (start > 0) {
+    const char c = text[start - 1];
+    if (isDigit(c)) {
+      --start;
+      continue;
+    }
+    std::size_t separator = 0;
+    if (c == ',' || c == '.' || c == ' ') {
+      separator = 1;
+    } else if (start >= 2 && text.substr(start - 2, 2) == "\xC2\xA0") {  // no-break space
+      separator = 2;
+    }
+    if (separator == 0 || start < separator + 1 || !isDigit(text[start - separator - 1])) break;
+    start -= separator;
+  }
+  std::string digits;
+  for (char c : text.substr(start, end - start))
+    if (isDigit(c)) digits += c;
+  return digits;
+}
+
 std::string_view TrimBlanksLeft(std::string_view text) {
   std::size_t first = 0;
   while (first < text.size() && static_cast<unsigned char>(text[first]) <= ' ') ++first;

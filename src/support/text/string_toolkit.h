@@ -79,6 +79,10 @@ void UpperPart(std::string& text, TextPos start, std::size_t count);
 std::string DigitsOnly(std::string_view text);
 // The first unbroken run of digits (empty if none).
 std::string FirstDigitRun(std::string_view text);
+// The digits of the last number of the text, whose groups of thousands may be separated by
+// ",", "." or a space (also a no-break space): «Results 1-10 of about 1,234» gives "1234".
+// Empty when the text has no digit.
+std::string LastNumberDigits(std::string_view text);
 
 // Whitespace trimming as the program uses it everywhere: every byte up to and including the
 // space (control characters and the space) is removed from the ends.

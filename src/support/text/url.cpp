@@ -28,6 +28,22 @@ std::string UrlScheme(std::string_view url) {
   return {};
 }
 
+bool HasUrlScheme(std::string_view url) {
+  const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  std::size_t end = 0;
+  while (end < url.size() && (isAlpha(url[end]) ||
+                              (end > 0 && ((url[end] >= '0' && url[end] <= '9') ||
+                                           url[end] == '+' || url[end] == '-' || url[end] == '.'))))
+    ++end;
+  if (end == 0 || end >= url.size() || url[end] != ':') return false;
+  if (url.substr(end + 1, 2) == "//") return true;
+  std::string scheme(url.substr(0, end));
+  for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  for (const char* known : {"mailto", "news", "javascript", "data", "tel"})
+    if (scheme == known) return true;
+  return false;
+}
+
 std::string NormalizeUrl(std::string_view url, bool dropQuery) {
   std::string prefix;
   std::string rest(url);

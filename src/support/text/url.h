@@ -17,6 +17,10 @@ namespace trawler::text {
 // A "user@host" text behind a colon and no slash counts as a mail link.
 std::string UrlScheme(std::string_view url);
 
+// True when the address starts with a scheme and "://" ("http://", "HTTPS://", "ftp://"), or
+// with a scheme that takes no slashes ("mailto:", "news:", "javascript:", "data:", "tel:").
+bool HasUrlScheme(std::string_view url);
+
 // The host of an address (after "://", before the next "/"), with user
 // information, a leading "WWW." and the port removed; empty without "://".
 std::string UrlHost(std::string_view url);

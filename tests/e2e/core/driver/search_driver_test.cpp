@@ -209,6 +209,40 @@ TEST_F(DriverTest, PresearchHandsOnTheSessionValueAndCookie) {
   EXPECT_EQ(errors_[0], "s0: 403 Forbidden");
 }
 
+TEST_F(DriverTest, ASiteThatTricklesFailsAfterItsWholeAnswerTimeAndTheOthersFinish) {
+  auto sites = Sites(2);
+  sites[0].trickleBytes = 1;  // one byte every 200 ms never stalls, but never finishes either
+  sites[0].trickleMs = 200;
+  Start(sites);
+  list_->Timeout = 1;
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Search(30s));
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(took, 10s);  // the whole-answer bound is 4 s here; the trickle alone would take minutes
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("s0: "), std::string::npos) << errors_[0];
+  EXPECT_NE(errors_[0].find("no complete answer within 4 s"), std::string::npos) << errors_[0];
+  EXPECT_EQ(Engine("s1").HitCount, 30);
+}
+
+TEST_F(DriverTest, CapturedValuesReachTheSiteAsItsPageHeldThem) {
+  // Reserved characters of a query in a hidden value: the site must read back exactly this.
+  const std::string values[] = {"a b+c&d=e/f", "x%41?y;z#1", "plain"};
+  for (const std::string &value : values) {
+    SCOPED_TRACE(value);
+    auto sites = Sites(1);
+    sites[0].presearch = true;
+    sites[0].sessionValue = value;
+    errors_.clear();
+    Start(sites);
+    ASSERT_TRUE(Search());
+    EXPECT_TRUE(errors_.empty()) << errors_[0];  // a wrong value is answered with 403
+    EXPECT_EQ(Engine("s0").HitCount, 30);        // the next pages send it right as well
+    sim_->stop();
+    list_.reset();
+  }
+}
+
 TEST_F(DriverTest, PostAndRedirectSitesAnswer) {
   auto sites = Sites(2);
   sites[0].post = true;
@@ -275,6 +309,21 @@ TEST_F(DriverTest, FailuresEndTheirEngineWithAReadableMessage) {
   EXPECT_EQ(errors_[1], "s1: Couldn't connect to server");
   EXPECT_EQ(errors_[2], "s2: Timeout was reached");
   EXPECT_EQ(Engine("s3").HitCount, 30);
+}
+
+// Places count on over the pages of a site's answer: the 25 pages both sites
+// return in the same order score 2/1, 2/2, ... 2/25, the second page's hits
+// included.
+TEST_F(DriverTest, EveryHitCarriesItsPlaceInTheSitesAnswer) {
+  auto sites = Sites(2, 0, 25);
+  for (auto &site : sites) site.overlapPercent = 100;
+  Start(sites);
+  ASSERT_TRUE(Search());
+  ASSERT_EQ(Results().Count(), 25);
+  for (int i = 0; i < Results().Count(); ++i) {
+    EXPECT_EQ(Results().Items(i)->Engines.size(), 2u) << i;
+    EXPECT_NEAR(Results().Items(i)->Score, 2.0 / (i + 1), 1e-12) << i;
+  }
 }
 
 }  // namespace

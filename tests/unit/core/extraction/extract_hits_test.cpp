@@ -47,11 +47,19 @@ TEST_F(ExtractTest, SpecsAndPagesTable) {
        "-1=<TD?><a href=\"%URL%\">%TITLE%</A>",
        "<td ><a href=\"http://h/1\">One</a><tdx><a href=\"http://h/2\">Two</a>",
        {{"http://h/1", "One"}, {"http://h/2", "Two"}}},
-      // HTTPURL adds the scheme unless the value has one in any case.
+      // HTTPURL adds "http://" only to an address without a scheme.
       {"httpurl",
        "-1=<u>%HTTPURL%</u>",
-       "<u>www.h/a</u><u>HTTP://h/b</u>",
-       {{"http://www.h/a", "http://www.h/a"}, {"HTTP://h/b", "HTTP://h/b"}}},
+       "<u>www.h/a</u><u>HTTP://h/b</u><u>https://h/c</u><u>ftp://h/d</u><u>h:8080/e</u>",
+       {{"http://www.h/a", "http://www.h/a"},
+        {"HTTP://h/b", "HTTP://h/b"},
+        {"https://h/c", "https://h/c"},
+        {"ftp://h/d", "ftp://h/d"},
+        {"http://h:8080/e", "http://h:8080/e"}}},
+      {"httptopurl keeps a secure address",
+       "-1=<u>%HTTPTOPURL%</u>",
+       "<u>https://h/top</u>",
+       {{"https://h/top", "https://h/top"}}},
       // A title without a URL field makes no hit on an engine that lists links.
       {"title only", "-1=<t>%TITLE%</t>", "<t>lonely</t>", {}},
       // Sub-rule: the field's value is read again with the line named like it.
@@ -73,10 +81,10 @@ TEST_F(ExtractTest, SpecsAndPagesTable) {
   }
 }
 
-TEST_F(ExtractTest, FirstCountWinsAndKeepsEveryDigit) {
+TEST_F(ExtractTest, FirstCountWinsAndReadsTheLastNumberOfItsField) {
   TEngine &e = Site("-1=<p>%COUNT%</p>");
   Read(e, "<p>Results 1-10 of about 1,234</p><p>99</p>");
-  EXPECT_EQ(e.TotalCount, 1101234);
+  EXPECT_EQ(e.TotalCount, 1234);
 }
 
 TEST(RelevanceEstimate, FallsAsTheSiteHitsAccumulate) {
@@ -122,7 +130,9 @@ TEST_F(ExtractTest, CapturedNamesAndValuesFeedTheNextRequests) {
   for (auto &input : e.Inputs) input->CurrentName = input->Name;
   e.PageText = "<form><input name=\"sid\" value=\"a b&c\"></form>";
   ReadPresearchPage(*list_, e);
-  EXPECT_EQ(e.Inputs[0]->CurrentValue, "a+b%26c") << "a captured value is query-encoded";
+  // Kept as the page held it; the request that sends it encodes it once.
+  EXPECT_EQ(e.Inputs[0]->CurrentValue, "a b&c");
+  EXPECT_TRUE(e.Inputs[0]->CurrentValueCaptured);
   // A "&" field renames the input instead.
   auto &out = *e.Outputs[1];
   ExtractHits(*list_, e, out, "<n>abc</n>", "<n>%&sid%</n>");

@@ -271,5 +271,25 @@ TEST(Digits, OnlyDigitsAndFirstRun) {
   EXPECT_EQ(FirstDigitRun("none"), "");
 }
 
+TEST(Digits, LastNumberWithThousandsSeparators) {
+  const struct {
+    const char *text, *digits;
+  } cases[] = {
+      {"Results 1-10 of about 1,234", "1234"},
+      {"About 1.234.567 results", "1234567"},
+      {"12 345 hits", "12345"},
+      {"12\xC2\xA0"
+       "345 Treffer",
+       "12345"},  // no-break space
+      {"page 3 of 7", "7"},
+      {"1,234,", "1234"},             // a separator at the end is not part of it
+      {"of 5, 1,234 found", "1234"},  // ", " ends the number before it
+      {"42", "42"},
+      {"no number", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LastNumberDigits(c.text), c.digits) << c.text;
+}
+
 }  // namespace
 }  // namespace trawler::text

@@ -10,6 +10,20 @@
 namespace trawler::text {
 namespace {
 
+TEST(HasUrlScheme, SchemeWithSlashesOrAKnownSchemeWithout) {
+  const struct {
+    const char* url;
+    bool scheme;
+  } cases[] = {
+      {"http://h/a", true},    {"HTTPS://h/a", true}, {"ftp://h/a", true},
+      {"svn+ssh://h/r", true}, {"mailto:a@h", true},  {"javascript:go()", true},
+      {"www.h/a", false},      {"h:8080/a", false},   {"localhost:80", false},
+      {"/path/only", false},   {"://h", false},       {"", false},
+      {"1http://h", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasUrlScheme(c.url), c.scheme) << c.url;
+}
+
 TEST(UrlScheme, TakesShortSchemesAndMailLinks) {
   struct Case {
     const char* url;
