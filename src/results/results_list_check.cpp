@@ -29,13 +29,18 @@ void tResultsList::ApplyCheckResult(const tBotResult& result, bool deleteBad) {
   target->Size = result.Size;
   target->Server = result.Server;
 
-  if (deleteBad && (code == 404 || code == 503)) {
+  // Only an answer that says the page is gone frees it; "try later" (429, 5xx) says
+  // nothing about the page.
+  const bool gone = code == 404 || code == 410;
+  const bool tryLater = code == 429 || code >= 500;
+  if (deleteBad && gone) {
     FreeResult(target);
     return;
   }
   // The check state is set directly: a check is no edit of the result set,
-  // so Saved stays as it was.
-  if (answered) target->CheckState = code < 400 ? csGood : csBad;
+  // so Saved stays as it was. A scheme that is not checked (code 0) and an answer that asks
+  // to come back later leave the result unchecked, with the reason shown.
+  if (answered && code != 0 && !tryLater) target->CheckState = code < 400 ? csGood : csBad;
   target->RefreshRow();
 }
 

@@ -36,10 +36,19 @@ TEST_F(ApplyCheckResult, SetsStateByCodeAndDeletesGonePagesOnRequest) {
     bool kept;
     int state;
   } cases[] = {
-      {"200", false, true, csGood},  {"302", true, true, csGood}, {"404", false, true, csBad},
-      {"404", true, false, 0},       {"503", true, false, 0},     {"500", true, true, csBad},
-      {"403", false, true, csBad},   {"0", true, true, csGood},  // scheme not checked
-      {"", true, true, csUnchecked},                             // no answer
+      {"200", false, true, csGood},
+      {"302", true, true, csGood},
+      {"404", false, true, csBad},
+      {"404", true, false, 0},  // gone: freed on request
+      {"410", true, false, 0},
+      {"403", false, true, csBad},
+      {"403", true, true, csBad},
+      // "Try later" frees nothing and says nothing about the page.
+      {"503", true, true, csUnchecked},
+      {"500", true, true, csUnchecked},
+      {"429", true, true, csUnchecked},
+      {"0", true, true, csUnchecked},  // a scheme that is not checked (ftp, mailto, ...)
+      {"", true, true, csUnchecked},   // no answer
   };
   for (const Case& c : cases) {
     tResultsList fresh;

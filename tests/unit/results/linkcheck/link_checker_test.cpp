@@ -127,6 +127,47 @@ TEST_F(LinkChecker, ChecksSimulatorPagesAndAppliesTheOutcome) {
   EXPECT_EQ(found->Location, "");
 }
 
+TEST_F(LinkChecker, OnlyGonePagesAreFreedAndTryLaterKeepsTheResultUnchecked) {
+  const struct {
+    int status;
+    const char* reason;
+    bool kept;
+    int state;
+  } cases[] = {
+      {503, "Service Unavailable", true, csUnchecked},
+      {429, "Too Many Requests", true, csUnchecked},
+      {500, "Internal Server Error", true, csUnchecked},
+      {410, "Gone", false, 0},
+      {404, "Not Found", false, 0},
+      {403, "Forbidden", true, csBad},
+  };
+  for (const auto& c : cases) {
+    const std::string path = "/status" + std::to_string(c.status);
+    server.Handle(path, [c](const ScriptedHttpServer::Request&, Connection& connection) {
+      connection.SendResponse(c.status, c.reason, {}, "");
+    });
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(server.Port()) + "/status" + std::to_string(c.status);
+    tResultsList list;
+    tHit hit;
+    hit.Url = url;
+    hit.Title = "t";
+    hit.Engine = "e";
+    hit.CheckState = csUnchecked;
+    list.AddHit(hit, false);
+    bots.OnResult = [&](const tBotResult& r) { list.ApplyCheckResult(r, true); };
+    ASSERT_TRUE(bots.Enqueue(url));
+    ASSERT_TRUE(CheckAll());
+    ASSERT_EQ(list.Count(), c.kept ? 1 : 0);
+    if (!c.kept) continue;
+    EXPECT_EQ(list.Items(0)->CheckState, c.state);
+    EXPECT_EQ(list.Items(0)->Code, c.status);
+  }
+}
+
 TEST_F(LinkChecker, AsksHttpsServersAndAnswersOtherSchemesAtOnce) {
   ClosingListener listener;
   ASSERT_NE(listener.Port(), 0);
