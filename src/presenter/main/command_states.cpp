@@ -10,7 +10,8 @@ CommandStates StatesFor(const CommandInputs &in) {
   s.Stop = running;
   s.Pause = running;
   s.PauseChecked = in.State == SearchState::Paused;
-  s.Refresh = idle && in.SiteListLoaded && !in.SearchInRetrievedOn && !in.Loading;
+  s.Refresh =
+      idle && in.SiteListLoaded && in.HasSearchToRepeat && !in.SearchInRetrievedOn && !in.Loading;
   s.Reset = idle && !in.Loading;
   s.SearchInRetrieved =
       (in.State != SearchState::Searching) && (in.SearchInRetrievedOn || in.ViewHasRows);

@@ -11,6 +11,8 @@ struct CommandInputs {
   bool SearchInRetrievedOn = false;
   bool ViewHasRows = false;
   bool Loading = false;  // a result set is being loaded
+  // A search has ended or a result set was loaded: there is a search to repeat.
+  bool HasSearchToRepeat = false;
 };
 
 struct CommandStates {

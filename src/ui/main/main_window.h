@@ -247,6 +247,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   bool FLoading = false;
   bool FSiteListPending = false;
   bool FSiteListLoaded = false;
+  bool FHasSearchToRepeat = false;  // a search ended or a result set was loaded
   bool FShown = false;
   bool FDestroyed = false;
   std::string FVersion;

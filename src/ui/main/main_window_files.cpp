@@ -188,6 +188,7 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     uprl->SaveItem(item);
   }
   FLoading = false;
+  if (loaded) FHasSearchToRepeat = true;
   UpdateSearchActions();
 }
 

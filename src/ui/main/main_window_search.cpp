@@ -49,6 +49,7 @@ void TfrmMain::UpdateSearchActions() {
   in.SearchInRetrievedOn = FAct.s1->isChecked();
   in.ViewHasRows = FView && FView->RowCount() > 0;
   in.Loading = FLoading;
+  in.HasSearchToRepeat = FHasSearchToRepeat;
   const presenter::CommandStates s = presenter::StatesFor(in);
   FAct.aSearch->setEnabled(s.Search);
   FAct.aPackSearch->setEnabled(s.Search);
@@ -350,6 +351,7 @@ void TfrmMain::SearchDone() {
     return;
   }
   FState = presenter::SearchState::Idle;
+  FHasSearchToRepeat = true;
   UpdateSearchActions();
   RepaintStatusBar();
   const std::string line =

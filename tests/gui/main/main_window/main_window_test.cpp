@@ -165,6 +165,7 @@ class MainWindowTest : public QObject {
     QVERIFY(FWindow->Actions().aSearch->isEnabled());
     QVERIFY(!FWindow->Actions().aStop->isEnabled());
     QVERIFY(!FWindow->Actions().aPause->isEnabled());
+    QVERIFY(!FWindow->Actions().aRefresh->isEnabled());  // nothing to repeat yet
     QCOMPARE(Child<QTableView>("lvExt")->objectName(), QStringLiteral("lvExt"));
     QCOMPARE(FWindow->Actions().aSearch->property("tag").toInt(), 142);
     QCOMPARE(FWindow->Actions().aSearch->text(), QStringLiteral("Search"));

@@ -82,6 +82,7 @@ TEST(CommandStates, Table) {
     in.SiteListLoaded = true;
     in.SearchInRetrievedOn = c.inRetrieved;
     in.ViewHasRows = c.rows;
+    in.HasSearchToRepeat = true;
     const CommandStates s = StatesFor(in);
     SCOPED_TRACE(static_cast<int>(c.state));
     EXPECT_EQ(s.Search, c.search);
@@ -96,6 +97,11 @@ TEST(CommandStates, Table) {
   CommandInputs before;  // no site list yet: nothing to search with
   EXPECT_FALSE(StatesFor(before).Search);
   EXPECT_FALSE(StatesFor(before).Refresh);
+  // Before any search has ended and without a loaded result set there is nothing to repeat.
+  CommandInputs fresh;
+  fresh.SiteListLoaded = true;
+  EXPECT_TRUE(StatesFor(fresh).Search);
+  EXPECT_FALSE(StatesFor(fresh).Refresh);
 }
 
 TEST(EngineMenu, EnabledAndCheckedByPicture) {
