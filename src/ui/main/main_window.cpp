@@ -299,6 +299,7 @@ void TfrmMain::ChangeLanguage() {
   RefreshCategoryNames();
   const int match = ui->cbxMatchMode->currentIndex();
   ApplyTexts();
+  FView->ApplyTexts();
   if (match >= 0) ui->cbxMatchMode->setCurrentIndex(match);
   if (QAction *translit = FView->Actions().miRL)
     translit->setChecked(text::SameTextIgnoreCase(FSettings.LanguageEncoding, "TRANSLIT"));

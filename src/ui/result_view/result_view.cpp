@@ -27,6 +27,8 @@
 
 namespace trawler::ui {
 
+void ResultView::ApplyTexts() { FModel->SetHeaderTexts(FHost.Lang()); }
+
 ResultView::ResultView(ResultViewHost& host, QTableView* lvExt, QTextBrowser* hl, QWidget* window)
     : QObject(window),
       FHost(host),

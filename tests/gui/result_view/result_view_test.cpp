@@ -31,6 +31,7 @@
 #include "testlib/scratch_store.h"
 #include "ui/platform/qt_event_loop.h"
 #include "ui/result_view/result_view.h"
+#include "support/lang/default_texts.h"
 #include "ui/result_view/result_view_host.h"
 #include "ui/result_view/safe_html_view.h"
 #include "ui/result_view/url_mime.h"
@@ -225,6 +226,21 @@ class ResultViewTest : public QObject {
   void blackListSubmenusOfferParentsHostAndMasks() {
     host->settings.DeleteAfterBlack = false;
     Add({{"Page", "h://w.a.lan/d/p.html"}, {"Other", "h://b.lan/x"}, {"Sibling", "h://z.a.lan/q"}});
+  void columnHeadersFollowTheLanguagePack() {
+    QCOMPARE(lvExt->model()->headerData(ui::rcTitle, Qt::Horizontal).toString(),
+             QString("Title"));
+    lang::tALanglist& texts = host->Lang();
+    std::vector<std::string> lines = texts.DefaultInterface.Lines();
+    for (std::string& line : lines)
+      if (line.rfind("129=", 0) == 0) line = "129=Titel";
+    texts.DefaultInterface.Assign(lines);
+    view->ApplyTexts();
+    QCOMPARE(lvExt->model()->headerData(ui::rcTitle, Qt::Horizontal).toString(),
+             QString("Titel"));
+    texts.DefaultInterface.Assign(lang::DefaultInterfaceLines());
+    view->ApplyTexts();
+  }
+
     Select(0);
     OpenItemMenu();
     const QStringList expected = {"&0 h://w.a.lan/d/p.html",
