@@ -59,18 +59,6 @@ void Page(QPainter& p, QColor fill) {
   p.drawPath(path);
 }
 
-void Badge(QPainter& p, const QRectF& r, QColor fill, const QString& text) {
-  p.setPen(QPen(fill.darker(150), 1));
-  p.setBrush(fill);
-  p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 3, 3);
-  QFont font = p.font();
-  font.setPixelSize(text.size() > 2 ? 6 : 8);
-  font.setBold(true);
-  p.setFont(font);
-  p.setPen(Qt::white);
-  p.drawText(r, Qt::AlignCenter, text);
-}
-
 void Hourglass(QPainter& p, QColor colour) {
   p.setPen(QPen(colour.darker(160), 1));
   p.setBrush(colour);
@@ -194,6 +182,16 @@ QIcon MakeTool(int index) {
         p.drawLine(QPointF(2, 3), QPointF(14, 3));
         p.drawLine(QPointF(6.5, 1.5), QPointF(9.5, 1.5));
       });
+    case 160:  // properties: a page with an information mark
+      return Draw([](QPainter& p, const QRectF&) {
+        Page(p, Qt::white);
+        p.setPen(QPen(QColor(150, 150, 150), 1));
+        for (double y : {4.5, 6.5}) p.drawLine(QPointF(5, y), QPointF(9, y));
+        Disc(p, QRectF(6, 6, 10, 10), QColor(50, 120, 210));
+        p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawPoint(QPointF(11, 8.6));
+        p.drawLine(QPointF(11, 10.4), QPointF(11, 13.2));
+      });
     case 34:
       return Draw([](QPainter& p, const QRectF&) {
         Page(p, Qt::white);
@@ -201,10 +199,8 @@ QIcon MakeTool(int index) {
         for (double y : {6.5, 9.0, 11.5}) p.drawLine(QPointF(5, y), QPointF(11, y));
       });
     default:
-      if (index < 0) return {};
-      return Draw([index](QPainter& p, const QRectF& r) {
-        Badge(p, r, QColor(110, 120, 140), QString::number(index));
-      });
+      // No made-up picture: a command without one of its own shows its text only.
+      return {};
   }
 }
 

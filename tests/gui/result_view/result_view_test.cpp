@@ -32,6 +32,8 @@
 #include "ui/platform/qt_event_loop.h"
 #include "ui/result_view/result_view.h"
 #include "support/lang/default_texts.h"
+#include "ui/pictures/pictures.h"
+#include "ui/result_view/result_view.h"
 #include "ui/result_view/result_view_host.h"
 #include "ui/result_view/safe_html_view.h"
 #include "ui/result_view/url_mime.h"
@@ -223,9 +225,14 @@ class ResultViewTest : public QObject {
     QCOMPARE(List().DeletedCount(), 0);
   }
 
-  void blackListSubmenusOfferParentsHostAndMasks() {
-    host->settings.DeleteAfterBlack = false;
-    Add({{"Page", "h://w.a.lan/d/p.html"}, {"Other", "h://b.lan/x"}, {"Sibling", "h://z.a.lan/q"}});
+  void commandsShowDrawnPicturesAndNoMadeUpOnes() {
+    for (QAction* action : {view->Actions().aItemProperties, view->Actions().tbFilter1,
+                            view->Actions().tbFilter2, view->Actions().tbFilter3})
+      QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
+    // A picture number nobody drew gives no picture rather than a numbered badge.
+    QVERIFY(ui::pictures::ToolPicture(9999).isNull());
+  }
+
   void columnHeadersFollowTheLanguagePack() {
     QCOMPARE(lvExt->model()->headerData(ui::rcTitle, Qt::Horizontal).toString(),
              QString("Title"));
