@@ -30,7 +30,6 @@
 #include "support/settings/defaults_list.h"
 #include "testlib/scratch_store.h"
 #include "ui/platform/qt_event_loop.h"
-#include "ui/result_view/result_view.h"
 #include "support/lang/default_texts.h"
 #include "ui/pictures/pictures.h"
 #include "ui/result_view/result_view.h"
@@ -248,6 +247,9 @@ class ResultViewTest : public QObject {
     view->ApplyTexts();
   }
 
+  void blackListSubmenusOfferParentsHostAndMasks() {
+    host->settings.DeleteAfterBlack = false;
+    Add({{"Page", "h://w.a.lan/d/p.html"}, {"Other", "h://b.lan/x"}, {"Sibling", "h://z.a.lan/q"}});
     Select(0);
     OpenItemMenu();
     const QStringList expected = {"&0 h://w.a.lan/d/p.html",
