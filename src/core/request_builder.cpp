@@ -330,10 +330,10 @@ void TEngineList::BuildSearchRequest(TEngine &engine) {
   for (const auto &inputPtr : engine.Inputs) {
     TEngineInput &input = *inputPtr;
     std::string value = RoleValue(*this, engine, input);
-    if (text::TrimBlanks(value).empty()) value = input.Default;
     // A value captured from a page goes back as the page held it, its "%" signs included.
     if (input.InputType == tInputType::None && input.CurrentValueCaptured)
       text::ReplaceAll(value, "%", "%25", false);
+    if (text::TrimBlanks(value).empty()) value = input.Default;
     if (input.InputType == tInputType::PageNum) input.CurrentValue = value;
     if (!input.Prefix.empty()) value = WithKeywords(input.Prefix, SearchWord) + value;
     if (!input.Suffix.empty()) value += WithKeywords(input.Suffix, SearchWord);
@@ -403,12 +403,12 @@ bool TEngineList::BuildNextPageRequest(TEngine &engine) {
     TEngineInput &input = *inputPtr;
     if (!SentWithNext(input) || !ExistsTest(input, code)) continue;
     std::string value = input.CurrentValue;
-    if (input.InputType == tInputType::PageNum) {
     // A value captured from the last page is encoded here, once.
     if (input.CurrentValueCaptured) {
       text::ReplaceAll(value, "%", "%25", false);
       value = EncodeRequestValue(value, engine.Charset, engine.NoEncode);
     }
+    if (input.InputType == tInputType::PageNum) {
       const int next = NextPageNumber(text::IntOfText(input.CurrentValue, 0), input.Koeff);
       input.CurrentValue = std::to_string(next);
       value = input.Prefix + input.CurrentValue + input.Suffix;

@@ -75,9 +75,9 @@ class ResultView : public QObject {
   void UpdateItemActions();
   // Font size, tips, grid lines, drawing of new results.
   void ApplySettings();
-  // The Properties tab became active (true) or another tab did (false).
   // The view's own texts (the column headers) from the language pack, after it changed.
   void ApplyTexts();
+  // The Properties tab became active (true) or another tab did (false).
   void PropertiesTabActivated(bool active);
   int RowCount() const;
 
