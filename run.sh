@@ -18,6 +18,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   nginx-light tinyproxy
   qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev fonts-dejavu-core
+  # the Debian package and its checks
+  help2man file dpkg-dev lintian desktop-file-utils appstream libxml2-utils shared-mime-info
+  man-db
 )
 
 install_missing() {

@@ -10,6 +10,7 @@
 #include "app/demo_sites.h"
 #include "app/desktop/program_options.h"
 #include "platform/paths.h"
+#include "platform/program_info.h"
 #include "platform/registry.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
@@ -30,9 +31,21 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "trawler: %s\n", options.Error.c_str());
     return 2;
   }
+  // Answered before the application object exists, so they need no display.
+  if (options.Help) {
+    std::fputs(app::ProgramHelpText(), stdout);
+    return 0;
+  }
+  if (options.Version) {
+    std::printf("trawler %s\n", platform::ProgramVersion());
+    return 0;
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("trawlr"));
+  // The desktop entry's name: Wayland compositors and task bars find the window's icon and
+  // entry through it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("trawler"));
   QApplication::setQuitOnLastWindowClosed(true);
 
   // One running copy when the settings say so (read straight from the store, and only when

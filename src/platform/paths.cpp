@@ -120,8 +120,18 @@ ProgramDirectories ProgramDirectory() {
 #else
   const fs::path source;
 #endif
-  return ResolveProgramDirectories(ExecutableDirectory(), source, "/usr/share/trawler",
+  const fs::path executable = ExecutableDirectory();
+  return ResolveProgramDirectories(executable, source, InstalledDataDirectory(executable),
                                    DataDirectory());
+}
+
+fs::path InstalledDataDirectory(const fs::path &executableDir) {
+  const fs::path dir = executableDir.lexically_normal();
+  // "/usr/bin/" normalises to "/usr/bin/" with an empty last part.
+  const fs::path bin = dir.has_filename() ? dir : dir.parent_path();
+  if (bin.is_absolute() && bin.filename() == "bin" && bin.parent_path() != bin.root_path())
+    return bin.parent_path() / "share" / "trawler";
+  return "/usr/share/trawler";
 }
 
 fs::path FindProgramFile(const ProgramDirectories &dirs, const fs::path &relative) {

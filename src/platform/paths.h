@@ -38,9 +38,15 @@ struct ProgramDirectories {
 // The rule: the executable's folder when it holds sites/ (a portable copy);
 // a build tree (the executable sits below a CMakeCache.txt) uses the source
 // folder it was built from when that holds sites/; otherwise the installed
-// folder /usr/share/trawler for reading, with DataDirectory() as a writable
-// overlay searched first.
+// folder (InstalledDataDirectory) for reading, with DataDirectory() as a
+// writable overlay searched first.
 ProgramDirectories ProgramDirectory();
+
+// The read-only data of an installed copy: <prefix>/share/trawler for an
+// executable in <prefix>/bin (so /usr/bin/trawler reads /usr/share/trawler, and
+// a copy installed or unpacked below another prefix reads its own data, never
+// another copy's); /usr/share/trawler for an executable anywhere else.
+std::filesystem::path InstalledDataDirectory(const std::filesystem::path &executableDir);
 
 // The same rule with every input given, so it can be checked.
 ProgramDirectories ResolveProgramDirectories(const std::filesystem::path &executableDir,

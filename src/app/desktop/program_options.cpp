@@ -15,6 +15,14 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       }
       target = args[++i];
     };
+    if (arg == "--help" || arg == "-h") {
+      options.Help = true;
+      return options;
+    }
+    if (arg == "--version") {
+      options.Version = true;
+      return options;
+    }
     if (arg == "--demo")
       options.Demo = true;
     else if (arg == "--profile")
@@ -38,6 +46,26 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       options.ScreenshotTab != "properties")
     options.Error = "--screenshot-tab takes search, engines or properties";
   return options;
+}
+
+const char *ProgramHelpText() {
+  return "Usage: trawler [OPTIONS] [FILE]\n"
+         "\n"
+         "Trawler sends one query to many search sites at once and merges the hits into\n"
+         "one list in which every page appears once, with the sites that found it.\n"
+         "FILE is a saved result set (.twf, or an old .twr file) to open at start.\n"
+         "\n"
+         "Options:\n"
+         "  --demo                 search simulated sites on 127.0.0.1 (works offline)\n"
+         "  --profile DIR          where the settings store lives (default: ~/.config/trawler;\n"
+         "                         also from the environment variable TRAWLER_PROFILE)\n"
+         "  --sites DIR            site description files (default: the program's sites folder)\n"
+         "  --screenshot FILE      run a search, save a picture of the window to FILE and quit\n"
+         "  --screenshot-tab search|engines|properties\n"
+         "                         the page shown in the picture\n"
+         "  --query TEXT           the query of the --screenshot search (default: trawler)\n"
+         "  --help                 print this text and end\n"
+         "  --version              print the program's version and end\n";
 }
 
 }  // namespace trawler::app

@@ -9,6 +9,7 @@
 //   --screenshot-tab T the page shown in the picture: "search", "engines" (default: the
 //                      page the search leaves in front) or "properties"
 //   --query TEXT       the query of the screenshot search
+//   --help, --version  print the usage or the version and end, before any window opens
 // Any other argument that does not start with "--" names a result-set file to open.
 
 #include <optional>
@@ -25,6 +26,8 @@ struct ProgramOptions {
   std::string ScreenshotTab;
   std::string Query = "trawler";
   std::vector<std::string> Files;
+  bool Help = false;
+  bool Version = false;
   std::string Error;  // a bad command line; empty when it is good
 };
 
@@ -32,5 +35,8 @@ struct ProgramOptions {
 // nothing), which --profile overrides.
 ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
                                    const std::optional<std::string> &profileFromEnvironment);
+
+// The text of --help; the manual page is made from it.
+const char *ProgramHelpText();
 
 }  // namespace trawler::app

@@ -27,5 +27,34 @@ TEST(ProgramOptions, BadCommandLines) {
     EXPECT_FALSE(ParseProgramOptions(args, std::nullopt).Error.empty()) << args[0];
 }
 
+TEST(ProgramOptions, HelpAndVersionAnswerAtOnce) {
+  const struct {
+    std::vector<std::string> Args;
+    bool Help, Version;
+  } cases[] = {
+      {{"--help"}, true, false},
+      {{"-h"}, true, false},
+      {{"--version"}, false, true},
+      {{"--demo", "--version"}, false, true},
+      // What follows is not read, so a bad rest does not hide the answer.
+      {{"--version", "--bogus"}, false, true},
+      {{"--help", "--profile"}, true, false},
+      {{"set.twf"}, false, false},
+  };
+  for (const auto &c : cases) {
+    const ProgramOptions o = ParseProgramOptions(c.Args, std::nullopt);
+    EXPECT_TRUE(o.Error.empty()) << c.Args[0] << ": " << o.Error;
+    EXPECT_EQ(o.Help, c.Help) << c.Args[0];
+    EXPECT_EQ(o.Version, c.Version) << c.Args[0];
+  }
+}
+
+TEST(ProgramOptions, HelpNamesEveryOption) {
+  const std::string help = ProgramHelpText();
+  for (const char *option : {"--demo", "--profile", "--sites", "--screenshot ", "--screenshot-tab",
+                             "--query", "--help", "--version", "TRAWLER_PROFILE"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
 }  // namespace
 }  // namespace trawler::app

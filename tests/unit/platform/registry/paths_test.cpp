@@ -103,6 +103,26 @@ TEST(Paths, ProgramDirectoryRule) {
   EXPECT_EQ(FindProgramFile(installedDirs, "sites/new.sdf"), data / "sites/new.sdf");
 }
 
+TEST(Paths, InstalledDataBelongsToTheExecutablesPrefix) {
+  const struct {
+    const char *Exe, *Expected;
+  } cases[] = {
+      {"/usr/bin", "/usr/share/trawler"},
+      {"/usr/bin/", "/usr/share/trawler"},
+      {"/usr/local/bin", "/usr/local/share/trawler"},
+      {"/tmp/root/usr/bin", "/tmp/root/usr/share/trawler"},  // a package unpacked elsewhere
+      {"/opt/trawler/../tools/bin", "/opt/tools/share/trawler"},
+      // Not in a bin folder of a prefix: the system's copy.
+      {"/bin", "/usr/share/trawler"},
+      {"/opt/trawler", "/usr/share/trawler"},
+      {"/opt/binaries", "/usr/share/trawler"},
+      {"bin", "/usr/share/trawler"},
+      {"", "/usr/share/trawler"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(InstalledDataDirectory(c.Exe), fs::path(c.Expected)) << c.Exe;
+}
+
 TEST(Paths, TheTempFolderGoesAwayWithTheProcess) {
   const fs::path ours = TempDirectory();
   int report[2];
