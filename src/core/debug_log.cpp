@@ -6,6 +6,7 @@
 
 #include "core/engine_list.h"
 #include "support/text/dates.h"
+#include "support/text/html_escape.h"
 
 namespace trawler::core {
 
@@ -19,21 +20,29 @@ void Append(const TEngine &engine, const std::string &text) {
 
 std::string NowText() { return text::FormatLocaleDateTime(text::Now()); }
 
+// Page text goes into the log's HTML as text, never as markup.
+std::string Esc(const std::string &text) { return text::EscapeHtmlText(text); }
+
+// A part of a file name made of safe characters only: letters, digits, "-", "." and "_"
+// ("..", a leading dot and path separators cannot appear), at most 60 bytes.
+std::string SafeNamePart(const std::string &text) {
+  std::string part;
+  for (char c : text) {
+    if (part.size() >= 60) break;
+    const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_' || (c == '.' && !part.empty() && part.back() != '.');
+    part += safe ? c : '_';
+  }
+  return part;
+}
+
 }  // namespace
 
 std::string DebugLogFileName(const std::string &engineKey, const std::string &category,
                              text::TDateTime date) {
-  std::string name = engineKey;
-  for (char &c : name)
-    if (c == '\\' || c == '/' || c == ':' || c == '*' || c == '"' || c == '<' || c == '>' ||
-        c == '|')
-      c = '_';
-  std::string cat = category;
-  for (char &c : cat)
-    if (c == '\\' || c == '/') c = '_';
   const auto d = text::DecodeDateTime(date);
-  return name + "_" + cat + "_" + std::to_string(d.Year) + std::to_string(d.Month) +
-         std::to_string(d.Day) + ".htm";
+  return SafeNamePart(engineKey) + "_" + SafeNamePart(category) + "_" + std::to_string(d.Year) +
+         std::to_string(d.Month) + std::to_string(d.Day) + ".htm";
 }
 
 void StartDebugLog(TEngineList &list, TEngine &engine) {
@@ -51,21 +60,21 @@ void LogRequestRecord(TEngineList &list, TEngine &engine) {
   if (!list.Debug) return;
   const std::string address = engine.Http ? engine.Http->Url : std::string();
   if (engine.Stage == tStage::Presearch) {
-    Append(engine, "#Prepare stage <br>" + address + "\r\n");
+    Append(engine, "#Prepare stage <br>" + Esc(address) + "\r\n");
     return;
   }
-  std::string line = "URL: " + address + " <br>";
-  if (engine.CgiType == tHttpMethod::Post) line += "QueryString: " + engine.Query + " <br>";
+  std::string line = "URL: " + Esc(address) + " <br>";
+  if (engine.CgiType == tHttpMethod::Post) line += "QueryString: " + Esc(engine.Query) + " <br>";
   Append(engine, "#Search stage <br>\r\n" + line + "\r\nResults: <br>\r\n\r\n");
 }
 
 void LogResultRecord(TEngineList &list, TEngine &engine, const results::tHit &hit) {
   if (!list.Debug || !list.DebugNeedResult) return;
   std::string record = "Result #" + std::to_string(list.OverallResults) + " <br>\r\n";
-  record += "URL: " + hit.Url + " <br>\r\nCaption: " + hit.Title + " <br>\r\n";
+  record += "URL: " + Esc(hit.Url) + " <br>\r\nCaption: " + Esc(hit.Title) + " <br>\r\n";
   if (hit.Date > 0) record += "Date: " + text::FormatLocaleDateTime(hit.Date) + " <br>\r\n";
   if (hit.Relevance > 0) record += "Relevance: " + std::to_string(hit.Relevance) + " <br>\r\n";
-  record += hit.Description + " <br>\r\n";
+  record += Esc(hit.Description) + " <br>\r\n";
   Append(engine, record);
 }
 

@@ -47,6 +47,10 @@ void TSearchSession::ApplySettings() {
   list.ProxyUser = s.ProxyUser;
   list.ProxyPassword = s.ProxyPassword;
   list.ProxyOverride = s.OverrideProxy;
+  // Debug logs need a folder to go to.
+  list.Debug = s.Debug && !s.DebugDir.empty();
+  list.DebugNeedResult = s.DebugNeedResult;
+  list.DebugDir = s.DebugDir;
 }
 
 void TSearchSession::SelectCategory(const std::string &category) {

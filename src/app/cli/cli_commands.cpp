@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <map>
 
 #include "app/cli/cli_session.h"
@@ -129,6 +130,16 @@ int RunSearch(const CliOptions &options) {
   if (!options.proxyHost.empty()) {
     settings.ProxyHost = options.proxyHost;
     settings.ProxyPort = options.proxyPort;
+  }
+  if (!options.debugLogDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.debugLogDir, ec);
+    if (ec) {
+      Fail("cannot make the debug-log folder " + options.debugLogDir + ": " + ec.message());
+      return 1;
+    }
+    settings.Debug = settings.DebugNeedResult = true;
+    settings.DebugDir = options.debugLogDir;
   }
 
   EngineReports reports;

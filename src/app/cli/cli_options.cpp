@@ -111,6 +111,8 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       if (!number(o.connections, 1)) return r;
     } else if (a == "--timeout") {
       if (!number(o.timeout, 1)) return r;
+    } else if (a == "--debug-log") {
+      if (!value(o.debugLogDir)) return r;
     } else if (a == "--proxy") {
       if (!value(text)) return r;
       auto colon = text.rfind(':');
@@ -223,6 +225,7 @@ const char *HelpText() {
          "  --connections N        requests open at once\n"
          "  --timeout SECONDS      give up on a site that sends nothing for this long\n"
          "  --proxy HOST:PORT      send requests through this HTTP proxy\n"
+         "  --debug-log DIR        write one HTML log per site (requests and hits) into DIR\n"
          "  --format text|json|csv|html|twf   output format (twf needs -o)\n"
          "  -o FILE                write the results to FILE instead of standard output\n"
          "  --quiet                no progress display\n"

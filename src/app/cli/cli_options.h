@@ -28,6 +28,7 @@ struct CliOptions {
   std::optional<int> maxPerEngine, maxTotal, maxKbPerEngine, maxKbTotal, connections, timeout;
   std::string proxyHost;
   int proxyPort = 0;
+  std::string debugLogDir;  // empty: no debug logs
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
   std::string outputFile;  // empty: standard output

@@ -106,6 +106,9 @@ class tDefaultsList {
   bool NewItemsBold = false;
   bool DeleteBadLinks = false;
   bool ExactMode = false;
+  bool Debug = false;            // write a debug log per site and search...
+  bool DebugNeedResult = false;  // ...with every new result in it...
+  std::string DebugDir;          // ...into this folder
   std::int32_t NewItemsColor = 0;  // blue-green-red bytes
   // The last state of the search panel:
   std::string CurrentLanguage;

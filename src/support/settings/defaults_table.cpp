@@ -121,6 +121,11 @@ constexpr std::array kProgram{
     Flag("NewItemsBold", &L::NewItemsBold, true),
     Flag("DeleteBadLinks", &L::DeleteBadLinks, true),
     Flag("ExactMode", &L::ExactMode, false),
+    // The per-site debug logs of a search (one HTML file per site), for finding out why a
+    // site description reads nothing; off unless asked for.
+    Flag("Debug", &L::Debug, false),
+    Flag("DebugNeedResult", &L::DebugNeedResult, false),
+    Text("DebugDir", &L::DebugDir),
     Unread("ExactSearchMode", ValueKind::Boolean, 0),
     Number("NewItemsColor", &L::NewItemsColor, 16711680),
     Text("CurrentLanguage", &L::CurrentLanguage),

@@ -215,6 +215,20 @@ TEST_F(CliTest, UsageErrorsAndNothingToSearch) {
   }
 }
 
+TEST_F(CliTest, DebugLogWritesOneLogPerSiteIntoTheFolder) {
+  const fs::path logs = root_ / "logs" / "new";
+  const CliRun r = Cli({"--demo", "search", "fox", "--debug-log", logs.string(), "--quiet"}, false);
+  ASSERT_EQ(r.code, 0) << r.err;
+  int files = 0;
+  for (const auto &entry : fs::directory_iterator(logs)) {
+    ++files;
+    const std::string log = ReadFile(entry.path());
+    EXPECT_NE(log.find("#Search stage"), std::string::npos) << entry.path();
+    EXPECT_NE(log.find("#End Search"), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(files, 20);
+}
+
 TEST_F(CliTest, EverySiteFailingIsExitCodeThree) {
   auto sites = Sites(2);
   for (auto &s : sites) s.errorStatus = 500;

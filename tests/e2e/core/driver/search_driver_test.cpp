@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "core/debug_log.h"
 #include "driver_env.h"
 #include "sitesim/sim_pages.h"
+#include "support/text/dates.h"
 
 namespace trawler::core::testing {
 namespace {
@@ -223,6 +227,38 @@ TEST_F(DriverTest, ASiteThatTricklesFailsAfterItsWholeAnswerTimeAndTheOthersFini
   EXPECT_NE(errors_[0].find("s0: "), std::string::npos) << errors_[0];
   EXPECT_NE(errors_[0].find("no complete answer within 4 s"), std::string::npos) << errors_[0];
   EXPECT_EQ(Engine("s1").HitCount, 30);
+}
+
+TEST(DebugLogName, OnlySafeCharactersWhateverTheSiteKeyOrCategory) {
+  const text::TDateTime date = *text::TryEncodeDate(2026, 3, 4);
+  const struct {
+    const char *key, *category, *name;
+  } cases[] = {
+      {"sitesim:s0", "0", "sitesim_s0_0_202634.htm"},
+      {"x", "../../etc/passwd", "x__._.__etc_passwd_202634.htm"},  // no "..", no "/"
+      {"a/b\\c", "<i>\"q\"|*", "a_b_c__i__q____202634.htm"},
+      {".hidden", "..", "_hidden__._202634.htm"},  // never a leading dot
+  };
+  for (const auto &c : cases) EXPECT_EQ(DebugLogFileName(c.key, c.category, date), c.name);
+  EXPECT_LE(DebugLogFileName(std::string(500, 'k'), std::string(500, 'c'), date).size(), 140u);
+}
+
+TEST_F(DriverTest, DebugLogHoldsPageTextAsTextNeverAsMarkup) {
+  Start(Sites(1));
+  const std::filesystem::path logs = root_ / "logs";
+  std::filesystem::create_directories(logs);
+  list_->Debug = list_->DebugNeedResult = true;
+  list_->DebugDir = logs.string();
+  list_->SearchWord = "<script>alert(1)</script>";
+  ASSERT_TRUE(Search());
+  std::vector<std::filesystem::path> files;
+  for (const auto &entry : std::filesystem::directory_iterator(logs)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  std::ifstream in(files[0]);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("Result #"), std::string::npos);
+  EXPECT_NE(log.find("&lt;script&gt;"), std::string::npos);
+  EXPECT_EQ(log.find("<script>"), std::string::npos);
 }
 
 TEST_F(DriverTest, CapturedValuesReachTheSiteAsItsPageHeldThem) {

@@ -76,6 +76,16 @@ TEST_F(SearchSessionTest, SettingsReachTheEngineList) {
   EXPECT_EQ(list_->ProxyOverride, "*.local");
   EXPECT_EQ(list_->IdentifyAs, "Agent/1");
   EXPECT_EQ(list_->AddQuery, "http://stats.example/");
+  // Debug logs are written only into a folder that is named.
+  settings_.Debug = true;
+  session_->ApplySettings();
+  EXPECT_FALSE(list_->Debug);
+  settings_.DebugDir = "/tmp/logs";
+  settings_.DebugNeedResult = true;
+  session_->ApplySettings();
+  EXPECT_TRUE(list_->Debug);
+  EXPECT_TRUE(list_->DebugNeedResult);
+  EXPECT_EQ(list_->DebugDir, "/tmp/logs");
 }
 
 TEST_F(SearchSessionTest, ASearchRunsWithTheSettingsOfItsStartAndReportsItsEnd) {
