@@ -5,7 +5,7 @@
 //                 then the view painted once.
 //   Append        the rows added one at a time, as a search adds them.
 //   Sort/<col>    a first sort of freshly filled rows by one column, then a
-//                 paint.
+//                 paint (column 5 is the score).
 //   SortAgain/<col>  the same column sorted again in the other direction
 //                 (the rows keep their sort keys).
 //   Hide50k       every other result turned old and the view switched to new
@@ -14,7 +14,8 @@
 // peak_MB is the process's peak resident size (getrusage), the whole program
 // with 100,000 results, their rows and the view.
 //
-// Targets: fill under 1 s, a sort under 300 ms, under 400 MB.
+// Targets: fill under 1 s, a sort under 300 ms (by score under 50 ms), under
+// 400 MB.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -45,7 +46,8 @@ double PeakMegabytes() {
 }
 
 // Titles and addresses as search pages give them: a few words from a mixed
-// vocabulary, distinct pages on many hosts, ten engines.
+// vocabulary, distinct pages on many hosts, ten engines, places in the
+// engines' answers from 1 to 200 (so scores from 1/200 to 1 with many ties).
 std::unique_ptr<tResultsList> MakeList() {
   static const char* const words[] = {
       "Search",   "engine", "Results",  "page",    "news",  "Übersicht", "download", "free",
@@ -65,6 +67,7 @@ std::unique_ptr<tResultsList> MakeList() {
     hit.Engine = "engine" + std::to_string(random() % 10);
     hit.Date = 40000 + static_cast<double>(random() % 4000) + (random() % 24) / 24.0;
     hit.Relevance = 1 + static_cast<int>(random() % 100);
+    hit.Position = 1 + static_cast<int>(random() % 200);
     hit.Description = "A description of the page, as the site gives it.";
     list->AddHit(hit, false);
   }
@@ -138,7 +141,7 @@ void Sort(benchmark::State& state) {
 }
 BENCHMARK(Sort)
     ->ArgName("column")
-    ->DenseRange(trawler::ui::rcTitle, trawler::ui::rcRelevance)
+    ->DenseRange(trawler::ui::rcTitle, trawler::ui::rcScore)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

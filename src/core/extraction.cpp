@@ -380,6 +380,7 @@ void Extractor::MakeHit(HitFields &hit) {
   h.Url = AddressBytes(!hit.url.empty() ? hit.url : hit.topUrl, engine_.PageCodePage);
   h.Engine = TEngineList::EngineKey(engine_);
   h.CheckState = engine_.CheckIndex;
+  h.Position = ++engine_.HitsRead;
   h.Description = text::MakeValidUtf8(hit.description);
 
   if (hit.date == 0 && !engine_.DateFormat.empty()) {

@@ -302,6 +302,7 @@ void TEngineList::BuildSearchRequest(TEngine &engine) {
   engine.PageHits = 0;
   engine.NextPageUrl.clear();
   engine.HitCount = 0;
+  engine.HitsRead = 0;
 
   std::string base = CategoryUrl(engine, engine.Cgi1);
   if (base.empty()) base = engine.NextCgi;

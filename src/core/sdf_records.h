@@ -192,6 +192,9 @@ class TEngine {
   bool StatsPosted = false;
   int HitCount = 0;
   int PageHits = 0;
+  // Hits read from the site's result pages in this search, over all pages: the
+  // position of the next hit in the site's answer is one more.
+  int HitsRead = 0;
   int PageCount = 0;
   std::string NextPageUrl;
   std::string NextCgi;

@@ -1,5 +1,7 @@
 #include "results/export_json.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -69,6 +71,15 @@ class JsonObject {
   }
   void String(std::string_view name, std::string_view value) { AppendString(Key(name), value); }
   void Number(std::string_view name, long long value) { Key(name) += std::to_string(value); }
+  // Ten significant digits: sums of fractions come out as people expect
+  // ("4", not "4.000000000000001").
+  void Real(std::string_view name, double value) {
+    char buffer[64];
+    const auto done =
+        std::to_chars(buffer, buffer + sizeof buffer, std::isfinite(value) ? value : 0,
+                      std::chars_format::general, 10);
+    Key(name).append(buffer, done.ptr);
+  }
   void Bool(std::string_view name, bool value) { Key(name) += value ? "true" : "false"; }
   void Date(std::string_view name, text::TDateTime value) { AppendDate(Key(name), value); }
 
@@ -103,6 +114,7 @@ void AppendResult(std::string& out, const tResultsList& list, const tUrlResult& 
   engines += ']';
   o.Date("date", r.Date);
   o.Number("relevance", r.Relevance);
+  o.Real("score", r.Score);
   o.String("description", text::HtmlToText(r.Description));
   o.Number("check_state", r.CheckState);
   o.Bool("deleted", r.Deleted());

@@ -19,6 +19,10 @@ struct tHit {
   int Relevance = 0;         // 1 to 100
   int CheckState = 1;        // the engine's initial check state, normally "not checked"
   std::string Description;   // may hold HTML
+  // Where the hit stands in its engine's answer: 1 for the first hit of the
+  // first page, counting on across pages. 0 when not known; such a hit adds
+  // nothing to the result's score.
+  int Position = 0;
 };
 
 }  // namespace trawler::results

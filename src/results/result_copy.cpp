@@ -28,6 +28,7 @@ tUrlResult& CreateCopy(tResultsList& list, const tUrlResult& source) {
   copy.CheckState = source.CheckState;
   copy.Date = source.Date;
   copy.Relevance = source.Relevance;
+  copy.Score = source.Score;
   copy.Separate = source.Separate;
   copy.Server = source.Server;
   copy.Reason = source.Reason;

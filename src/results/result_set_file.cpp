@@ -75,6 +75,8 @@ void WriteResult(SetWriter& out, const tResultsList& list, const tUrlResult& r, 
   if (r.Date > 0) out.Line("<result_date>" + FormatFileDateTime(r.Date) + "</result_date>");
   if (r.IsNew()) out.Line("<result_new>true</result_new>");
   if (r.Relevance > 0) out.Line("<result_hit>" + std::to_string(r.Relevance) + "</result_hit>");
+  // Readers that do not know the score pass over the element.
+  if (r.Score > 0) out.Line("<result_score>" + FormatFileScore(r.Score) + "</result_score>");
   const std::string description = plain ? text::HtmlToText(r.Description) : r.Description;
   if (!description.empty()) out.Element("result_text", description);
   if (!r.Server.empty()) out.Element("result_server", r.Server);

@@ -186,6 +186,8 @@ void ReadResult(tResultsList& list, const Tree& tree, NodeId item, const TextDec
   auto value = [&] { return tree.Value(n); };
   if (field("result_deleted", "deleted")) r.SetDeleted(text::LowerText(value()) == "true");
   if (field("result_hit", "hit")) r.Relevance = text::IntOfText(value(), 0);
+  n = FindIn(tree, item, {"result_score"});
+  if (n != kNone) r.Score = ParseFileScore(value());
   if (field("result_text", "text")) r.Description = decode.Unescaped(value());
   if (field("result_server", "server")) r.Server = decode.Unescaped(value());
   if (field("result_content", "content")) r.ContentType = decode.Unescaped(value());

@@ -36,6 +36,20 @@ text::TDateTime ParseFileDateTime(std::string_view text) {
   return value;
 }
 
+std::string FormatFileScore(double score) {
+  if (!std::isfinite(score)) return "0";
+  char buffer[64];
+  const auto done = std::to_chars(buffer, buffer + sizeof buffer, score);
+  return std::string(buffer, done.ptr);
+}
+
+double ParseFileScore(std::string_view text) {
+  // Every engine adds at most 1; no list holds a billion engines.
+  constexpr double kMaxScore = 1e9;
+  const double value = ParseFileDateTime(text);
+  return value > 0 && value <= kMaxScore ? value : 0;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

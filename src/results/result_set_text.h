@@ -29,6 +29,13 @@ std::string FormatFileDateTime(text::TDateTime value);
 // (surrounding blanks allowed); 0 for a text that is not a number or not finite.
 text::TDateTime ParseFileDateTime(std::string_view text);
 
+// A result's score as written to files: the shortest text that reads back as
+// the same number, with "." as the decimal separator.
+std::string FormatFileScore(double score);
+// Reads a score written by FormatFileScore (or with ","); 0 for a text that is
+// not a number, or not a score a list can reach (negative, not finite, huge).
+double ParseFileScore(std::string_view text);
+
 // The lines of a text: CR LF, LF and CR each end a line; a final line break
 // does not start an empty line, and an empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -4,6 +4,8 @@
 
 #include "results/results_list.h"
 
+#include <algorithm>
+
 #include "results/results_list_scopes.h"
 #include "support/text/case_folding.h"
 #include "support/text/url.h"
@@ -133,6 +135,27 @@ void tResultsList::Clear() {
   ResultsChanged();
 }
 
+void tResultsList::Reorder(
+    const std::function<bool(const tUrlResult&, const tUrlResult&)>& before) {
+  std::stable_sort(FResults.begin(), FResults.end(),
+                   [&before](const std::unique_ptr<tUrlResult>& a,
+                             const std::unique_ptr<tUrlResult>& b) { return before(*a, *b); });
+  // The indexes take list order from the creation numbers: number the
+  // results anew so that "the first result in list order" stays true.
+  FSamePageIndex.Clear();
+  FAddressIndex.Clear();
+  FAddressIndexBuilt = false;
+  FSamePageIndex.Reserve(FResults.size());
+  FNextOrder = 1;
+  for (std::size_t i = 0; i < FResults.size(); ++i) {
+    tUrlResult& result = *FResults[i];
+    result.FPosition = i;
+    result.FOrder = FNextOrder++;
+    if (result.FIndexed) IndexResult(result, SamePageKey(result.MainUrl()));
+  }
+  ResultsChanged();
+}
+
 // ---- Merging hits
 
 tResultsList::AddHitResult tResultsList::AddHit(const tHit& hit, bool refreshing) {
@@ -146,7 +169,7 @@ tResultsList::AddHitResult tResultsList::AddHit(const tHit& hit, bool refreshing
   IndexResult(result, key);
   result.Title = hit.Title;
   result.Description = hit.Description;
-  result.AddEngine(hit.Engine);
+  result.AddEngineHit(hit.Engine, hit.Position);
   result.CheckState = hit.CheckState;
   result.Date = hit.Date;
   result.Relevance = hit.Relevance;
@@ -171,12 +194,13 @@ int tResultsList::MergeHitByKey(const tHit& hit, const std::string& samePageKey,
   tUrlResult& r = *matches->Front();
   const bool hitHasDate = hit.Date != 0;
   const bool takesDate = r.Date == 0 && hitHasDate;
+  const double scoreBefore = r.Score;
   int status;
   bool changed = false;
 
   if (r.MainUrl() != hit.Url) {
     status = hsSamePage;
-    if (r.AddEngine(hit.Engine)) {
+    if (r.AddEngineHit(hit.Engine, hit.Position)) {
       changed = true;
       status = hsMerged;
     }
@@ -192,7 +216,7 @@ int tResultsList::MergeHitByKey(const tHit& hit, const std::string& samePageKey,
     if (takesDate) r.Date = hit.Date;
   } else {
     status = hsDuplicate;
-    if (r.AddEngine(hit.Engine)) {
+    if (r.AddEngineHit(hit.Engine, hit.Position)) {
       changed = true;
       status = hsMerged;
     }
@@ -203,6 +227,9 @@ int tResultsList::MergeHitByKey(const tHit& hit, const std::string& samePageKey,
     }
     if (refreshing || !r.IsNew()) status = hsMerged;
   }
+  // A better place from an engine the result already names changes only the
+  // score; the status does not report it, but the set is saved with it.
+  if (r.Score != scoreBefore) changed = true;
   r.RefreshRow();
   if (changed) ResultsChanged();
   return status;

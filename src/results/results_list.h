@@ -99,6 +99,10 @@ class tResultsList {
   void FreeResult(tUrlResult* result);
   // Frees every result (last first) inside one update; FileName is emptied.
   void Clear();
+  // Puts the results in the order `before` gives (stable: results it holds
+  // equal keep their order); from then on that is the list order merges,
+  // lookups, saving and the next rebuild of the view follow.
+  void Reorder(const std::function<bool(const tUrlResult&, const tUrlResult&)>& before);
 
   // Adds one hit of a search: merges it or creates a result (hsNew, or
   // hsSamePage when the new result is black and arrives deleted).

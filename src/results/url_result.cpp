@@ -75,6 +75,27 @@ bool tUrlResult::AddEngine(const std::string& key) {
   return true;
 }
 
+bool tUrlResult::AddEngineHit(const std::string& key, int position) {
+  const std::uint32_t at = position > 0 ? static_cast<std::uint32_t>(position) : 0;
+  for (std::size_t i = 0; i < Engines.size(); ++i) {
+    if (!text::SameTextIgnoreCase(Engines[i], key)) continue;
+    // The engine named the page again: only a better place changes its share.
+    // An engine whose place is not known keeps the share it came with.
+    if (at > 0 && i < FPositions.size() && FPositions[i] > at) {
+      Score += 1.0 / at - 1.0 / FPositions[i];
+      FPositions[i] = at;
+    }
+    return false;
+  }
+  Engines.push_back(key);
+  if (at > 0) {
+    FPositions.resize(Engines.size() - 1, 0);
+    FPositions.push_back(at);
+    Score += 1.0 / at;
+  }
+  return true;
+}
+
 void tUrlResult::SetIsNew(bool value) {
   if (value == FIsNew) return;
   FIsNew = value;

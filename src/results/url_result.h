@@ -60,6 +60,17 @@ class tUrlResult {
 
   // Adds key unless Engines already holds it ignoring case; true when added.
   bool AddEngine(const std::string& key);
+  // AddEngine for a hit at `position` in that engine's answer (1 = its first
+  // hit), keeping Score: each engine counts once, with its best position. A
+  // position of 0 (unknown) adds nothing to the score.
+  bool AddEngineHit(const std::string& key, int position);
+
+  // How strongly the sites agree on the result: over the engines that found
+  // it, the sum of 1 / its best position in that engine's answer, so a page
+  // that many sites place high comes before one that a single site places
+  // first. Kept as the hits arrive (never recomputed) and saved with the set;
+  // 0 when no position is known.
+  double Score = 0;
 
   // Marks. The setters keep the owner's counts equal to the marks; they do
   // not filter, refresh the row or clear Saved (the commands do that).
@@ -109,6 +120,9 @@ class tUrlResult {
   std::uint64_t FOrder;       // creation order; list order
   std::size_t FPosition = 0;  // index in the owner's Results
   std::vector<std::string> FUrls;
+  // The best position of Engines[i] in this search's answers; 0, or no entry,
+  // when it is not known (engines read from a file or copied from a result).
+  std::vector<std::uint32_t> FPositions;
   int FMainIndex = 0;
   bool FIsNew = true;
   bool FDeleted = false;

@@ -17,6 +17,7 @@
 #include "core/categories.h"
 #include "core/name_value_list.h"
 #include "results/old_format_loader.h"
+#include "results/result_order.h"
 #include "results/result_set_loader.h"
 #include "results/results_list.h"
 #include "support/text/case_folding.h"
@@ -152,6 +153,7 @@ int RunSearch(const CliOptions &options) {
 
   // Black-listed pages arrived deleted; the output holds what the user wants to see.
   list.ResultList->PurgeDeleted();
+  results::SortResults(*list.ResultList, options.sort);
   if (!WriteResults(*list.ResultList, options.format, options.outputFile, reports.Items(), error)) {
     Fail(error);
     return 1;

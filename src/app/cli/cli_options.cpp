@@ -27,6 +27,15 @@ std::optional<OutputFormat> FormatNamed(const std::string &name) {
   return std::nullopt;
 }
 
+std::optional<results::tResultOrder> SortNamed(const std::string &name) {
+  if (name == "score") return results::tResultOrder::Score;
+  if (name == "relevance") return results::tResultOrder::Relevance;
+  if (name == "date") return results::tResultOrder::Date;
+  if (name == "title") return results::tResultOrder::Title;
+  if (name == "engines") return results::tResultOrder::Engines;
+  return std::nullopt;
+}
+
 std::optional<int> MatchNamed(const std::string &name) {
   if (name == "all") return 0;
   if (name == "any") return 1;
@@ -136,6 +145,15 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       }
       o.format = *f;
       o.formatGiven = true;
+    } else if (a == "--sort") {
+      if (!value(text)) return r;
+      auto order = SortNamed(text);
+      if (!order) {
+        r.error =
+            "option --sort takes score, relevance, date, title or engines, not \"" + text + "\"";
+        return r;
+      }
+      o.sort = *order;
     } else if (a == "-o" || a == "--output") {
       if (!value(o.outputFile)) return r;
     } else if (a == "--quiet" || a == "-q") {
@@ -227,6 +245,9 @@ const char *HelpText() {
          "  --proxy HOST:PORT      send requests through this HTTP proxy\n"
          "  --debug-log DIR        write one HTML log per site (requests and hits) into DIR\n"
          "  --format text|json|csv|html|twf   output format (twf needs -o)\n"
+         "  --sort score|relevance|date|title|engines\n"
+         "                         order of the results (default score: pages that more sites\n"
+         "                         place higher come first)\n"
          "  -o FILE                write the results to FILE instead of standard output\n"
          "  --quiet                no progress display\n"
          "\n"

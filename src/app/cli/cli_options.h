@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "results/result_order.h"
+
 namespace trawler::cli {
 
 enum class Command { None, Help, Version, Search, Sites, Convert, CheckSites, ImportOpenSearch };
@@ -31,6 +33,8 @@ struct CliOptions {
   std::string debugLogDir;  // empty: no debug logs
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
+  // The order of the results written.
+  results::tResultOrder sort = results::tResultOrder::Score;
   std::string outputFile;  // empty: standard output
   bool quiet = false;
 

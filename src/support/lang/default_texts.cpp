@@ -380,6 +380,8 @@ constexpr NumberedText kInterface[] = {
     {382, "Start search this server"},
     {383, "Pause"},
     {384, "Stop"},
+    // Added with the result view's Score column (how many sites found a page, and how high).
+    {385, "Score"},
 };
 
 std::vector<std::string> ToLines(std::span<const NumberedText> texts) {

@@ -45,6 +45,7 @@ ResultView::ResultView(ResultViewHost& host, QTableView* lvExt, QTextBrowser* hl
   CreateItemActions();
   CreateWebViewActions();
   CreateFilterActions();
+  CreateColumnMenu();
   BuildItemMenu();
   BuildWebViewMenu();
   ApplySettings();
@@ -82,7 +83,12 @@ void ResultView::SetupView() {
   FView->setColumnWidth(rcTitle, 260);
   FView->setColumnWidth(rcUrl, 260);
   FView->viewport()->installEventFilter(this);
-  LoadColumnWidths();
+  FView->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FView->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) {
+            FColumnMenu->popup(FView->horizontalHeader()->mapToGlobal(pos));
+          });
+  LoadColumnSettings();
   FSaveWidthsTimer = new QTimer(this);
   FSaveWidthsTimer->setSingleShot(true);
   FSaveWidthsTimer->setInterval(500);
@@ -117,24 +123,39 @@ constexpr auto kColumnsKey = settings::kProgramKey / "views" / "1";
 constexpr int kMinColumnWidth = 8;
 constexpr int kMaxColumnWidth = 4000;
 std::string WidthName(int column) { return "Width" + std::to_string(column); }
+std::string ShownName(int column) { return "Visible" + std::to_string(column); }
 }  // namespace
 
-void ResultView::LoadColumnWidths() {
+void ResultView::LoadColumnSettings() {
   platform::RegKey key(FHost.Engines().Registry());
-  if (!key.OpenKeyReadOnly(kColumnsKey)) return;
-  for (int column = 0; column < kResultColumnCount; ++column) {
-    const std::optional<std::int32_t> width = key.ReadInteger(WidthName(column));
-    if (width && *width >= kMinColumnWidth && *width <= kMaxColumnWidth)
-      FView->setColumnWidth(column, *width);
+  bool showScore = false;
+  if (key.OpenKeyReadOnly(kColumnsKey)) {
+    for (int column = 0; column < kResultColumnCount; ++column) {
+      const std::optional<std::int32_t> width = key.ReadInteger(WidthName(column));
+      if (width && *width >= kMinColumnWidth && *width <= kMaxColumnWidth)
+        FView->setColumnWidth(column, *width);
+    }
+    showScore = key.ReadInteger(ShownName(rcScore)).value_or(0) != 0;
   }
+  // Hidden after the widths are set, so that showing it brings its width back.
+  FView->setColumnHidden(rcScore, !showScore);
 }
 
 void ResultView::SaveColumnWidths() {
   if (FSaveWidthsTimer) FSaveWidthsTimer->stop();
   platform::RegKey key(FHost.Engines().Registry());
   if (!key.OpenKey(kColumnsKey, true)) return;
+  // A hidden column has no width on screen; the one it had is kept.
   for (int column = 0; column < kResultColumnCount; ++column)
-    key.WriteInteger(WidthName(column), FView->columnWidth(column));
+    if (!FView->isColumnHidden(column))
+      key.WriteInteger(WidthName(column), FView->columnWidth(column));
+}
+
+void ResultView::ShowScoreColumn(bool shown) {
+  FView->setColumnHidden(rcScore, !shown);
+  if (FAct.aShowScore && FAct.aShowScore->isChecked() != shown) FAct.aShowScore->setChecked(shown);
+  platform::RegKey key(FHost.Engines().Registry());
+  if (key.OpenKey(kColumnsKey, true)) key.WriteInteger(ShownName(rcScore), shown ? 1 : 0);
 }
 
 // --- filling ---------------------------------------------------------------------------

@@ -61,6 +61,7 @@ class ResultView : public QObject {
   // --- for the main window ---
   QMenu* ItemMenu() const { return FItemMenu; }        // pmItem
   QMenu* WebViewMenu() const { return FWebViewMenu; }  // pmWebView
+  QMenu* ColumnMenu() const { return FColumnMenu; }    // pmColumns, the header's menu
   // tbFilter1, tbFilter2, a separator, tbFilter3: the Filters toolbar.
   QList<QAction*> FilterActions() const;
   // Rebuilds every row from the visible results (FillResultView).
@@ -84,6 +85,9 @@ class ResultView : public QObject {
   // The column widths, kept in the registry store under views\1; written a
   // moment after the user resizes a column, and when the window closes.
   void SaveColumnWidths();
+  // Shows or hides the Score column (hidden until the user asks for it) and
+  // keeps the choice beside the widths.
+  void ShowScoreColumn(bool shown);
 
   ResultsModel& Model() const { return *FModel; }
   QTableView* View() const { return FView; }
@@ -126,7 +130,7 @@ class ResultView : public QObject {
   // result_view.cpp
   results::tResultsList& List() const;
   void SetupView();
-  void LoadColumnWidths();
+  void LoadColumnSettings();
   void SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
   void RefreshPreviewFor(const QModelIndex& row, bool selected);
   void RerunSelectionHandler();
@@ -142,6 +146,7 @@ class ResultView : public QObject {
   void CreateItemActions();
   void CreateWebViewActions();
   void CreateFilterActions();
+  void CreateColumnMenu();
   void BuildItemMenu();
   void BuildWebViewMenu();
   void ItemMenuAboutToShow();
@@ -165,6 +170,7 @@ class ResultView : public QObject {
 
   QMenu* FItemMenu = nullptr;
   QMenu* FWebViewMenu = nullptr;
+  QMenu* FColumnMenu = nullptr;
   QMenu* FOpenWithMenu = nullptr;
   QMenu* FMassDeleteMenu = nullptr;
   QMenu* FTemporaryMenu = nullptr;

@@ -27,6 +27,7 @@
 #include "ui/result_view/result_view.h"
 #include "ui/result_view/result_view_host.h"
 #include "ui/result_view/url_mime.h"
+#include "ui/results_model/results_model.h"
 
 namespace trawler::ui {
 
@@ -211,6 +212,16 @@ void ResultView::CreateFilterActions() {
   FFilterSeparator->setSeparator(true);
   for (QAction* action : {newOnly, oldOnly, deleted})
     connect(action, &QAction::triggered, this, &ResultView::FilterClicked);
+}
+
+void ResultView::CreateColumnMenu() {
+  QAction* score = FAct.aShowScore = MakeAction("aShowScore", kResultColumnTexts[rcScore]);
+  score->setCheckable(true);
+  score->setChecked(!FView->isColumnHidden(rcScore));
+  connect(score, &QAction::toggled, this, &ResultView::ShowScoreColumn);
+  FColumnMenu = new QMenu(FWindow);
+  FColumnMenu->setObjectName(QStringLiteral("pmColumns"));
+  FColumnMenu->addAction(score);
 }
 
 QList<QAction*> ResultView::FilterActions() const {

@@ -40,6 +40,8 @@ struct ResultViewActions {
   QAction *tbFilter1 = nullptr;  // new only
   QAction *tbFilter2 = nullptr;  // old only
   QAction *tbFilter3 = nullptr;  // the deleted results
+  // The result list header's menu (pmColumns): the Score column shown or not.
+  QAction *aShowScore = nullptr;
 
   // The checked states the window keeps between runs.
   std::array<QAction *, 4> KeptChecked() const { return {d1, d2, d3, miRL}; }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "results/result_order.h"
 #include "results/results_list.h"
 #include "results/url_result.h"
 #include "support/lang/lang_list.h"
@@ -19,6 +20,11 @@ namespace trawler::ui {
 namespace {
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A score with two decimals in the user's format; nothing when there is none.
+QString ScoreText(double score) {
+  return score > 0 ? QLocale().toString(score, 'f', 2) : QString();
 }
 }  // namespace
 
@@ -35,8 +41,8 @@ class ResultRow final : public results::ListItem {
       FKeys[rcTitle].reset();
     }
     // The result list rewrites the caption on every refresh, also when only
-    // the result's marks changed, so the whole row is redrawn.
-    FModel->RowChanged(*this, rcTitle, rcRelevance);
+    // the result's marks or score changed, so the whole row is redrawn.
+    FModel->RowChanged(*this, rcTitle, kResultColumnCount - 1);
   }
 
   int ColumnCount() const override { return FColumnCount; }
@@ -73,7 +79,7 @@ class ResultRow final : public results::ListItem {
   int FImage = results::csUnchecked;
   int FColumnCount = 0;
   std::string FCaption;
-  std::array<std::string, kResultColumnCount - 1> FColumns;
+  std::array<std::string, rcRelevance> FColumns;  // the texts of URL .. Relevance
 
   // The text of a column that is sorted by locale (title, URL, engine).
   const std::string& Text(int column) const {
@@ -250,7 +256,21 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
   if (column < 0 || column >= kResultColumnCount || FRows.size() < 2) return;
   const int count = static_cast<int>(FRows.size());
   std::vector<int> order;
-  if (column == rcDate) {
+  if (column == rcScore) {
+    // Read from the results once: the score is kept there, not in the row.
+    std::vector<std::pair<long long, int>> scores(FRows.size());
+    for (std::size_t i = 0; i < FRows.size(); ++i)
+      if (const results::tUrlResult* r = FRows[i]->FResult)
+        scores[i] = {results::ScoreKey(r->Score), r->Relevance};
+    order = StableOrder(
+        count,
+        [&](int a, int b) {
+          const auto& x = scores[static_cast<std::size_t>(a)];
+          const auto& y = scores[static_cast<std::size_t>(b)];
+          return results::CompareScoreKeys(x.first, x.second, y.first, y.second);
+        },
+        ascending);
+  } else if (column == rcDate) {
     std::vector<double> days(FRows.size());
     for (std::size_t i = 0; i < FRows.size(); ++i)
       days[i] = FRows[i]->FResult ? FRows[i]->FResult->Date : 0;
@@ -336,6 +356,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+      if (column == rcScore) return row.FResult ? ScoreText(row.FResult->Score) : QString();
       return FromUtf8(column == rcTitle ? row.FCaption : row.Column(column - 1));
     case Qt::DecorationRole:
       if (column == rcTitle) return pictures::RowPicture(row.FImage);

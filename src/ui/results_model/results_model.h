@@ -7,6 +7,9 @@
 //
 // The model never re-sorts by itself: rows added later append, and Fill
 // follows the result list's order.
+//
+// The score column is the one that does not come from the row's texts: it
+// shows the result's Score (results/url_result.h), which the result keeps.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -34,9 +37,10 @@ enum ResultColumn : int {
   rcEngine = 2,     // 131
   rcDate = 3,       // 238
   rcRelevance = 4,  // 239
-  kResultColumnCount = 5,
+  rcScore = 5,      // 385; shown when the user asks for it
+  kResultColumnCount = 6,
 };
-inline constexpr int kResultColumnTexts[kResultColumnCount] = {129, 130, 131, 238, 239};
+inline constexpr int kResultColumnTexts[kResultColumnCount] = {129, 130, 131, 238, 239, 385};
 
 // How new results are drawn and whether rows show tips (from the settings).
 struct ResultDisplayOptions {

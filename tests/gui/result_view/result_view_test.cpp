@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <deque>
@@ -92,6 +93,7 @@ struct HitSample {
   const char* engine = "s:alpha";
   double date = 0;
   int relevance = 0;
+  int position = 0;  // in the engine's answer; 0 gives no score
 };
 
 }  // namespace
@@ -116,6 +118,7 @@ class ResultViewTest : public QObject {
       hit.Engine = sample.engine;
       hit.Date = sample.date;
       hit.Relevance = sample.relevance;
+      hit.Position = sample.position;
       const auto added = List().AddHit(hit, false);
       if (added.Result) view->AddResult(*added.Result);
     }
@@ -365,16 +368,18 @@ class ResultViewTest : public QObject {
     QTest::newRow("engine") << int(ui::rcEngine) << QStringList{"alpha", "beta", "gamma"};
     QTest::newRow("date") << int(ui::rcDate) << QStringList{"beta", "gamma", "alpha"};
     QTest::newRow("relevance") << int(ui::rcRelevance) << QStringList{"gamma", "beta", "alpha"};
+    QTest::newRow("score") << int(ui::rcScore) << QStringList{"gamma", "beta", "alpha"};
   }
   void headerClicksSortEachColumnBothWays() {
     QFETCH(int, column);
     QFETCH(QStringList, ascendingTitles);
     // Engine texts "Alpha Gamma", "Alpha", "Gamma" order alike in every locale.
-    Add({{"beta", "http://c.lan/", "s:alpha", 36000, 5},
-         {"alpha", "http://b.lan/", "s:alpha", 38000, 70},
-         {"gamma", "http://a.lan/", "s:gamma", 37000, 3}});
+    Add({{"beta", "http://c.lan/", "s:alpha", 36000, 5, 2},
+         {"alpha", "http://b.lan/", "s:alpha", 38000, 70, 1},
+         {"gamma", "http://a.lan/", "s:gamma", 37000, 3, 4}});
     List().Items(0)->AddEngine("s:gamma");
     List().Items(0)->RefreshRow();
+    lvExt->setColumnHidden(ui::rcScore, false);  // as the header menu does
     QHeaderView* header = lvExt->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
     auto titles = [this] { return QStringList{Title(0), Title(1), Title(2)}; };
@@ -557,6 +562,43 @@ class ResultViewTest : public QObject {
     QWidget otherWindow;
     ResultView second(*host, &other, &otherPreview, &otherWindow);
     QCOMPARE(other.columnWidth(ui::rcUrl), 123);
+  }
+
+  // The Score column is hidden until the user ticks it in the header's menu,
+  // opened with the right mouse button; the choice holds for the next view.
+  void scoreColumnIsShownWhenChosenFromTheHeaderMenuAndStaysChosen() {
+    Add({{"found by two", "http://a.lan/", "s:alpha", 0, 0, 2},
+         {"found by two", "http://www.a.lan/", "s:gamma", 0, 0, 1}});
+    QHeaderView* header = lvExt->horizontalHeader();
+    QVERIFY(lvExt->isColumnHidden(ui::rcScore));
+    auto chooseScore = [&] {
+      const QPoint at = header->viewport()->mapTo(window.get(), QPoint(10, header->height() / 2));
+      QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+      QMenu* menu = view->ColumnMenu();
+      QTRY_VERIFY(menu->isVisible());
+      QAction* score = view->Actions().aShowScore;
+      QCOMPARE(score->text(), QString("Score"));
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(score).center());
+      QTRY_VERIFY(!menu->isVisible());
+    };
+    auto nextViewHidesScore = [this] {
+      QTableView other;
+      QTextBrowser otherPreview;
+      QWidget otherWindow;
+      ResultView second(*host, &other, &otherPreview, &otherWindow);
+      return other.isColumnHidden(ui::rcScore);
+    };
+
+    chooseScore();
+    QVERIFY(!lvExt->isColumnHidden(ui::rcScore));
+    QVERIFY(view->Actions().aShowScore->isChecked());
+    QCOMPARE(lvExt->model()->headerData(ui::rcScore, Qt::Horizontal).toString(), QString("Score"));
+    QCOMPARE(lvExt->model()->index(0, ui::rcScore).data().toString(), QString("1.50"));
+    QVERIFY(!nextViewHidesScore());
+
+    chooseScore();
+    QVERIFY(lvExt->isColumnHidden(ui::rcScore));
+    QVERIFY(nextViewHidesScore());
   }
 
   void draggedOrCopiedResultCarriesUrlAndTitle() {

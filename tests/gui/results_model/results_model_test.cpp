@@ -28,6 +28,7 @@ struct HitSample {
   const char* engine;
   double date;
   int relevance;
+  int position = 0;  // in the engine's answer; 0 gives no score
 };
 
 tUrlResult* Add(tResultsList& list, const HitSample& sample) {
@@ -37,6 +38,7 @@ tUrlResult* Add(tResultsList& list, const HitSample& sample) {
   hit.Engine = sample.engine;
   hit.Date = sample.date;
   hit.Relevance = sample.relevance;
+  hit.Position = sample.position;
   return list.AddHit(hit, false).Result;
 }
 
@@ -128,6 +130,31 @@ class ResultsModelTest : public QObject {
     result->SetCheckState(trawler::results::csBad);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).value<QModelIndex>().column(), int(trawler::ui::rcTitle));
+  }
+
+  void ScoreShowsWhatTheResultKeepsAndFollowsItsChanges() {
+    Fixture f;
+    tUrlResult* result = Add(f.list, {"Alpha", "http://a.lan/", "e1", 0, 10, 3});
+    Add(f.list, {"Beta", "http://b.lan/", "e1", 0, 10});  // no place known: no score
+    f.model.Fill();
+    QCOMPARE(f.model.headerData(trawler::ui::rcScore, Qt::Horizontal).toString(), QString("385"));
+    QCOMPARE(f.Text(0, trawler::ui::rcScore), QString("0.33"));
+    QCOMPARE(f.Text(1, trawler::ui::rcScore), QString());
+    QSignalSpy changed(&f.model, &QAbstractItemModel::dataChanged);
+
+    tHit hit;
+    hit.Url = "http://www.a.lan/";
+    hit.Engine = "e2";
+    hit.Position = 1;
+    f.list.AddHit(hit, false);
+
+    QCOMPARE(f.Text(0, trawler::ui::rcScore), QString("1.33"));
+    bool scoreRepainted = false;
+    for (const QList<QVariant>& signal : changed)
+      scoreRepainted |= signal.at(0).value<QModelIndex>().row() == 0 &&
+                        signal.at(1).value<QModelIndex>().column() >= trawler::ui::rcScore;
+    QVERIFY(scoreRepainted);
+    QCOMPARE(result->Score, 1.0 / 3 + 1);
   }
 
   void EditingTheTitleSetsItAndRefusesAnEmptyOne() {
@@ -225,13 +252,16 @@ class ResultsModelTest : public QObject {
         {trawler::ui::rcDate, false, {"b2", "c", "b1", "a"}},
         {trawler::ui::rcRelevance, true, {"b2", "c", "a", "b1"}},
         {trawler::ui::rcRelevance, false, {"b1", "a", "c", "b2"}},
+        // b1 and b2 score alike: the relevance decides.
+        {trawler::ui::rcScore, true, {"a", "c", "b2", "b1"}},
+        {trawler::ui::rcScore, false, {"b1", "b2", "c", "a"}},
     };
     for (const Case& c : cases) {
       Fixture f;
-      Add(f.list, {"c", "http://b.lan/", "alpha", 45000.75, 20});
-      Add(f.list, {"b1", "http://x.lan/1", "Alpha", 45000.25, 100});
-      Add(f.list, {"a", "http://a.lan/", "Zeta", 44000, 30});
-      Add(f.list, {"b2", "http://x.lan/2", "beta", 46000, 9});
+      Add(f.list, {"c", "http://b.lan/", "alpha", 45000.75, 20, 2});
+      Add(f.list, {"b1", "http://x.lan/1", "Alpha", 45000.25, 100, 1});
+      Add(f.list, {"a", "http://a.lan/", "Zeta", 44000, 30, 4});
+      Add(f.list, {"b2", "http://x.lan/2", "beta", 46000, 9, 1});
       f.model.Fill();
 
       f.model.SortByColumn(c.column, c.ascending);

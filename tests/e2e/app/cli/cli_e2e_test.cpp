@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -245,6 +246,77 @@ TEST_F(CliTest, DemoSearchesTheSimulatedSitesOffline) {
   EXPECT_EQ(Count(r.out, "\"state\":\"done\""), 20) << r.out.substr(r.out.find("\"engines\""));
   const CliRun sites = Cli({"--demo", "sites"}, false);
   EXPECT_NE(sites.out.find("* sitesim:s01\tSim Alpha"), std::string::npos) << sites.out;
+}
+
+// What the JSON output says of each result, in the order written.
+struct JsonResult {
+  std::string title, date;
+  int engines = 0, relevance = 0;
+  double score = 0;
+};
+
+std::vector<JsonResult> JsonResults(const std::string &json) {
+  auto after = [](const std::string &chunk, const std::string &key) {
+    const auto at = chunk.find("\"" + key + "\":");
+    return at == std::string::npos ? std::string() : chunk.substr(at + key.size() + 3);
+  };
+  std::vector<JsonResult> results;
+  const std::string start = "\n{\"title\":";
+  for (auto at = json.find(start); at != std::string::npos;) {
+    const auto next = json.find(start, at + 1);
+    const std::string chunk = json.substr(at + 1, next == std::string::npos ? next : next - at - 1);
+    JsonResult r;
+    r.title = after(chunk, "title").substr(1);
+    r.title.resize(r.title.find('"'));
+    r.date = after(chunk, "date").substr(0, 11);  // "yyyy-mm-dd, or empty for null
+    if (r.date.rfind("null", 0) == 0) r.date.clear();
+    r.engines = Count(chunk.substr(0, chunk.find("\"date\":")), "{\"key\":");
+    r.relevance = std::stoi(after(chunk, "relevance"));
+    r.score = std::stod(after(chunk, "score"));
+    results.push_back(r);
+    at = next;
+  }
+  return results;
+}
+
+std::string Lower(std::string text) {
+  for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The offline demo asked for "open source metasearch": the pages that many
+// sites found come first, not a page that one site placed first; and each
+// --sort order holds over the whole output.
+TEST_F(CliTest, DemoResultsComeInTheOrderAsked) {
+  const struct {
+    const char *sort;  // nullptr: the default
+    std::function<bool(const JsonResult &, const JsonResult &)> inOrder;
+  } cases[] = {
+      {nullptr, [](auto &a, auto &b) { return a.score >= b.score; }},
+      {"score", [](auto &a, auto &b) { return a.score >= b.score; }},
+      {"relevance", [](auto &a, auto &b) { return a.relevance >= b.relevance; }},
+      {"date", [](auto &a, auto &b) { return a.date >= b.date; }},
+      {"title", [](auto &a, auto &b) { return Lower(a.title) <= Lower(b.title); }},
+      {"engines", [](auto &a, auto &b) { return a.engines >= b.engines; }},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> args = {"--demo",     "search",   "open", "source",
+                                     "metasearch", "--format", "json", "--quiet"};
+    if (c.sort) args.insert(args.end(), {"--sort", c.sort});
+    const CliRun r = Cli(args, false);
+    const std::string name = c.sort ? c.sort : "default";
+    ASSERT_EQ(r.code, 0) << name << ": " << r.err;
+    const std::vector<JsonResult> results = JsonResults(r.out);
+    ASSERT_GT(results.size(), 20u) << name;
+    for (std::size_t i = 1; i < results.size(); ++i)
+      EXPECT_TRUE(c.inOrder(results[i - 1], results[i]))
+          << name << ": " << results[i - 1].title << " before " << results[i].title;
+    if (!c.sort) {
+      for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_GT(results[i].engines, 1) << results[i].title << " is found by one site only";
+      EXPECT_GT(results[0].score, 1);
+    }
+  }
 }
 
 TEST_F(CliTest, CheckSitesNamesTheBrokenOnes) {

@@ -45,6 +45,24 @@ TEST(CliOptions, CommandsAndTheirArguments) {
   EXPECT_EQ(Parse({"check-sites", "--engine", "x:y"}).options.command, Command::CheckSites);
 }
 
+TEST(CliOptions, SortNamesEachOrderAndTheScoreComesFirstByDefault) {
+  using results::tResultOrder;
+  EXPECT_EQ(Parse({"search", "x"}).options.sort, tResultOrder::Score);
+  const struct {
+    const char *name;
+    tResultOrder order;
+  } cases[] = {{"score", tResultOrder::Score},
+               {"relevance", tResultOrder::Relevance},
+               {"date", tResultOrder::Date},
+               {"title", tResultOrder::Title},
+               {"engines", tResultOrder::Engines}};
+  for (const auto &c : cases) {
+    const auto r = Parse({"search", "--sort", c.name, "x"});
+    EXPECT_EQ(r.error, "") << c.name;
+    EXPECT_EQ(r.options.sort, c.order) << c.name;
+  }
+}
+
 TEST(CliOptions, UsageErrorsNameTheProblem) {
   const struct {
     std::vector<std::string> args;
@@ -62,6 +80,9 @@ TEST(CliOptions, UsageErrorsNameTheProblem) {
       {{"search", "x", "--format", "xml"},
        "option --format takes text, json, csv, html or twf, not \"xml\""},
       {{"search", "x", "--format", "twf"}, "--format twf needs -o FILE"},
+      {{"search", "x", "--sort", "Score"},
+       "option --sort takes score, relevance, date, title or engines, not \"Score\""},
+      {{"search", "x", "--sort"}, "option --sort needs a value"},
       {{"search", "x", "--proxy", "host"}, "option --proxy takes HOST:PORT, not \"host\""},
       {{"search", "x", "--proxy", "host:99999"},
        "option --proxy takes HOST:PORT, not \"host:99999\""},

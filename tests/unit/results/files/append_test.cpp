@@ -37,7 +37,7 @@ TEST(AppendToFile, KeepsTheFilesResultsFirstAndAddsOnlyNewPages) {
   ours.FileName = "/ours.twf";
   AddResult(ours, {"same page", {"http://www.a.lan/x"}});  // equivalent address
   AddResult(ours, {"identical", {"http://b.lan/"}});       // identical address
-  AddResult(ours, {"new page", {"http://c.lan/"}});
+  AddResult(ours, {"new page", {"http://c.lan/"}}).Score = 1.5;
   ours.TemporaryBlackList().Add("http://t.lan/", false);  // held by the file already
   ours.TemporaryBlackList().Add("http://u.lan/", true);
   std::vector<std::pair<int, int>> steps;
@@ -57,6 +57,7 @@ TEST(AppendToFile, KeepsTheFilesResultsFirstAndAddsOnlyNewPages) {
   EXPECT_EQ(merged.Items(0)->Urls(),
             (std::vector<std::string>{"http://a.lan/x", "http://www.a.lan/x"}));
   EXPECT_EQ(merged.Items(1)->Urls().size(), 1u);
+  EXPECT_EQ(merged.Items(2)->Score, 1.5);
   EXPECT_EQ(merged.Keywords, "their query");
   EXPECT_EQ(log, "our log");
   ASSERT_EQ(merged.TemporaryBlackList().Count(), 2);

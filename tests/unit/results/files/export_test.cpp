@@ -183,6 +183,7 @@ TEST(JsonExport, DocumentCarriesTheSetAndEveryResult) {
   tUrlResult& r = AddResult(list, {"x\ty\x01", {"http://a.lan/", "http://A.lan/"}, {"e1"}});
   r.Description = "<b>d</b>";
   r.Relevance = 5;
+  r.Score = 0.2 + 0.2 + 0.2 + 0.2 + 0.2 + 0.2 + 0.2 + 0.2 + 0.2 + 0.2;  // a sum of shares
   r.CheckState = csGood;
   r.Code = 301;
   r.Reason = "Moved";
@@ -192,7 +193,7 @@ TEST(JsonExport, DocumentCarriesTheSetAndEveryResult) {
        {"\"query\":\"a \\\"b\\\"\\\\\"", "\"category\":\"web\"", "\"match_mode\":3",
         "\"search_date\":null", "\"title\":\"x\\ty\\u0001\"", "\"url\":\"http://a.lan/\"",
         "\"other_urls\":[\"http://A.lan/\"]", "\"engines\":[{\"key\":\"e1\",\"title\":\"T-e1\"}]",
-        "\"date\":\"2001-03-05T12:00:00", "\"relevance\":5", "\"description\":\"d\"",
+        "\"date\":\"2001-03-05T12:00:00", "\"relevance\":5,\"score\":2,", "\"description\":\"d\"",
         "\"check_state\":0", "\"deleted\":false",
         "\"link_check\":{\"code\":301,\"reason\":\"Moved\",\"content_type\":\"\",\"size\":\"\","
         "\"server\":\"\"}"})

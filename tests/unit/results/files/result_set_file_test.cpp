@@ -202,6 +202,74 @@ TEST(ResultSetFile, ReportsProgressBeforeEveryResult) {
   EXPECT_EQ(loadSteps, loadExpected);
 }
 
+// Scores are an element of their own that readers without it pass over: the
+// same file read with and without the score lines gives the same set.
+TEST(ResultSetFile, ScoresRoundTripAndTheRestReadsAsWithoutThem) {
+  TempFolder folder;
+  const std::string file = folder.File("scores.twf");
+  tResultsList saved;
+  FillSet(saved);
+  AddResult(saved, {"third", {"http://c.lan/"}, {"e1", "e2", "e3"}});
+  const std::vector<double> scores = {1.0 / 3, 0, 0.1 + 0.2 + 1.0 / 7};
+  for (int i = 0; i < saved.Count(); ++i)
+    saved.Items(i)->Score = scores[static_cast<std::size_t>(i)];
+  SaveToFile(saved, file, "", true, false, false, "");
+  const std::string text = ReadAll(file);
+  EXPECT_NE(text.find("<twr_version>1.1</twr_version>"), std::string::npos);
+  EXPECT_EQ(Occurrences(text, "<result_score>"), 2) << "none for a result without a score";
+
+  tResultsList loaded;
+  std::string serversLog, log;
+  LoadFromFile(loaded, file, false, serversLog, log);
+  ASSERT_EQ(loaded.Count(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(loaded.Items(i)->Score, scores[static_cast<std::size_t>(i)]);
+
+  std::string withoutScores;
+  for (const std::string& line : SplitLines(text))
+    if (line.find("<result_score>") == std::string::npos) withoutScores += line + "\r\n";
+  tResultsList older;
+  LoadFromText(older, withoutScores, file, false, serversLog, log);
+  ASSERT_EQ(older.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const tUrlResult& a = *loaded.Items(i);
+    const tUrlResult& b = *older.Items(i);
+    SCOPED_TRACE(a.Title);
+    EXPECT_EQ(b.Score, 0);
+    EXPECT_EQ(b.Title, a.Title);
+    EXPECT_EQ(b.Urls(), a.Urls());
+    EXPECT_EQ(b.Engines, a.Engines);
+    EXPECT_EQ(b.Date, a.Date);
+    EXPECT_EQ(b.Created, a.Created);
+    EXPECT_EQ(b.Relevance, a.Relevance);
+    EXPECT_EQ(b.CheckState, a.CheckState);
+    EXPECT_EQ(b.Description, a.Description);
+    EXPECT_EQ(b.Code, a.Code);
+    EXPECT_EQ(b.Reason, a.Reason);
+    EXPECT_EQ(b.Deleted(), a.Deleted());
+    EXPECT_EQ(b.IsNew(), a.IsNew());
+  }
+
+  // A merge takes the scores of the results it adds.
+  tResultsList merged;
+  LoadFromFile(merged, file, true, serversLog, log);
+  ASSERT_EQ(merged.Count(), 3);
+  EXPECT_EQ(merged.Items(2)->Score, scores[2]);
+}
+
+TEST(ResultSetText, ScoresReadBackAsWrittenAndNonsenseReadsAsNone) {
+  for (double score : {1.0 / 3, 0.5, 20.0, 0.1 + 0.2, 1e-7})
+    EXPECT_EQ(ParseFileScore(FormatFileScore(score)), score) << FormatFileScore(score);
+  EXPECT_EQ(FormatFileScore(0.5), "0.5");
+  EXPECT_EQ(FormatFileScore(20), "20");
+  const struct {
+    const char* text;
+    double value;
+  } read[] = {{"1.25", 1.25}, {"1,25", 1.25}, {" 2 ", 2}, {"-1", 0},  {"0", 0},    {"nan", 0},
+              {"inf", 0},     {"1e400", 0},   {"2e9", 0}, {"abc", 0}, {"1.5x", 0}, {"", 0}};
+  for (const auto& c : read) EXPECT_EQ(ParseFileScore(c.text), c.value) << c.text;
+}
+
 // Files written by hand: the shorter element names of earlier files, texts
 // that are not numbers, values out of range.
 TEST(ResultSetLoader, ReadsShortNamesAndDefaultsBadNumbers) {

@@ -21,7 +21,7 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
     std::set<int> unused;
   } cases[] = {
       {"messages", BuiltInMessages(), 0, 62, {25, 26, 32, 48}},
-      {"interface", BuiltInInterface(), 100, 384, {336}},
+      {"interface", BuiltInInterface(), 100, 385, {336}},
   };
   for (const Case &c : cases) {
     std::set<int> expected;
