@@ -268,12 +268,16 @@ void TfrmMain::CreateToolbars() {
   tbSearch->addSeparator();
   tbSearch->addAction(FAct.aRefresh);
 
+  // Help and Filters show their pictures only (their texts are the tips), so that every
+  // button of the four bars fits a window 1280 pixels wide.
   tbHelp = makeBar("tbHelp", 221);
+  tbHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tbHelp->addAction(FAct.aHelp);
   tbHelp->addAction(FAct.aHome);
   tbHelp->addAction(FAct.aStats);
 
   tbFilter = makeBar("tbFilter", 269);
+  tbFilter->setToolButtonStyle(Qt::ToolButtonIconOnly);
   for (QAction *filter : FView->FilterActions()) tbFilter->addAction(filter);
 
   // Pictures for the commands on the bars, from the desktop's style.

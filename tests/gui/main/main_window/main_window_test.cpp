@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -215,6 +216,25 @@ class MainWindowTest : public QObject {
     QCOMPARE(opened.size(), std::size_t(1));
     QCOMPARE(FWindow->State(), presenter::SearchState::Idle);
     FOpenUrl = nullptr;
+  }
+
+  // A window 1280 pixels wide shows every button of the default toolbars, none behind a
+  // chevron.
+  void defaultToolbarsFitAWindow1280Wide() {
+    OpenWindow(FQuickSites);
+    FWindow->setWindowState(Qt::WindowNoState);
+    FWindow->resize(1280, 800);
+    QTRY_COMPARE(FWindow->width(), 1280);
+    for (const char *name : {"tbMain", "tbSearch", "tbHelp", "tbFilter"}) {
+      auto *bar = Child<QToolBar>(name);
+      QTRY_VERIFY(bar->isVisible());
+      for (QAction *action : bar->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        QWidget *button = bar->widgetForAction(action);
+        QVERIFY2(button && button->isVisible(),
+                 qPrintable(QString("%1: %2").arg(name, action->objectName())));
+      }
+    }
   }
 
   void regionSwitchedOffLeavesNoEngineToSearch() {
