@@ -52,7 +52,10 @@ bool AddToRecentDocuments(const std::filesystem::path &file,
     return false;
   }
   g_bookmark_file_set_mime_type(list.get(), uri.get(), MimeTypeOf(absolute).c_str());
-  g_bookmark_file_add_application(list.get(), uri.get(), "Trawler", "trawler %u");
+  // A recent-files list starts the entry's program with %f replaced by the file's path:
+  // trawler opens a path given on its command line, as its desktop entry's "trawler %f" does
+  // (%u would hand it a file:// address instead).
+  g_bookmark_file_add_application(list.get(), uri.get(), "Trawler", "trawler %f");
   std::filesystem::create_directories(listFile.parent_path(), ec);
   // GLib writes to a temporary file beside the list and renames it over.
   const bool ok = g_bookmark_file_to_file(list.get(), listFile.c_str(), &error);

@@ -45,6 +45,13 @@ TEST_F(RecentDocuments, FilesAreListedOnceWithTheirType) {
     ASSERT_NE(mime, nullptr) << c.name;
     EXPECT_STREQ(mime, c.mime);
     EXPECT_TRUE(g_bookmark_file_has_application(b, uri, "Trawler", nullptr));
+    // The entry's command takes the file's path (a launcher fills in %f), which is what
+    // trawler opens from its command line; a file:// address (%u) it would not.
+    gchar *exec = nullptr;
+    ASSERT_TRUE(
+        g_bookmark_file_get_application_info(b, uri, "Trawler", &exec, nullptr, nullptr, nullptr));
+    EXPECT_EQ(std::string(exec), "trawler " + (dir_ / c.name).string());
+    g_free(exec);
     g_free(mime);
     g_free(uri);
   }
