@@ -64,8 +64,9 @@ std::string Page(tResultsList& list, bool plain, bool all, ExportProgress* progr
   line("<head>");
   line("<meta charset=\"utf-8\">");
   line("<TITLE>Search results</TITLE>");
-  line("<link rel=\"STYLESHEET\" type=\"text/css\" href=\"" +
-       Esc(settings::ServiceSiteRoot() + "trawler.css") + "\">");
+  if (!settings::ServiceSiteRoot().empty())
+    line("<link rel=\"STYLESHEET\" type=\"text/css\" href=\"" +
+         Esc(settings::ServiceSiteRoot() + "trawler.css") + "\">");
   line("</head>");
   line("<body>");
   line("<blockquote>");
@@ -81,8 +82,11 @@ std::string Page(tResultsList& list, bool plain, bool all, ExportProgress* progr
   }
   line("</DL><p>");
   line("<hr>");
-  line("<p align=\"right\"><small><em>Page generate by <a href=\"" +
-       Esc(settings::ProductHomePage()) + "\">Trawler</a></em></small></p>");
+  if (settings::ProductHomePage().empty())
+    line("<p align=\"right\"><small><em>Page generate by Trawler</em></small></p>");
+  else
+    line("<p align=\"right\"><small><em>Page generate by <a href=\"" +
+         Esc(settings::ProductHomePage()) + "\">Trawler</a></em></small></p>");
   line("</blockquote>");
   line("</body>");
   line("</html>");

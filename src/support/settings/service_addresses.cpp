@@ -1,7 +1,9 @@
 #include "support/settings/service_addresses.h"
 
+// No address is made up: without a base given at build time the program has no home page,
+// help, contact or update address, and the commands that would open them are hidden.
 #ifndef TRAWLER_SERVICE_BASE_URL
-#define TRAWLER_SERVICE_BASE_URL "https://trawler.example.org"
+#define TRAWLER_SERVICE_BASE_URL ""
 #endif
 
 namespace trawler::settings {
@@ -32,19 +34,28 @@ std::string_view BaseHost() {
 
 std::string_view ServiceBaseUrl() { return TRAWLER_SERVICE_BASE_URL; }
 
-std::string ProductHomePage() { return std::string(TrimmedBase()) + "/trawler/"; }
+std::string ProductHomePage() {
+  return TrimmedBase().empty() ? std::string() : std::string(TrimmedBase()) + "/trawler/";
+}
 
-std::string ServiceSiteRoot() { return std::string(TrimmedBase()) + "/"; }
+std::string ServiceSiteRoot() {
+  return TrimmedBase().empty() ? std::string() : std::string(TrimmedBase()) + "/";
+}
 
 UrlList DefaultHomeUrls() {
+  if (TrimmedBase().empty()) return {};
   return {{"0", ProductHomePage()}, {"1059", ServiceSiteRoot()}, {"1058", ServiceSiteRoot()}};
 }
 
 UrlList DefaultHelpUrls() { return DefaultHomeUrls(); }
 
-UrlList DefaultEmailUrls() { return {{"0", "contact@" + std::string(BaseHost())}}; }
+UrlList DefaultEmailUrls() {
+  if (BaseHost().empty()) return {};
+  return {{"0", "contact@" + std::string(BaseHost())}};
+}
 
 std::vector<std::string> DefaultUpdateUrls() {
+  if (TrimmedBase().empty()) return {};
   const std::string base(TrimmedBase());
   const std::string file(kUpdateDescriptorName);
   return {base + "/update/" + file, base + "/mirror/" + file};

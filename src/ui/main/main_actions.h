@@ -34,6 +34,8 @@ struct MainActions {
   QAction *aLinks = nullptr;
   QAction *miDonation = nullptr;
   QAction *miProposeServer = nullptr;
+  QAction *miOxbowHome = nullptr;  // fixed entries of Related Links
+  QAction *miOxbowPrograms = nullptr;
   // Window
   QAction *aMenu = nullptr;
   QAction *aRestore = nullptr;

@@ -127,6 +127,9 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // The query box itself has the focus (its line edit hands the focus to it), so its keys
   // are watched there, not on the line edit.
   ui->edtQuery->installEventFilter(this);
+  // The panel's note points to the advanced search options, which the window does not offer
+  // yet.
+  ui->mSimple->hide();
   ui->cedtCategory->installEventFilter(this);
 
   FQuickMenu = std::make_unique<quickmenu::tQMList>(*FStore);
@@ -279,6 +282,7 @@ void TfrmMain::ApplySettings() {
   uprl->Exclusive = FSettings.OneInstance;
   // 9. Hints.
   FHints->SetShowHints(FSettings.ShowHints);
+  ShowServiceCommands();
   // 10-11. Result view and result list.
   list.ResultList->SetMarkInterval(FSettings.MarkInterval);
   FView->ApplySettings();

@@ -156,6 +156,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void HideToTray();
   void RestoreFromTray();
   void OpenServiceAddress(const settings::UrlList &list);
+  void ShowServiceCommands();
   void SendMail(bool proposeServer);
   void OpenDonation();
 

@@ -174,11 +174,11 @@ void TfrmMain::CreateMenus() {
   mHelp->addAction(FAct.aLinks);
   // The fixed links at the top of Related Links.
   mLinks->addAction(FAct.aHome);
-  QAction *oxbow = mLinks->addAction(QString());
+  QAction *oxbow = FAct.miOxbowHome = mLinks->addAction(QString());
   oxbow->setObjectName("miOxbowHome");
   oxbow->setProperty(kTag, 184);
   connect(oxbow, &QAction::triggered, this, [this] { OpenServiceAddress(FSettings.HomeUrls); });
-  QAction *programs = mLinks->addAction(QString());
+  QAction *programs = FAct.miOxbowPrograms = mLinks->addAction(QString());
   programs->setObjectName("miOxbowPrograms");
   programs->setProperty(kTag, 185);
   connect(programs, &QAction::triggered, this, [this] { OpenDonation(); });
@@ -320,6 +320,21 @@ void TfrmMain::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && FSettings.MinimizeToSysTray && isMinimized())
     QTimer::singleShot(0, this, [this] { HideToTray(); });
+}
+
+void TfrmMain::ShowServiceCommands() {
+  // A command that opens a service address is offered only when there is an address.
+  const bool home = !FSettings.HomeUrls.empty();
+  const bool mail = !FSettings.EmailUrls.empty();
+  const bool donation = home || !FSettings.DonationUrls.empty();
+  FAct.aHome->setVisible(home);
+  FAct.miOxbowHome->setVisible(home);
+  FAct.aHelp->setVisible(!FSettings.HelpUrls.empty());
+  FAct.miDonation->setVisible(donation);
+  FAct.miOxbowPrograms->setVisible(donation);
+  FAct.aSendMail->setVisible(mail);
+  FAct.miProposeServer->setVisible(mail);
+  mSupport->menuAction()->setVisible(mail || FAct.aStats->isVisible());
 }
 
 void TfrmMain::OpenServiceAddress(const settings::UrlList &list) {

@@ -237,6 +237,23 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // No made-up addresses: a command whose address list is empty is not offered.
+  void commandsWithoutAnAddressAreHidden() {
+    WriteSettings([](settings::tDefaultsList &values) {
+      values.HomeUrls.clear();
+      values.HelpUrls = {{"0", "https://help.example/"}};
+      values.EmailUrls.clear();
+      values.DonationUrls.clear();
+    });
+    OpenWindow(FQuickSites);
+    const ui::MainActions &a = FWindow->Actions();
+    QVERIFY(a.aHelp->isVisible());
+    for (QAction *action :
+         {a.aHome, a.miOxbowHome, a.miDonation, a.miOxbowPrograms, a.aSendMail, a.miProposeServer})
+      QVERIFY2(!action->isVisible(), qPrintable(action->objectName()));
+    QVERIFY(!Child<QLabel>("mSimple")->isVisible());
+  }
+
   void regionSwitchedOffLeavesNoEngineToSearch() {
     OpenWindow(FQuickSites);
     auto *regions = FWindow->findChild<QMenu *>("pmRegions");

@@ -112,6 +112,15 @@ TEST_F(SettingsTest, ExistingQuickSearchKeyIsLeftAlone) {
 
 TEST_F(SettingsTest, FirstRunFillsTheAddressListsThatHaveDefaults) {
   auto settings = Loaded();
+  if (ServiceBaseUrl().empty()) {
+    // Built without a service address: no list is filled with a made-up one.
+    EXPECT_TRUE(settings->HomeUrls.empty());
+    EXPECT_TRUE(settings->HelpUrls.empty());
+    EXPECT_TRUE(settings->EmailUrls.empty());
+    EXPECT_TRUE(settings->UpdateUrls.empty());
+    EXPECT_TRUE(ProductHomePage().empty());
+    return;
+  }
   const std::string root = std::string(ServiceBaseUrl()) + "/";
   EXPECT_EQ(settings->HomeUrls,
             (UrlList{{"0", ProductHomePage()}, {"1059", root}, {"1058", root}}));

@@ -122,6 +122,9 @@ TEST_F(SettingsTest, HistoryIsSavedUnderItsIndexesOnlyWhenKept) {
 
 TEST_F(SettingsTest, SaveReplacesTheAddressKeyWhole) {
   auto settings = Loaded();
+  settings->HomeUrls = {{"0", "https://home.example/"},
+                        {"1059", "https://home.example/ru/"},
+                        {"1058", "https://home.example/uk/"}};
   Key(std::string(kUrlsKey) + "\\home")->WriteString("9", "https://stale.example.net/");
   Key(std::string(kUrlsKey) + "\\leftover")->WriteString("0", "x");
   Key(kUrlsKey)->WriteString("unknown", "x");
@@ -138,6 +141,7 @@ TEST_F(SettingsTest, SaveReplacesTheAddressKeyWhole) {
 TEST_F(SettingsTest, SaveThatCannotCompleteChangesNothing) {
   auto settings = Loaded();
   settings->History = {"kept before"};
+  settings->EmailUrls = {{"0", "kept@example.net"}};
   ASSERT_TRUE(settings->Save(*Store));
 
   settings->ConnectionsLimit = 50;
