@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "cli_run.h"
 #include "platform/registry.h"
 #include "results/results_list.h"
 #include "sitesim/site_simulator.h"
@@ -18,18 +19,6 @@ namespace trawler::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string ReadFile(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int Count(const std::string &text, const std::string &what) {
   int n = 0;
@@ -69,35 +58,13 @@ class CliTest : public ::testing::Test {
 
   // Runs trawler-cli with the test's sites and profile (unless the arguments name others).
   CliRun Cli(std::vector<std::string> args, bool withSites = true) {
-    std::vector<std::string> all = {TRAWLER_CLI_PATH, "--profile", (root_ / "profile").string()};
+    std::vector<std::string> all = {"--profile", (root_ / "profile").string()};
     if (withSites) {
       all.push_back("--sites");
       all.push_back((root_ / "sites").string());
     }
     all.insert(all.end(), args.begin(), args.end());
-    const fs::path out = root_ / "stdout", err = root_ / "stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::vector<char *> argv;
-      for (auto &a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      // No proxy from the test machine's environment may stand between us and 127.0.0.1.
-      ::unsetenv("http_proxy");
-      ::unsetenv("HTTP_PROXY");
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    CliRun r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    return r;
+    return RunCli(all, root_);
   }
 
   fs::path root_;

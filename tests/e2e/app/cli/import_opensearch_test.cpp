@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "cli_run.h"
 #include "testlib/scripted_http_server.h"
 
 namespace trawler::cli {
@@ -20,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ScriptedHttpServer;
-
-std::string ReadFile(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Fixture(const std::string &name) {
   return ReadFile(fs::path(TRAWLER_TEST_DIR) / "fixtures" / "opensearch" / name);
@@ -42,11 +36,6 @@ bool Contains(const std::string &text, const std::string &part) {
   return text.find(part) != std::string::npos;
 }
 
-struct CliRun {
-  int code = -1;
-  std::string out, err;
-};
-
 class ImportOpenSearchTest : public ::testing::Test {
  protected:
   ImportOpenSearchTest() {
@@ -60,30 +49,9 @@ class ImportOpenSearchTest : public ::testing::Test {
   }
 
   CliRun Cli(std::vector<std::string> args) {
-    std::vector<std::string> all = {TRAWLER_CLI_PATH, "--profile", (root_ / "profile").string()};
+    std::vector<std::string> all = {"--profile", (root_ / "profile").string()};
     all.insert(all.end(), args.begin(), args.end());
-    const fs::path out = root_ / "stdout", err = root_ / "stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::vector<char *> argv;
-      for (auto &a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::unsetenv("http_proxy");
-      ::unsetenv("HTTP_PROXY");
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    CliRun r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    return r;
+    return RunCli(all, root_);
   }
 
   // Serves `description` at /opensearch.xml with the site's origin replaced by the

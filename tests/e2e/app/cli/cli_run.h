@@ -1,0 +1,57 @@
+#pragma once
+// trawler-cli run as a process for the end-to-end tests: its exit code and what it wrote.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace trawler::cli {
+
+struct CliRun {
+  int code = -1;
+  std::string out, err;
+};
+
+inline std::string ReadFile(const std::filesystem::path &p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs trawler-cli with `args`; its standard output and error go through files in `scratch`.
+inline CliRun RunCli(std::vector<std::string> args, const std::filesystem::path &scratch) {
+  args.insert(args.begin(), TRAWLER_CLI_PATH);
+  const std::filesystem::path out = scratch / "stdout", err = scratch / "stderr";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // No proxy from the test machine's environment may stand between us and 127.0.0.1.
+    ::unsetenv("http_proxy");
+    ::unsetenv("HTTP_PROXY");
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  CliRun r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = ReadFile(out);
+  r.err = ReadFile(err);
+  return r;
+}
+
+}  // namespace trawler::cli
