@@ -263,6 +263,9 @@ void TfrmMain::CreateToolbars() {
 
   tbSearch = makeBar("tbSearch", 220);
   tbSearch->addAction(FAct.aAdvSearch);
+  // Its caption is a long phrase; the picture and the tip say it on the bar.
+  if (auto *button = qobject_cast<QToolButton *>(tbSearch->widgetForAction(FAct.aAdvSearch)))
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tbSearch->addSeparator();
   tbSearch->addAction(FAct.s1);
   tbSearch->widgetForAction(FAct.s1)->setObjectName("ttb4");
