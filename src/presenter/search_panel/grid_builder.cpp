@@ -75,7 +75,10 @@ std::int32_t *IndexSetting(GridKind kind, tDefaultsList &s) {
 class Builder {
  public:
   Builder(tDefaultsList &settings, const core::TEngineList &engines, const GridSources &sources)
-      : s_(settings), engines_(engines), src_(sources) {}
+      : s_(settings),
+        src_(sources),
+        // Which sites count is worked out once for all the rows.
+        usable_(UsableEngines(engines, settings.Category)) {}
 
   GridLayout Web() {
     const std::string &category = s_.Category;
@@ -86,7 +89,7 @@ class Builder {
     out_.Rows.push_back(std::move(first));
     ValueList(GridKind::SubRegion, tInputType::SubRegion, false);
     ValueList(GridKind::SubWhere, tInputType::SubWhere, false);
-    if (SomeEngineTakes(engines_, category, tInputType::Query)) {
+    if (SomeEngineTakes(usable_, category, tInputType::Query)) {
       GridRow keywords = Row(GridKind::Keywords);
       keywords.Value = s_.query;
       keywords.EditMode = GridEditMode::PickList;
@@ -137,13 +140,13 @@ class Builder {
   }
 
   bool Offered(const GridRow &row, tInputType role) const {
-    return !row.Label.empty() && SomeEngineTakes(engines_, s_.Category, role);
+    return !row.Label.empty() && SomeEngineTakes(usable_, s_.Category, role);
   }
 
   void ValueList(GridKind kind, tInputType role, bool tryAny) {
     GridRow row = Row(kind);
     if (!Offered(row, role)) return;
-    std::vector<std::string> values = CollectInputValues(engines_, s_.Category, role);
+    std::vector<std::string> values = CollectInputValues(usable_, s_.Category, role);
     if (values.empty()) return;
     std::string &setting = *TextSetting(kind, s_);
     setting = ChooseListValue(values, setting, tryAny);
@@ -183,8 +186,8 @@ class Builder {
   }
 
   tDefaultsList &s_;
-  const core::TEngineList &engines_;
   const GridSources &src_;
+  std::vector<const core::TEngine *> usable_;
   GridLayout out_;
 };
 

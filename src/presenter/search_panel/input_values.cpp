@@ -1,6 +1,7 @@
 #include "presenter/search_panel/input_values.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/categories.h"
 #include "support/text/case_folding.h"
@@ -34,33 +35,50 @@ bool EngineTakes(const core::TEngineList &list, const core::TEngine &engine,
   });
 }
 
+std::vector<const core::TEngine *> UsableEngines(const core::TEngineList &list,
+                                                 std::string_view category) {
+  std::vector<const core::TEngine *> usable;
+  for (const core::TEngine *engine : list.Engines)
+    if (EngineUsable(list, *engine, category)) usable.push_back(engine);
+  return usable;
+}
+
+bool SomeEngineTakes(const std::vector<const core::TEngine *> &usable, std::string_view category,
+                     core::tInputType role) {
+  return std::any_of(usable.begin(), usable.end(), [&](const core::TEngine *engine) {
+    return std::any_of(engine->Inputs.begin(), engine->Inputs.end(), [&](const auto &input) {
+      return InputServes(*engine, *input, category, role);
+    });
+  });
+}
+
 bool SomeEngineTakes(const core::TEngineList &list, std::string_view category,
                      core::tInputType role) {
-  return std::any_of(list.Engines.begin(), list.Engines.end(), [&](const core::TEngine *engine) {
-    return EngineTakes(list, *engine, category, role);
+  return SomeEngineTakes(UsableEngines(list, category), category, role);
+}
+
+std::vector<std::string> CollectInputValues(const std::vector<const core::TEngine *> &usable,
+                                            std::string_view category, core::tInputType role) {
+  std::vector<std::string> names;
+  std::unordered_set<std::string> seen;  // folded: one entry per name ignoring case
+  for (const core::TEngine *engine : usable) {
+    for (const auto &input : engine->Inputs) {
+      if (!InputServes(*engine, *input, category, role)) continue;
+      for (const std::string &line : input->Values) {
+        const std::string_view name = std::string_view(line).substr(0, line.find('='));
+        if (seen.insert(text::FoldText(name)).second) names.push_back(text::LowerText(name));
+      }
+    }
+  }
+  std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+    return text::CompareTextIgnoreCase(a, b) < 0;
   });
+  return names;
 }
 
 std::vector<std::string> CollectInputValues(const core::TEngineList &list,
                                             std::string_view category, core::tInputType role) {
-  std::vector<std::string> names;
-  for (const core::TEngine *engine : list.Engines) {
-    if (!EngineUsable(list, *engine, category)) continue;
-    for (const auto &input : engine->Inputs) {
-      if (!InputServes(*engine, *input, category, role)) continue;
-      for (const std::string &line : input->Values) {
-        std::string name = text::LowerText(std::string_view(line).substr(0, line.find('=')));
-        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string &n) {
-          return text::SameTextIgnoreCase(n, name);
-        });
-        if (!known) names.push_back(std::move(name));
-      }
-    }
-  }
-  std::stable_sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-    return text::CompareTextIgnoreCase(a, b) < 0;
-  });
-  return names;
+  return CollectInputValues(UsableEngines(list, category), category, role);
 }
 
 bool ValuePresent(const std::vector<std::string> &values, std::string_view setting) {

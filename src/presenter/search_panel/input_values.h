@@ -14,6 +14,10 @@ namespace trawler::presenter {
 bool EngineUsable(const core::TEngineList &list, const core::TEngine &engine,
                   std::string_view category);
 
+// The usable engines of the list, in list order.
+std::vector<const core::TEngine *> UsableEngines(const core::TEngineList &list,
+                                                 std::string_view category);
+
 // The engine is usable and one of its inputs of the role is sent for the category.
 bool EngineTakes(const core::TEngineList &list, const core::TEngine &engine,
                  std::string_view category, core::tInputType role);
@@ -23,6 +27,12 @@ bool SomeEngineTakes(const core::TEngineList &list, std::string_view category,
 // The value names (before "=", lowercased) that the engines taking the role offer, each
 // once ignoring case, sorted ignoring case.
 std::vector<std::string> CollectInputValues(const core::TEngineList &list,
+                                            std::string_view category, core::tInputType role);
+
+// The same over engines already known to be usable (UsableEngines), for building many rows.
+bool SomeEngineTakes(const std::vector<const core::TEngine *> &usable, std::string_view category,
+                     core::tInputType role);
+std::vector<std::string> CollectInputValues(const std::vector<const core::TEngine *> &usable,
                                             std::string_view category, core::tInputType role);
 
 // Whether a stored setting is present in a list of values: it occurs, ignoring case, in
