@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/cli/cli_session.h"
+#include "presenter/search_panel/search_parameters.h"
 #include "app/cli/engine_report.h"
 #include "app/cli/import_opensearch.h"
 #include "app/cli/progress_display.h"
@@ -128,6 +129,8 @@ int RunSearch(const CliOptions &options) {
   if (options.maxKbTotal) settings.BytesPerAll = *options.maxKbTotal;
   if (options.connections) settings.ConnectionsLimit = *options.connections;
   if (options.timeout) settings.Timeout = *options.timeout;
+  for (const auto &[role, value] : options.params)
+    presenter::SetSearchParameter(list, role, value);  // checked when the line was read
   if (!options.proxyHost.empty()) {
     settings.ProxyHost = options.proxyHost;
     settings.ProxyPort = options.proxyPort;

@@ -1,5 +1,7 @@
 #include "app/cli/cli_options.h"
 
+#include "presenter/search_panel/search_parameters.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -120,6 +122,19 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       if (!number(o.connections, 1)) return r;
     } else if (a == "--timeout") {
       if (!number(o.timeout, 1)) return r;
+    } else if (a == "--param") {
+      if (!value(text)) return r;
+      const auto equals = text.find('=');
+      const std::string role = text.substr(0, equals);
+      const std::string given = equals == std::string::npos ? "" : text.substr(equals + 1);
+      std::string problem = equals == std::string::npos
+                                ? "option --param takes ROLE=VALUE, not \"" + text + "\""
+                                : presenter::CheckSearchParameter(role, given);
+      if (!problem.empty()) {
+        r.error = problem;
+        return r;
+      }
+      o.params.emplace_back(role, given);
     } else if (a == "--debug-log") {
       if (!value(o.debugLogDir)) return r;
     } else if (a == "--proxy") {
@@ -243,6 +258,11 @@ const char *HelpText() {
          "  --connections N        requests open at once\n"
          "  --timeout SECONDS      give up on a site that sends nothing for this long\n"
          "  --proxy HOST:PORT      send requests through this HTTP proxy\n"
+         "  --param ROLE=VALUE     a search parameter the sites take (repeatable): language,\n"
+         "                         langfrom, langto, charset, sort, subwhere, subregion,\n"
+         "                         countrylist (value names as the sites list them, in any case), dateb,\n"
+         "                         datee (YYYY-MM-DD), city, street, house, room, lastname,\n"
+         "                         phone, newssubject, newsgroup, newsauthor\n"
          "  --debug-log DIR        write one HTML log per site (requests and hits) into DIR\n"
          "  --format text|json|csv|html|twf   output format (twf needs -o)\n"
          "  --sort score|relevance|date|title|engines\n"

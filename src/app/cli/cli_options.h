@@ -4,6 +4,7 @@
 // caller reports with exit code 2.
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct CliOptions {
   std::string proxyHost;
   int proxyPort = 0;
   std::string debugLogDir;  // empty: no debug logs
+  // Search parameters by the sites' input roles (--param ROLE=VALUE), in the given order.
+  std::vector<std::pair<std::string, std::string>> params;
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
   // The order of the results written.

@@ -17,6 +17,7 @@ struct MainActions {
   QAction *aReset = nullptr;
   QAction *aPackSearch = nullptr;
   QAction *s1 = nullptr;  // Search in retrieved
+  QAction *aAdvSearch = nullptr;  // the parameter grid instead of the simple panel
   // File
   QAction *aLoadResult = nullptr;
   QAction *aExit = nullptr;

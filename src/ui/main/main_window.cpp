@@ -110,6 +110,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   CreateFileCommands();
   CreateMenus();
   CreateToolbars();
+  CreateParameterGrid();
   CreateStatusBar();
   CreateTray();
   CreateEnginesMenu();
@@ -127,9 +128,6 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // The query box itself has the focus (its line edit hands the focus to it), so its keys
   // are watched there, not on the line edit.
   ui->edtQuery->installEventFilter(this);
-  // The panel's note points to the advanced search options, which the window does not offer
-  // yet.
-  ui->mSimple->hide();
   ui->cedtCategory->installEventFilter(this);
 
   FQuickMenu = std::make_unique<quickmenu::tQMList>(*FStore);
@@ -308,6 +306,7 @@ void TfrmMain::ChangeLanguage() {
   if (QAction *translit = FView->Actions().miRL)
     translit->setChecked(text::SameTextIgnoreCase(FSettings.LanguageEncoding, "TRANSLIT"));
   ui->mSimple->setText(Caption(231));
+  BuildSearchPanel();  // the grid's labels and lists are texts of the pack too
 }
 
 void TfrmMain::showEvent(QShowEvent *event) {
@@ -332,8 +331,8 @@ void TfrmMain::WindowShown() {
   tbSearch->setVisible(FAct.aPanelSearch->isChecked());
   tbHelp->setVisible(FAct.aPanelHelp->isChecked());
   tbFilter->setVisible(FAct.aPanelFilters->isChecked());
-  // 8.
-  LayoutSimplePanel();
+  // 7-8. The simple panel or the parameter grid, as when the window was last closed.
+  AdvSearchToggled();
   FView->PropertiesTabActivated(ui->pc->currentWidget() == ui->tbs4);
   // 9. Categories menu with the stored sort type.
   FEngines->ItemsInMenu = FQuickMenu->ItemsInMenu;

@@ -12,6 +12,7 @@
 //   main_window_engines.cpp   the Engines tab's context menu
 //   main_window_state.cpp     stored window placement and toolbar layout
 //   main_window_files.cpp     opening and saving result sets, the recent-files menu
+//   main_window_params.cpp    the Search tab's simple panel and advanced parameter grid
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -35,6 +36,7 @@
 
 class QAction;
 class QActionGroup;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -69,6 +71,7 @@ class QtEventLoop;
 class QuickMenuAdapter;
 class ResultView;
 class TfrmSplash;
+class TPropertyGrid;
 class OnlineWatcher;
 
 struct MainWindowOptions {
@@ -121,6 +124,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void LoadResultSet(const std::string &file);
   // The recent files of the Open drop-down, newest first.
   const std::vector<std::string> &RecentFiles() const { return FRecentFiles; }
+  // The advanced search parameter grid of the Search tab.
+  TPropertyGrid *ParameterGrid() const { return pg; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -210,6 +215,18 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ShowRecentEntries();
   void UpdateFileActions(bool enabled);
 
+  // Simple panel and parameter grid (main_window_params.cpp).
+  void CreateParameterGrid();
+  bool GridShown() const;
+  void AdvSearchToggled();
+  void BuildSearchPanel();
+  void pgSetEditText(int row, const QString &value);
+  void pgEditButtonClick(int row);
+  void pgKeyDown(int row, QKeyEvent *event, bool *handled);
+  QString pgShowHint(int row) const;
+  void OpenCategoryChooser(const QPoint &at);
+  void ReapplySelection();
+
   // Engines tab (main_window_engines.cpp).
   void CreateEnginesMenu();
   void ShowEnginesMenu(const QPoint &pos);
@@ -272,6 +289,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QLabel *FPanelRows = nullptr;
   QProgressBar *FPanelProgress = nullptr;
 
+  TPropertyGrid *pg = nullptr;
+  bool FBuildingPanel = false;
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;
   OnlineWatcher *wip = nullptr;

@@ -84,6 +84,7 @@ void TfrmMain::CreateActions() {
   a.aLinks = AddAction("aLinks", 183);
   a.aRestore = AddAction("aRestore", 292);
   a.s1 = AddAction("s1", 166, {}, true);
+  a.aAdvSearch = AddAction("aAdvSearch", 230, {}, true);
   a.s1->setEnabled(false);
   a.miDonation = AddAction("miDonation", 0);
   a.miDonation->setText(QStringLiteral("DonationWare..."));
@@ -115,6 +116,7 @@ void TfrmMain::CreateActions() {
   connect(FAct.miDonation, &QAction::triggered, this, [this] { OpenDonation(); });
   connect(FAct.aRestore, &QAction::triggered, this, [this] { BringForward(); });
   connect(FAct.s1, &QAction::triggered, this, [this] { SearchInRetrievedToggled(); });
+  connect(FAct.aAdvSearch, &QAction::triggered, this, [this] { AdvSearchToggled(); });
   connect(ui->sbRegExp, &QToolButton::toggled, this, [this](bool down) { RegExpToggled(down); });
   const auto toolbarToggle = [this](QAction *action, QToolBar *const *bar) {
     connect(action, &QAction::toggled, this, [bar](bool on) {
@@ -149,6 +151,8 @@ void TfrmMain::CreateMenus() {
   mSearch->addAction(FAct.aPackSearch);
   mSearch->addSeparator();
   mSearch->addAction(FAct.aRefresh);
+  mSearch->addSeparator();
+  mSearch->addAction(FAct.aAdvSearch);
   mSearch->addSeparator();
   mSearch->addAction(FAct.s1);
 
@@ -258,6 +262,11 @@ void TfrmMain::CreateToolbars() {
   tbMain->addWidget(regions);
 
   tbSearch = makeBar("tbSearch", 220);
+  tbSearch->addAction(FAct.aAdvSearch);
+  // Its caption is a long phrase; the picture and the tip say it on the bar.
+  if (auto *button = qobject_cast<QToolButton *>(tbSearch->widgetForAction(FAct.aAdvSearch)))
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  tbSearch->addSeparator();
   tbSearch->addAction(FAct.s1);
   tbSearch->widgetForAction(FAct.s1)->setObjectName("ttb4");
   tbSearch->addAction(FAct.aSearch);
@@ -285,6 +294,7 @@ void TfrmMain::CreateToolbars() {
       {FAct.aReset, QStyle::SP_FileIcon},         {FAct.aSearch, QStyle::SP_MediaPlay},
       {FAct.aPause, QStyle::SP_MediaPause},       {FAct.aStop, QStyle::SP_MediaStop},
       {FAct.aRefresh, QStyle::SP_BrowserReload},  {FAct.s1, QStyle::SP_FileDialogContentsView},
+      {FAct.aAdvSearch, QStyle::SP_FileDialogDetailedView},
       {FAct.aHelp, QStyle::SP_DialogHelpButton},  {FAct.aHome, QStyle::SP_DirHomeIcon},
       {FAct.aExit, QStyle::SP_DialogCloseButton}, {FAct.aUpdateSiteList, QStyle::SP_BrowserReload}};
   for (const auto &[action, pixmap] : pictureOf) action->setIcon(style()->standardIcon(pixmap));
