@@ -11,6 +11,7 @@
 
 #include "app/cli/cli_session.h"
 #include "app/cli/engine_report.h"
+#include "app/cli/extract_command.h"
 #include "app/cli/import_opensearch.h"
 #include "app/cli/progress_display.h"
 #include "app/cli/result_output.h"
@@ -383,6 +384,8 @@ int RunCommand(const CliOptions &options) {
       return RunCheckSites(options);
     case Command::ImportOpenSearch:
       return RunImportOpenSearch(options);
+    case Command::Extract:
+      return RunExtract(options);
     default:
       return 2;
   }
