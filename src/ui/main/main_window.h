@@ -69,6 +69,7 @@ class QtEventLoop;
 class QuickMenuAdapter;
 class ResultView;
 class TfrmSplash;
+class TfrmExtractor;
 class OnlineWatcher;
 
 struct MainWindowOptions {
@@ -121,6 +122,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void LoadResultSet(const std::string &file);
   // The recent files of the Open drop-down, newest first.
   const std::vector<std::string> &RecentFiles() const { return FRecentFiles; }
+  // The expression extractor, once aExtractor has opened it.
+  TfrmExtractor *Extractor() const { return frmExtractor; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -159,6 +162,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ShowServiceCommands();
   void SendMail(bool proposeServer);
   void OpenDonation();
+  void ShowExtractor();
 
   // Status bar (main_window_status.cpp).
   void CreateStatusBar();
@@ -274,6 +278,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
 
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;
+  TfrmExtractor *frmExtractor = nullptr;  // created on first use
   OnlineWatcher *wip = nullptr;
   bool FOnline = true;
   QString FAddress = QStringLiteral("127.0.0.1");
