@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "platform/registry.h"
 #include "presenter/extractor/extractor_state.h"
@@ -25,6 +26,8 @@ namespace trawler::ui {
 namespace {
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
+
+constexpr int kShowLinesMs = 100;
 
 QString ChooseSaveFileWithDialog(QWidget *parent, const QString &title, const QString &folder,
                                  const QString &filter) {
@@ -76,7 +79,16 @@ TfrmExtractor::TfrmExtractor(platform::RegistryStore &store, const lang::tALangl
   connect(ui->btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
   connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
 
-  FLines.OnAddLine = [this](const std::string &line) { AppendLine(line); };
+  // Matches reach the text area in batches a few times a second: a repaint for every line
+  // would cost more than the search itself.
+  FShowLines = new QTimer(this);
+  FShowLines->setSingleShot(true);
+  FShowLines->setInterval(kShowLinesMs);
+  connect(FShowLines, &QTimer::timeout, this, [this] { ShowPendingLines(); });
+  FLines.OnAddLine = [this](const std::string &line) {
+    FPendingLines.push_back(line);
+    if (!FShowLines->isActive()) FShowLines->start();
+  };
   FRun.OnProgress = [this](int position, int) {
     ui->pb->setValue(position);
     // The check boxes stay usable during a run and count from the next result on.
@@ -318,6 +330,7 @@ void TfrmExtractor::btnStopClick() {
 }
 
 void TfrmExtractor::RunDone(const results::tExprRunOutcome &outcome, bool stopped) {
+  ShowPendingLines();
   FLastOutcome = outcome;
   FLastStopped = stopped;
   if (outcome.Failed) {
@@ -341,13 +354,20 @@ void TfrmExtractor::RunDone(const results::tExprRunOutcome &outcome, bool stoppe
   if (ui->btnGo->isEnabled()) ui->btnGo->setFocus();
 }
 
-void TfrmExtractor::AppendLine(const std::string &line) {
-  // A new line below the last one; a last line left empty (the text ends with a line
-  // break) takes the match itself.
+void TfrmExtractor::ShowPendingLines() {
+  FShowLines->stop();
+  if (FPendingLines.empty()) return;
+  // New lines below the last one; a last line left empty (the text ends with a line break)
+  // takes the first of them.
   QTextCursor cursor(ui->mLines->document());
   cursor.movePosition(QTextCursor::End);
-  if (!cursor.block().text().isEmpty()) cursor.insertBlock();
-  cursor.insertText(Q(line));
+  cursor.beginEditBlock();
+  for (const std::string &line : FPendingLines) {
+    if (!cursor.block().text().isEmpty()) cursor.insertBlock();
+    cursor.insertText(Q(line));
+  }
+  cursor.endEditBlock();
+  FPendingLines.clear();
 }
 
 // ---- Export

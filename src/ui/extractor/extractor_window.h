@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QString>
 
+class QTimer;
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,7 +88,7 @@ class TfrmExtractor : public QDialog {
   presenter::ExtractorFacts Facts() const;
   results::tExprSources Sources() const;
   void ShowExpressionFault(const QString &text, int position);
-  void AppendLine(const std::string &line);
+  void ShowPendingLines();
   std::vector<std::string> TemplateNames() const;
   QString Msg(int n) const;
   TfrmDString &Prompt();
@@ -115,7 +117,9 @@ class TfrmExtractor : public QDialog {
   results::tExprRunOutcome FLastOutcome;
   bool FLastStopped = false;
   std::string FRunExpression;
-  TfrmDString *FPrompt = nullptr;  // created on first use, kept
+  TfrmDString *FPrompt = nullptr;          // created on first use, kept
+  std::vector<std::string> FPendingLines;  // found, not yet in the text area
+  QTimer *FShowLines = nullptr;
   QString FExportFolder;
 };
 

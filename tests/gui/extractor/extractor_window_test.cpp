@@ -248,15 +248,19 @@ class ExtractorWindowTest : public QObject {
     QCOMPARE(history->count(), 5);
     QCOMPARE(history->itemText(0).toStdString(), std::string(results::kExprDefaults[4].Expression));
 
-    // A run adds to what the text area holds; Enter in the expression box starts it (Start
-    // is the default button). Without titles, the description's ANNA.BERG@ is new.
+    // A run adds to what the text area holds, and a line typed there counts in the unique
+    // test; the empty line after the typed one takes the first match. Enter in the expression
+    // box starts the run (Start is the default button). Without titles, the description's
+    // ANNA.BERG@ is new.
     ChooseTemplate(0);
     ClearLines();
+    QTest::keyClicks(Focus(Child<QPlainTextEdit>("mLines")), QStringLiteral("SALES@EXAMPLE.COM"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::mouseClick(Child<QCheckBox>("cbxTitle"), Qt::LeftButton);
     QVERIFY(!Child<QCheckBox>("cbxTitle")->isChecked());
     QTest::keyClick(Focus(Child<QComboBox>("edtExpression")), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!FWindow->Running(), kRunTimeoutMs);
-    QCOMPARE(Lines(), (QStringList{"sales@example.com", "ANNA.BERG@example.org",
+    QCOMPARE(Lines(), (QStringList{"SALES@EXAMPLE.COM", "ANNA.BERG@example.org",
                                    "orders@shop.example.com"}));
     QCOMPARE(history->count(), 5);  // run again: still one entry
 
