@@ -12,6 +12,7 @@
 #include "app/cli/cli_session.h"
 #include "presenter/search_panel/search_parameters.h"
 #include "app/cli/engine_report.h"
+#include "app/cli/extract_command.h"
 #include "app/cli/import_opensearch.h"
 #include "app/cli/progress_display.h"
 #include "app/cli/result_output.h"
@@ -386,6 +387,8 @@ int RunCommand(const CliOptions &options) {
       return RunCheckSites(options);
     case Command::ImportOpenSearch:
       return RunImportOpenSearch(options);
+    case Command::Extract:
+      return RunExtract(options);
     default:
       return 2;
   }

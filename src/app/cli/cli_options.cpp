@@ -46,6 +46,26 @@ std::optional<int> MatchNamed(const std::string &name) {
   return std::nullopt;
 }
 
+// "title,url,description" (any of them, in any order; "link" and "urls" name the addresses).
+bool SourcesNamed(const std::string &list, CliOptions &o) {
+  o.sourceTitle = o.sourceUrls = o.sourceDescription = false;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string name = list.substr(start, comma - start);
+    if (name == "title")
+      o.sourceTitle = true;
+    else if (name == "url" || name == "urls" || name == "link")
+      o.sourceUrls = true;
+    else if (name == "description")
+      o.sourceDescription = true;
+    else
+      return false;
+    start = comma + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string> &args) {
@@ -173,6 +193,18 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       if (!value(o.outputFile)) return r;
     } else if (a == "--quiet" || a == "-q") {
       o.quiet = true;
+    } else if (a == "--template") {
+      if (!value(o.templateName)) return r;
+    } else if (a == "--regex") {
+      if (!value(o.regex)) return r;
+      o.regexGiven = true;
+    } else if (a == "--source") {
+      if (!value(text)) return r;
+      if (!SourcesNamed(text, o)) {
+        r.error = "option --source takes title, url and description separated by commas, not \"" +
+                  text + "\"";
+        return r;
+      }
     } else {
       r.error = "unknown option \"" + a + "\"";
       return r;
@@ -218,6 +250,18 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       r.error = "import-opensearch needs one description file or address";
     else
       o.inputFile = positional[0];
+  } else if (name == "extract") {
+    o.command = Command::Extract;
+    if (positional.size() != 1)
+      r.error = "extract needs one result-set file";
+    else if (o.regexGiven == !o.templateName.empty())
+      r.error = "extract needs either --template NAME or --regex EXPRESSION";
+    else if (o.regexGiven && o.regex.empty())
+      r.error = "option --regex needs an expression";
+    else if (o.format != OutputFormat::Text && o.format != OutputFormat::Json)
+      r.error = "extract writes --format text or json";
+    else
+      o.inputFile = positional[0];
   } else {
     r.error = "unknown command \"" + name + "\"";
   }
@@ -237,6 +281,8 @@ const char *HelpText() {
          ".html\n"
          "  check-sites            run every site's example query (one page) and report broken "
          "sites\n"
+         "  extract FILE           gather the matches of a regular expression in a result set\n"
+         "                         (.twf or .twr), each once, one a line\n"
          "  import-opensearch FILE-OR-URL\n"
          "                         write a site file for an OpenSearch description's RSS or Atom\n"
          "                         results (-o sites/NAME.sdf; default: standard output)\n"
@@ -274,9 +320,18 @@ const char *HelpText() {
          "Options of sites: --category KEY, --format text|json.\n"
          "Options of check-sites: --engine KEY (repeatable), --json.\n"
          "Options of import-opensearch: -o FILE, --category KEY (default 0).\n"
+         "Options of extract:\n"
+         "  --template NAME        a stored expression template of the extractor (ignoring case;\n"
+         "                         a new profile has Emails, HTTP URLs, FTP URLs, Audio links,\n"
+         "                         Video links)\n"
+         "  --regex EXPRESSION     this expression instead (Perl-style, PCRE2)\n"
+         "  --source LIST          texts searched: title,url,description (default: all three;\n"
+         "                         url means a result's addresses other than its main one)\n"
+         "  --format text|json, -o FILE\n"
          "\n"
          "Exit codes: 0 done (also when nothing was found), 1 check-sites found broken sites,\n"
-         "2 usage error, 3 nothing could be searched.\n";
+         "a file could not be read or written, or extract's expression is malformed or too\n"
+         "costly, 2 usage error, 3 nothing could be searched.\n";
 }
 
 }  // namespace trawler::cli

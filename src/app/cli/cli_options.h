@@ -12,7 +12,17 @@
 
 namespace trawler::cli {
 
-enum class Command { None, Help, Version, Search, Sites, Convert, CheckSites, ImportOpenSearch };
+enum class Command {
+  None,
+  Help,
+  Version,
+  Search,
+  Sites,
+  Convert,
+  CheckSites,
+  ImportOpenSearch,
+  Extract
+};
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
 
 struct CliOptions {
@@ -41,8 +51,14 @@ struct CliOptions {
   std::string outputFile;  // empty: standard output
   bool quiet = false;
 
-  // convert; import-opensearch (a file or an http(s) address)
+  // convert; import-opensearch (a file or an http(s) address); extract (the result set)
   std::string inputFile;
+
+  // extract: a stored template by name, or an expression of its own, over these texts.
+  std::string templateName;
+  std::string regex;
+  bool regexGiven = false;
+  bool sourceTitle = true, sourceUrls = true, sourceDescription = true;
 };
 
 struct ParseResult {

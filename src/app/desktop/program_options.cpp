@@ -43,8 +43,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
   }
   if (options.Error.empty() && !options.ScreenshotTab.empty() &&
       options.ScreenshotTab != "search" && options.ScreenshotTab != "engines" &&
-      options.ScreenshotTab != "properties")
-    options.Error = "--screenshot-tab takes search, engines or properties";
+      options.ScreenshotTab != "properties" && options.ScreenshotTab != "extractor")
+    options.Error = "--screenshot-tab takes search, engines, properties or extractor";
   return options;
 }
 
@@ -61,8 +61,9 @@ const char *ProgramHelpText() {
          "                         also from the environment variable TRAWLER_PROFILE)\n"
          "  --sites DIR            site description files (default: the program's sites folder)\n"
          "  --screenshot FILE      run a search, save a picture of the window to FILE and quit\n"
-         "  --screenshot-tab search|engines|properties\n"
-         "                         the page shown in the picture\n"
+         "  --screenshot-tab search|engines|properties|extractor\n"
+         "                         the page shown in the picture (extractor: the expression\n"
+         "                         extractor's window after a run of its HTTP URLs template)\n"
          "  --query TEXT           the query of the --screenshot search (default: trawler)\n"
          "  --help                 print this text and end\n"
          "  --version              print the program's version and end\n";

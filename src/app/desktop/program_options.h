@@ -7,7 +7,8 @@
 //   --screenshot FILE  after start-up run a search for the query of --query (default
 //                      "trawler"), save a picture of the window to FILE and close
 //   --screenshot-tab T the page shown in the picture: "search", "engines" (default: the
-//                      page the search leaves in front) or "properties"
+//                      page the search leaves in front) or "properties"; "extractor" pictures
+//                      the expression extractor after a run instead
 //   --query TEXT       the query of the screenshot search
 //   --help, --version  print the usage or the version and end, before any window opens
 // Any other argument that does not start with "--" names a result-set file to open.

@@ -23,6 +23,7 @@ struct MainActions {
   QAction *aExit = nullptr;
   // Services
   QAction *aUpdateSiteList = nullptr;
+  QAction *aExtractor = nullptr;
   QAction *aPanelFile = nullptr;
   QAction *aPanelSearch = nullptr;
   QAction *aPanelHelp = nullptr;

@@ -35,6 +35,7 @@
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/case_folding.h"
+#include "ui/extractor/extractor_window.h"
 #include "ui/main/engines_model.h"
 #include "ui/main/hint_switch.h"
 #include "ui/main/quick_menu_adapter.h"
@@ -387,6 +388,9 @@ bool TfrmMain::SaveResultsThroughDialog() {
 void TfrmMain::Destroy() {
   if (FDestroyed) return;
   FDestroyed = true;
+  // The extractor reads the result list and keeps its state in the store: it goes first.
+  delete frmExtractor;
+  frmExtractor = nullptr;
   SaveWindowState();
   // Stop the link checker first: its checks report into the result list.
   if (FChecker) {
@@ -400,6 +404,7 @@ void TfrmMain::Destroy() {
   UnwireEngineList();
   FEngines->StopSearch();
   FView.reset();
+  FSearch.reset();   // it lets go of the engine list's events: before the list goes
   FEngines.reset();  // the result list writes the permanent black list on its way
   SaveToolbarLayout();
 }

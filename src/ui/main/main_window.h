@@ -72,6 +72,7 @@ class QuickMenuAdapter;
 class ResultView;
 class TfrmSplash;
 class TPropertyGrid;
+class TfrmExtractor;
 class OnlineWatcher;
 
 struct MainWindowOptions {
@@ -126,6 +127,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   const std::vector<std::string> &RecentFiles() const { return FRecentFiles; }
   // The advanced search parameter grid of the Search tab.
   TPropertyGrid *ParameterGrid() const { return pg; }
+  // The expression extractor, once aExtractor has opened it.
+  TfrmExtractor *Extractor() const { return frmExtractor; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -164,6 +167,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ShowServiceCommands();
   void SendMail(bool proposeServer);
   void OpenDonation();
+  void ShowExtractor();
 
   // Status bar (main_window_status.cpp).
   void CreateStatusBar();
@@ -293,6 +297,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   bool FBuildingPanel = false;
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;
+  TfrmExtractor *frmExtractor = nullptr;  // created on first use
   OnlineWatcher *wip = nullptr;
   bool FOnline = true;
   QString FAddress = QStringLiteral("127.0.0.1");

@@ -19,6 +19,7 @@
 #include "presenter/main/search_rules.h"
 #include "results/results_list.h"
 #include "support/settings/url_list.h"
+#include "ui/extractor/extractor_window.h"
 #include "ui/main/main_window.h"
 #include "ui/main/quick_menu_adapter.h"
 #include "ui/pictures/pictures.h"
@@ -71,6 +72,7 @@ void TfrmMain::CreateActions() {
   a.aMenu = AddAction("aMenu", 0, Qt::Key_F10);
   a.aMenu->setText(QStringLiteral("Menu"));
   a.aUpdateSiteList = AddAction("aUpdateSiteList", 145);
+  a.aExtractor = AddAction("aExtractor", 375);
   a.aPanelFile = AddAction("aPanelFile", 219, {}, true);
   a.aPanelSearch = AddAction("aPanelSearch", 220, {}, true);
   a.aPanelHelp = AddAction("aPanelHelp", 221, {}, true);
@@ -105,6 +107,7 @@ void TfrmMain::CreateActions() {
     ui->cbMain->setActiveAction(mFile->menuAction());
   });
   connect(FAct.aUpdateSiteList, &QAction::triggered, this, [this] { UpdateSiteList(); });
+  connect(FAct.aExtractor, &QAction::triggered, this, [this] { ShowExtractor(); });
   connect(FAct.aHelp, &QAction::triggered, this,
           [this] { OpenServiceAddress(FSettings.HelpUrls); });
   connect(FAct.aHome, &QAction::triggered, this,
@@ -157,6 +160,7 @@ void TfrmMain::CreateMenus() {
   mSearch->addAction(FAct.s1);
 
   mServices->addAction(FAct.aUpdateSiteList);
+  mServices->addAction(FAct.aExtractor);
   mServices->addSeparator();
   mPanels = TaggedMenu(this, "mPanels", 218);
   for (QAction *panel : FAct.Panels()) mPanels->addAction(panel);
@@ -260,6 +264,8 @@ void TfrmMain::CreateToolbars() {
   regions->setIcon(pictures::ToolPicture(13));
   regions->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tbMain->addWidget(regions);
+  tbMain->addSeparator();
+  tbMain->addAction(FAct.aExtractor);
 
   tbSearch = makeBar("tbSearch", 220);
   tbSearch->addAction(FAct.aAdvSearch);
@@ -298,6 +304,7 @@ void TfrmMain::CreateToolbars() {
       {FAct.aHelp, QStyle::SP_DialogHelpButton},  {FAct.aHome, QStyle::SP_DirHomeIcon},
       {FAct.aExit, QStyle::SP_DialogCloseButton}, {FAct.aUpdateSiteList, QStyle::SP_BrowserReload}};
   for (const auto &[action, pixmap] : pictureOf) action->setIcon(style()->standardIcon(pixmap));
+  FAct.aExtractor->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 }
 
 void TfrmMain::CreateTray() {
@@ -362,6 +369,17 @@ void TfrmMain::SendMail(bool proposeServer) {
   const std::string mail = presenter::MailAddress(
       settings::UrlForLanguage(FSettings.EmailUrls, FLang.PackLangId()), proposeServer);
   if (!mail.empty()) platform::ShellOpen(mail);
+}
+
+void TfrmMain::ShowExtractor() {
+  if (!frmExtractor) {
+    ExtractorWindowOptions options;
+    options.Questions = FAsker;
+    frmExtractor = new TfrmExtractor(*FStore, FLang, options, this);
+    frmExtractor->setObjectName("frmExtractor");
+    frmExtractor->setWindowIcon(FAct.aExtractor->icon());
+  }
+  frmExtractor->ShowOn(FEngines->ResultList.get());
 }
 
 void TfrmMain::ApplyTexts() {

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "ui/extractor/extractor_picture.h"
 #include "ui/main/main_window.h"
 
 namespace trawler::ui {
@@ -43,6 +44,10 @@ void ScreenshotRun::Poll() {
 }
 
 void ScreenshotRun::Capture() {
+  if (FTab == "extractor") {
+    PictureExtractorRun(FWindow, FFile, this, [this](bool saved) { emit Finished(saved); });
+    return;
+  }
   auto *pages = FWindow.findChild<QTabWidget *>("pc");
   const QString page = FTab == "search"       ? "tbs1"
                        : FTab == "engines"    ? "tbs2"
