@@ -256,7 +256,10 @@ const char *HelpText() {
          "Options of import-opensearch: -o FILE, --category KEY (default 0).\n"
          "\n"
          "Exit codes: 0 done (also when nothing was found), 1 check-sites found broken sites,\n"
-         "2 usage error, 3 nothing could be searched.\n";
+         "2 usage error, 3 nothing could be searched.\n"
+         "\n"
+         "Messages are in English whatever the locale: the language packs translate the\n"
+         "desktop program only, so that scripts can read what trawler-cli writes.\n";
 }
 
 }  // namespace trawler::cli
