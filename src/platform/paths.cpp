@@ -141,4 +141,11 @@ fs::path FindProgramFile(const ProgramDirectories &dirs, const fs::path &relativ
   return dirs.Writable / relative;
 }
 
+fs::path FindShippedProgramFile(const ProgramDirectories &dirs, const fs::path &relative) {
+  std::error_code ec;
+  for (auto dir = dirs.Search.rbegin(); dir != dirs.Search.rend(); ++dir)
+    if (fs::exists(*dir / relative, ec)) return *dir / relative;
+  return dirs.Writable / relative;
+}
+
 }  // namespace trawler::platform

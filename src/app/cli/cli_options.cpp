@@ -331,7 +331,10 @@ const char *HelpText() {
          "\n"
          "Exit codes: 0 done (also when nothing was found), 1 check-sites found broken sites,\n"
          "a file could not be read or written, or extract's expression is malformed or too\n"
-         "costly, 2 usage error, 3 nothing could be searched.\n";
+         "costly, 2 usage error, 3 nothing could be searched.\n"
+         "\n"
+         "Messages are in English whatever the locale: the language packs translate the\n"
+         "desktop program only, so that scripts can read what trawler-cli writes.\n";
 }
 
 }  // namespace trawler::cli

@@ -41,6 +41,8 @@ struct MainActions {
   // Window
   QAction *aMenu = nullptr;
   QAction *aRestore = nullptr;
+  // Language: shows every window in the pack the Language and LanguageEncoding settings name.
+  QAction *aChangeLanguage = nullptr;
 
   // The toolbar switches, in the order of the Panels menu.
   std::array<QAction *, 4> Panels() const {

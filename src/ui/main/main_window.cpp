@@ -24,6 +24,7 @@
 #include "platform/program_info.h"
 #include "platform/registry.h"
 #include "presenter/main/search_rules.h"
+#include "presenter/main/window_title.h"
 #include "presenter/result_view/font_charsets.h"
 #include "results/list_search_bot.h"
 #include "results/result_set_file.h"
@@ -75,9 +76,12 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // 3-4.
   FVersion = platform::ProgramVersion();
   text::SetCasePairs(kLowerLetters, kUpperLetters);
-  // 5. Language packs: the shipped ones and the user's own.
+  // 5. Language packs: the shipped ones and the user's own. The user's folder adds and
+  // replaces packs one by one; it must not hide the shipped folder as a whole.
   const platform::ProgramDirectories dirs = platform::ProgramDirectory();
-  FLang.StartDir = platform::FindProgramFile(dirs, "languages");
+  FLang.StartDir = FOptions.LanguagesDir.empty()
+                       ? platform::FindShippedProgramFile(dirs, "languages")
+                       : FOptions.LanguagesDir;
   FLang.UserDir = platform::DataDirectory() / "languages";
   FLang.FontName = font().family().toStdString();
   FLang.LoadPacks();
@@ -295,11 +299,16 @@ void TfrmMain::ApplySettings() {
 }
 
 void TfrmMain::ChangeLanguage() {
+  // A title that names the category is written again in the new language.
+  const bool categoryTitle =
+      windowTitle() == Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleCategoryLabel),
+                                                ui->cedtCategory->text().toStdString()));
   FLang.SelectPackByCaption(FSettings.Language);
   FLang.SelectFormat(FSettings.LanguageEncoding);
   FLang.FontName = FSettings.FontName;
   if (FLang.CharSet == 0) FLang.CharSet = FSettings.LanguageCharset;
   RefreshCategoryNames();
+  if (categoryTitle) ShowCategoryTitle();
   const int match = ui->cbxMatchMode->currentIndex();
   ApplyTexts();
   FView->ApplyTexts();

@@ -87,6 +87,8 @@ struct MainWindowOptions {
   std::string OpenFile;
   // Where the window sends the addresses it opens (browser, address); none: the browser.
   std::function<void(const std::string &, const std::string &)> OpenUrl;
+  // The shipped language packs; empty: the program's "languages".
+  std::filesystem::path LanguagesDir;
 };
 
 class TfrmMain : public QMainWindow, public ResultViewHost {

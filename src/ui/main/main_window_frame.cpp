@@ -91,6 +91,7 @@ void TfrmMain::CreateActions() {
   a.miDonation = AddAction("miDonation", 0);
   a.miDonation->setText(QStringLiteral("DonationWare..."));
   a.miProposeServer = AddAction("miProposeServer", 355);
+  a.aChangeLanguage = AddAction("aChangeLanguage", 0);
 
   connect(FAct.aSearch, &QAction::triggered, this, [this] { SearchExecute(); });
   connect(FAct.aPause, &QAction::triggered, this, [this] { PauseExecute(); });
@@ -120,6 +121,7 @@ void TfrmMain::CreateActions() {
   connect(FAct.aRestore, &QAction::triggered, this, [this] { BringForward(); });
   connect(FAct.s1, &QAction::triggered, this, [this] { SearchInRetrievedToggled(); });
   connect(FAct.aAdvSearch, &QAction::triggered, this, [this] { AdvSearchToggled(); });
+  connect(FAct.aChangeLanguage, &QAction::triggered, this, [this] { ChangeLanguage(); });
   connect(ui->sbRegExp, &QToolButton::toggled, this, [this](bool down) { RegExpToggled(down); });
   const auto toolbarToggle = [this](QAction *action, QToolBar *const *bar) {
     connect(action, &QAction::toggled, this, [bar](bool on) {
@@ -383,7 +385,8 @@ void TfrmMain::ShowExtractor() {
 }
 
 void TfrmMain::ApplyTexts() {
-  ApplyToComponent(this, FLang);
+  // Every window: the main window, its dialogs and the windows of their own.
+  ApplyToApplication(FLang);
   if (ti) ti->setToolTip(QStringLiteral("Trawler"));
 }
 
