@@ -59,7 +59,17 @@ tUpdateInfo ReadUpdate(const xml::TdewXMLNode &node) {
       u.requiredVersion = Upper(Trim(c->Value));
     else if (name == "ACTION")
       u.action = Upper(Trim(c->Value));
-    else if (name == "ID")
+    else if (name == "SIZE") {
+      // Bytes of the package; anything but a plain positive number states nothing.
+      const std::string v = Trim(c->Value);
+      long long n = 0;
+      bool digits = !v.empty() && v.size() <= 15;
+      for (char ch : v) {
+        if (ch < '0' || ch > '9') digits = false;
+        if (digits) n = n * 10 + (ch - '0');
+      }
+      u.size = digits ? n : 0;
+    } else if (name == "ID")
       u.id = Upper(Trim(c->Value));
     else if (name == "CHECKBY") {
       const std::string v = Upper(Trim(c->Value));
