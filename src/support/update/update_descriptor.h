@@ -27,7 +27,7 @@ struct tUpdateInfo {
   std::string requiredVersion;  // uppercased
   std::string version;
   std::string localVersion;
-  std::string action;  // uppercased, steps separated by "#"
+  std::string action;  // steps separated by "#", uppercased but for destinations in "()"
   std::string id;      // uppercased
   CheckBy checkBy = CheckBy::None;
 };
