@@ -35,6 +35,7 @@
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/case_folding.h"
+#include "support/update/updates.h"
 #include "ui/main/engines_model.h"
 #include "ui/main/hint_switch.h"
 #include "ui/main/quick_menu_adapter.h"
@@ -76,8 +77,10 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   text::SetCasePairs(kLowerLetters, kUpperLetters);
   // 5. Language packs: the shipped ones and the user's own.
   const platform::ProgramDirectories dirs = platform::ProgramDirectory();
-  FLang.StartDir = platform::FindProgramFile(dirs, "languages");
-  FLang.UserDir = platform::DataDirectory() / "languages";
+  // The shipped packs, and the user's own (updates install there) over them pack by pack.
+  FLang.StartDir = platform::ProgramFolders(dirs, "languages").back();
+  FLang.UserDir = (FOptions.DataDir.empty() ? platform::DataDirectory() : FOptions.DataDir) /
+                  "languages";
   FLang.FontName = font().family().toStdString();
   FLang.LoadPacks();
   // 6-8. (FLoading and the address opener start cleared.)
@@ -107,6 +110,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
 
   FView = std::make_unique<ResultView>(*this, ui->lvExt, ui->hl, this);
   CreateActions();
+  CreateUpdateCommands();
   CreateFileCommands();
   CreateMenus();
   CreateToolbars();
@@ -148,6 +152,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
     FOnline = online;
     FAddress = address;
     RepaintStatusBar();
+    MaybeStartAutomaticCheck();
   });
   RepaintStatusBar();
   // 12.
@@ -343,6 +348,8 @@ void TfrmMain::WindowShown() {
   ui->sbRegExp->setChecked(FSettings.UseRegExp == 0);
   SplashStatus(357);
   if (FOptions.Splash) FOptions.Splash->StartCloseTimer();
+  // The automatic update check, when the machine is online already.
+  MaybeStartAutomaticCheck();
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event) {

@@ -12,6 +12,7 @@
 //   main_window_engines.cpp   the Engines tab's context menu
 //   main_window_state.cpp     stored window placement and toolbar layout
 //   main_window_files.cpp     opening and saving result sets, the recent-files menu
+//   main_window_update.cpp    the web update: checks, the wizard, reloads
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -60,6 +61,9 @@ namespace trawler::results {
 class tUrlResult;
 class tUPResultsList;
 }  // namespace trawler::results
+namespace trawler::update {
+class tUpdates;
+}
 
 namespace trawler::ui {
 
@@ -69,6 +73,7 @@ class QtEventLoop;
 class QuickMenuAdapter;
 class ResultView;
 class TfrmSplash;
+class TfrmUpdate;
 class OnlineWatcher;
 
 struct MainWindowOptions {
@@ -83,6 +88,9 @@ struct MainWindowOptions {
   std::string OpenFile;
   // Where the window sends the addresses it opens (browser, address); none: the browser.
   std::function<void(const std::string &, const std::string &)> OpenUrl;
+  // Where updates install (a "sites" and a "languages" folder, loaded before the shipped
+  // ones); empty: the program's writable data folder.
+  std::filesystem::path DataDir;
 };
 
 class TfrmMain : public QMainWindow, public ResultViewHost {
@@ -121,6 +129,9 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void LoadResultSet(const std::string &file);
   // The recent files of the Open drop-down, newest first.
   const std::vector<std::string> &RecentFiles() const { return FRecentFiles; }
+  // The web update component and its wizard (none before it was first shown).
+  const update::tUpdates *Updates() const;
+  TfrmUpdate *UpdateWizard() const { return FUpdateWizard; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -215,6 +226,14 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ShowEnginesMenu(const QPoint &pos);
   void EngineCommand(const QString &command);
 
+  // Web update (main_window_update.cpp).
+  void CreateUpdateCommands();
+  void MaybeStartAutomaticCheck();
+  void StartUpdateCheck();
+  void UpdateChecked();
+  void ShowUpdateWizard();
+  std::filesystem::path UpdateDataDirectory() const;
+
   // Stored state (main_window_state.cpp).
   void RestoreWindowState();
   void SaveWindowState();
@@ -238,6 +257,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   std::unique_ptr<ResultView> FView;
   std::unique_ptr<results::tUPResultsList> uprl;  // the saved-results catalogue
   std::vector<std::string> FRecentFiles;
+  std::unique_ptr<update::tUpdates> FUpdates;
+  TfrmUpdate *FUpdateWizard = nullptr;
 
   presenter::EngineRows FEngineRows;
   EnginesModel *FEnginesModel = nullptr;
