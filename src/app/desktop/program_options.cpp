@@ -35,6 +35,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       value(options.ScreenshotTab);
     else if (arg == "--query")
       value(options.Query);
+    else if (arg == "--update-list")
+      value(options.UpdateList);
     else if (arg.rfind("--", 0) == 0)
       options.Error = "unknown option " + arg;
     else
@@ -43,8 +45,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
   }
   if (options.Error.empty() && !options.ScreenshotTab.empty() &&
       options.ScreenshotTab != "search" && options.ScreenshotTab != "engines" &&
-      options.ScreenshotTab != "properties")
-    options.Error = "--screenshot-tab takes search, engines or properties";
+      options.ScreenshotTab != "properties" && options.ScreenshotTab != "update")
+    options.Error = "--screenshot-tab takes search, engines, properties or update";
   return options;
 }
 
@@ -61,9 +63,11 @@ const char *ProgramHelpText() {
          "                         also from the environment variable TRAWLER_PROFILE)\n"
          "  --sites DIR            site description files (default: the program's sites folder)\n"
          "  --screenshot FILE      run a search, save a picture of the window to FILE and quit\n"
-         "  --screenshot-tab search|engines|properties\n"
-         "                         the page shown in the picture\n"
+         "  --screenshot-tab search|engines|properties|update\n"
+         "                         the page shown in the picture (update: the update wizard's\n"
+         "                         list after a check instead of a search)\n"
          "  --query TEXT           the query of the --screenshot search (default: trawler)\n"
+         "  --update-list URL      check for updates at URL instead of the stored addresses\n"
          "  --help                 print this text and end\n"
          "  --version              print the program's version and end\n";
 }

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/atomic_file.h"
+#include "platform/registry.h"
 #include "support/update/sha256.h"
+#include "support/update/update_keys.h"
 #include "support/update/update_signature.h"
 
 namespace trawler::sign {
@@ -109,6 +112,31 @@ int Verify(const std::vector<std::string> &a, std::ostream &out, std::ostream &e
   return 0;
 }
 
+// Adds a public key to the keys a Trawler profile trusts (for a test server of one's own).
+int Trust(const std::vector<std::string> &a, std::ostream &out, std::ostream &err) {
+  std::string keyText = a[2];
+  std::error_code ec;
+  if (fs::is_regular_file(a[2], ec) && !ReadFile(a[2], keyText)) {
+    err << "trawler-sign: cannot read " << a[2] << "\n";
+    return 1;
+  }
+  const auto key = update::ParsePublicKey(keyText);
+  if (!key) {
+    err << "trawler-sign: " << a[2] << " is not a public key\n";
+    return 1;
+  }
+  std::unique_ptr<platform::RegistryStore> store =
+      a.size() > 3 ? std::make_unique<platform::RegistryStore>(a[3])
+                   : std::make_unique<platform::RegistryStore>();
+  if (!update::AddExtraUpdateKey(*store, a[1], *key)) {
+    err << "trawler-sign: cannot write to the settings store in " << store->Directory().string()
+        << "\n";
+    return 1;
+  }
+  out << "trusted " << a[1] << " in " << store->Directory().string() << "\n";
+  return 0;
+}
+
 int Checksum(const std::vector<std::string> &a, std::ostream &out, std::ostream &err) {
   std::error_code ec;
   const auto size = fs::file_size(a[1], ec);
@@ -132,6 +160,9 @@ const char *SignHelpText() {
          "  sign SECRET-FILE DESCRIPTOR     write DESCRIPTOR.sig beside DESCRIPTOR\n"
          "  verify PUBLIC-KEY DESCRIPTOR    check DESCRIPTOR.sig (the key as text or a file)\n"
          "  checksum PACKAGE                print the package's <sha256> and <size> elements\n"
+         "  trust NAME PUBLIC-KEY [PROFILE-DIR]\n"
+         "                                  make a Trawler settings store (default: yours)\n"
+         "                                  trust the key as well as the built-in ones\n"
          "  --help                          this text\n"
          "\n"
          "Exit codes: 0 done, 1 failed, 2 usage error.\n";
@@ -140,18 +171,21 @@ const char *SignHelpText() {
 int RunSignTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
   struct Command {
     const char *name;
-    size_t arguments;
+    size_t arguments, optional;
     int (*run)(const std::vector<std::string> &, std::ostream &, std::ostream &);
   };
-  static const Command kCommands[] = {
-      {"keygen", 2, KeyGen}, {"sign", 2, Sign}, {"verify", 2, Verify}, {"checksum", 1, Checksum}};
+  static const Command kCommands[] = {{"keygen", 2, 0, KeyGen},
+                                      {"sign", 2, 0, Sign},
+                                      {"verify", 2, 0, Verify},
+                                      {"checksum", 1, 0, Checksum},
+                                      {"trust", 2, 1, Trust}};
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << SignHelpText();
     return 0;
   }
   for (const Command &c : kCommands)
     if (!args.empty() && args[0] == c.name) {
-      if (args.size() != c.arguments + 1) break;
+      if (args.size() < c.arguments + 1 || args.size() > c.arguments + c.optional + 1) break;
       return c.run(args, out, err);
     }
   err << SignHelpText();

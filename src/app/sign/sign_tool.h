@@ -2,8 +2,9 @@
 
 // trawler-sign: the maintainer's tool for signed update lists. It makes an
 // Ed25519 key pair, signs an update descriptor (writing "<file>.sig" beside
-// it), checks a signature, and prints a package's SHA-256 and size for the
-// descriptor's SHA256 and SIZE elements.
+// it), checks a signature, prints a package's SHA-256 and size for the
+// descriptor's SHA256 and SIZE elements, and makes a settings store trust a
+// further key (for an update server of one's own).
 
 #include <ostream>
 #include <string>

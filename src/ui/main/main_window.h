@@ -91,6 +91,8 @@ struct MainWindowOptions {
   // Where updates install (a "sites" and a "languages" folder, loaded before the shipped
   // ones); empty: the program's writable data folder.
   std::filesystem::path DataDir;
+  // An update list address used for this run instead of the stored ones; empty: none.
+  std::string UpdateList;
 };
 
 class TfrmMain : public QMainWindow, public ResultViewHost {

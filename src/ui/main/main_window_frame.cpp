@@ -335,7 +335,7 @@ void TfrmMain::ShowServiceCommands() {
   FAct.miOxbowPrograms->setVisible(donation);
   FAct.aSendMail->setVisible(mail);
   FAct.miProposeServer->setVisible(mail);
-  const bool update = !FSettings.UpdateUrls.empty();
+  const bool update = !FSettings.UpdateUrls.empty() || !FOptions.UpdateList.empty();
   FAct.aUpdate->setVisible(update);
   mSupport->menuAction()->setVisible(mail || update || FAct.aStats->isVisible());
 }

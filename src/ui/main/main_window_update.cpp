@@ -78,8 +78,11 @@ void TfrmMain::MaybeStartAutomaticCheck() {
 }
 
 void TfrmMain::StartUpdateCheck() {
+  // While the wizard shows one list, no second check may replace it.
+  if (FUpdateWizard && FUpdateWizard->isVisible()) return;
   update::tUpdates &u = *FUpdates;
-  u.UpdateUrls = FSettings.UpdateUrls;
+  u.UpdateUrls = FOptions.UpdateList.empty() ? FSettings.UpdateUrls
+                                             : std::vector<std::string>{FOptions.UpdateList};
   u.Proxy = FSettings.ProxyHost;
   u.ProxyPort = FSettings.ProxyPort;
   u.ProxyUser = FSettings.ProxyUser;
@@ -88,8 +91,8 @@ void TfrmMain::StartUpdateCheck() {
   u.UserAgent = FSettings.IdentifyAs;
   u.TrustedKeys = update::TrustedUpdateKeys(*FStore);
   if (!IsOnline() && u.Tag == 2) {
-    if (!isVisible() || Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) !=
-                            QMessageBox::Yes)
+    if (!isVisible() ||
+        Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
       return;
   }
   FAct.aUpdate->setEnabled(false);
@@ -109,7 +112,6 @@ void TfrmMain::UpdateChecked() {
   }
   // 2. Only a trusted descriptor gets here.
   update::CopyServiceAddresses(u.Descriptor(), FSettings);
-  FSettings.UpdateUrls = u.UpdateUrls;
   ShowServiceCommands();
   // 3-5.
   u.CheckVersion = FVersion;
@@ -125,6 +127,7 @@ void TfrmMain::UpdateChecked() {
 }
 
 void TfrmMain::ShowUpdateWizard() {
+  if (FUpdateWizard && FUpdateWizard->isVisible()) return;
   if (!FUpdateWizard) {
     FUpdateWizard = new TfrmUpdate(*FLoop, *FUpdates, this);
     FUpdateWizard->setObjectName("frmUpdate");

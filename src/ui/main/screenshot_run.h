@@ -15,7 +15,8 @@ class ScreenshotRun : public QObject {
  public:
   static constexpr int kTimeoutMs = 60000;
 
-  // tab: "search", "engines", "properties" or empty (the page the search leaves in front).
+  // tab: "search", "engines", "properties" or empty (the page the search leaves in front);
+  // "update": instead of a search, check for updates and picture the wizard's list.
   ScreenshotRun(TfrmMain &window, QString file, QString query, QString tab);
   void Start();
 
@@ -24,6 +25,7 @@ class ScreenshotRun : public QObject {
 
  private:
   void Poll();
+  void PollWizard();
   void Capture();
 
   TfrmMain &FWindow;

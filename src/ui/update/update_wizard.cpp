@@ -126,8 +126,9 @@ void TfrmUpdate::ShowPage(WizardPage page) {
 
 void TfrmUpdate::FillList() {
   FListFilled = true;
-  FRows = presenter::ListedUpdates(FInfos, FOptions.ProgramVersion, FOptions.LanguageId,
-                                   [](text::TDateTime d) { return text::FormatLocaleShortDate(d); });
+  FRows =
+      presenter::ListedUpdates(FInfos, FOptions.ProgramVersion, FOptions.LanguageId,
+                               [](text::TDateTime d) { return text::FormatLocaleShortDate(d); });
   const QSignalBlocker block(ui->lvUpdates);
   ui->lvUpdates->clear();
   for (const presenter::UpdateRow &row : FRows) {
@@ -202,11 +203,10 @@ void TfrmUpdate::ShowItemState(size_t runnerItem, update::ItemState state) {
   if (!item) return;
   const QSignalBlocker block(ui->lvUpdates);
   item->setData(0, kStateRole, static_cast<int>(state));
-  const QStyle::StandardPixmap picture = state == update::ItemState::Done
-                                             ? QStyle::SP_DialogApplyButton
-                                         : state == update::ItemState::Failed
-                                             ? QStyle::SP_MessageBoxCritical
-                                             : QStyle::SP_ArrowDown;
+  const QStyle::StandardPixmap picture =
+      state == update::ItemState::Done     ? QStyle::SP_DialogApplyButton
+      : state == update::ItemState::Failed ? QStyle::SP_MessageBoxCritical
+                                           : QStyle::SP_ArrowDown;
   item->setIcon(0, style()->standardIcon(picture));
   if (state != update::ItemState::Pending) item->setCheckState(0, Qt::Unchecked);
 }

@@ -88,8 +88,7 @@ class UpdateWizardTest : public QObject {
     FSite->AddZip("sites.zip", {{"fresh.sdf", siteFile}});
     FSite->AddZip("deutsch.zip", {{"deutsch/.description", "<caption>Deutsch</caption>"},
                                   {"deutsch/messages", "0=Fehler\n"}});
-    std::string sites = FSite->UpdateElement("SITES:FRESH", "Web sites", "sites.zip",
-                                             kSitesAction);
+    std::string sites = FSite->UpdateElement("SITES:FRESH", "Web sites", "sites.zip", kSitesAction);
     sites.insert(sites.find("<checkby>"), "<required>true</required>");
     if (sitesPath != "/sites.zip") {
       const std::string plain = FSite->Url("/sites.zip");
@@ -230,8 +229,7 @@ class UpdateWizardTest : public QObject {
     Click("btnNext");
     Click("btnStart");
     QVERIFY(Button("btnAbort")->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(Child<QProgressBar>(FWizard.get(), "pb1")->value() > 0,
-                             kRunTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QProgressBar>(FWizard.get(), "pb1")->value() > 0, kRunTimeoutMs);
     // Closing is refused while it runs.
     QTest::keyClick(FWizard.get(), Qt::Key_Escape);
     QVERIFY(FWizard->isVisible());
