@@ -101,6 +101,12 @@ TEST(Paths, ProgramDirectoryRule) {
   EXPECT_EQ(FindProgramFile(installedDirs, "sites/updated.sdf"), data / "sites/updated.sdf");
   EXPECT_EQ(FindProgramFile(installedDirs, "sites/shipped.sdf"), installed / "sites/shipped.sdf");
   EXPECT_EQ(FindProgramFile(installedDirs, "sites/new.sdf"), data / "sites/new.sdf");
+  // Loaders that merge file by file get both folders, the overlay first; a folder missing in
+  // both is the writable one.
+  EXPECT_EQ(ProgramFolders(installedDirs, "sites"),
+            (std::vector<fs::path>{data / "sites", installed / "sites"}));
+  EXPECT_EQ(ProgramFolders(installedDirs, "languages"),
+            std::vector<fs::path>{data / "languages"});
 }
 
 TEST(Paths, InstalledDataBelongsToTheExecutablesPrefix) {
