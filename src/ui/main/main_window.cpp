@@ -79,8 +79,8 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   const platform::ProgramDirectories dirs = platform::ProgramDirectory();
   // The shipped packs, and the user's own (updates install there) over them pack by pack.
   FLang.StartDir = platform::ProgramFolders(dirs, "languages").back();
-  FLang.UserDir = (FOptions.DataDir.empty() ? platform::DataDirectory() : FOptions.DataDir) /
-                  "languages";
+  FLang.UserDir =
+      (FOptions.DataDir.empty() ? platform::DataDirectory() : FOptions.DataDir) / "languages";
   FLang.FontName = font().family().toStdString();
   FLang.LoadPacks();
   // 6-8. (FLoading and the address opener start cleared.)

@@ -48,8 +48,7 @@ TEST_F(SitesTest, MissingDirectoryChangesNothing) {
 // copy of the same name, and every other installed file stays loaded.
 TEST_F(SitesTest, UserFolderOverridesInstalledFilesOneByOne) {
   auto site = [](const std::string &id, const std::string &caption) {
-    return "general\n{\nid=" + id + "\n}\nsites\n{\nsite\n{\ncaption=" + caption +
-           "\n}\n}\n";
+    return "general\n{\nid=" + id + "\n}\nsites\n{\nsite\n{\ncaption=" + caption + "\n}\n}\n";
   };
   WriteSite("a.sdf", site("a", "Installed A"));
   WriteSite("b.sdf", site("b", "Installed B"));
