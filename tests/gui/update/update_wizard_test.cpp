@@ -1,7 +1,7 @@
 // The update wizard against a signed update list served by nginx on this machine: its pages
 // and buttons, a run that installs two updates, Cancel before and during a run, the reason
 // shown for a list that is not trusted, and the whole road from the main window's Check For
-// New Version command to the new site in the site list.
+// New Version command to the new site in the site list and the new pack in the language list.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +23,7 @@
 
 #include "core/engine_list.h"
 #include "platform/registry.h"
+#include "support/lang/language.h"
 #include "support/settings/defaults_list.h"
 #include "support/update/sha256.h"
 #include "support/update/update_keys.h"
@@ -259,7 +260,7 @@ class UpdateWizardTest : public QObject {
   }
 
   // From the main window: Check For New Version, the wizard, Start, Finish, and the new
-  // site is in the site list (the shipped ones still are).
+  // site is in the site list (the shipped ones still are), the new pack in the language list.
   void checkCommandInstallsAndReloadsTheSites() {
     PublishTwoUpdates();
     QTemporaryDir profile, shipped;
@@ -297,6 +298,11 @@ class UpdateWizardTest : public QObject {
         QTest::mouseClick(wizard->findChild<QPushButton *>(name), Qt::LeftButton);
       };
       click("btnNext");
+      // The language pack too.
+      auto *list = wizard->findChild<QTreeWidget *>("lvUpdates");
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Down);
+      QTest::keyClick(list, Qt::Key_Space);
       click("btnNext");
       click("btnStart");
       QTRY_VERIFY_WITH_TIMEOUT(!wizard->Running(), kRunTimeoutMs);
@@ -310,6 +316,10 @@ class UpdateWizardTest : public QObject {
     std::vector<std::string> captions;
     for (const core::TEngine *e : window.Engines().Engines) captions.push_back(e->Caption);
     QCOMPARE(captions, (std::vector<std::string>{"Fresh site", "Old site", "Shipped site"}));
+    // The packs were loaded again: the new one is offered.
+    bool german = false;
+    for (const auto &pack : window.Lang().Packs()) german |= pack->Caption == "Deutsch";
+    QVERIFY(german);
   }
 };
 
