@@ -13,6 +13,7 @@
 #include "platform/poll_event_loop.h"
 #include "support/update/sha256.h"
 #include "support/update/update_runner.h"
+#include "support/update/zip_unpack.h"
 #include "testlib/scripted_http_server.h"
 
 namespace fs = std::filesystem;
@@ -267,6 +268,21 @@ TEST_F(Runner, InstallThatFailsHalfwayPutsEverythingBack) {
   for (const auto &e : fs::directory_iterator(program_)) top.push_back(e.path().filename());
   EXPECT_EQ(top, std::vector<std::string>{"sites"});
   EXPECT_FALSE(reloadSites_);
+}
+
+// A small archive that unpacks to far more than the limit (a "zip bomb") is refused before
+// anything is written.
+TEST_F(Runner, ArchivesUnpackingBeyondTheLimitAreRefused) {
+  const std::string zip =
+      MakeZip(root_, {{"small.sdf", "s"}, {"zeros.sdf", std::string(100000, '\0')}});
+  ASSERT_LT(zip.size(), 2000u);
+  std::ofstream(root_ / "bomb.zip", std::ios::binary) << zip;
+  const fs::path dest = root_ / "out";
+  const update::UnpackResult r = update::UnpackZip(root_ / "bomb.zip", dest, {}, 50000);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_NE(r.Error.find("more than 50000 bytes"), std::string::npos) << r.Error;
+  EXPECT_FALSE(fs::exists(dest));
+  EXPECT_TRUE(update::UnpackZip(root_ / "bomb.zip", dest, {}, 200000).Ok);
 }
 
 TEST(Sha256, MatchesPublishedDigests) {
