@@ -88,6 +88,7 @@ int main(int argc, char **argv) {
   windowOptions.SitesDir = options.SitesDir;
   windowOptions.Splash = &splash;
   windowOptions.LocalSites = options.Demo;
+  windowOptions.UpdateList = options.UpdateList;
   if (!options.Files.empty()) windowOptions.OpenFile = options.Files.front();
   if (!options.Screenshot.empty()) windowOptions.Questions = &screenshotAnswers;
 

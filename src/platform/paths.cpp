@@ -148,4 +148,13 @@ fs::path FindShippedProgramFile(const ProgramDirectories &dirs, const fs::path &
   return dirs.Writable / relative;
 }
 
+std::vector<fs::path> ProgramFolders(const ProgramDirectories &dirs, const fs::path &relative) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const fs::path &dir : dirs.Search)
+    if (fs::is_directory(dir / relative, ec)) found.push_back(dir / relative);
+  if (found.empty()) found.push_back(dirs.Writable / relative);
+  return found;
+}
+
 }  // namespace trawler::platform

@@ -64,5 +64,10 @@ std::filesystem::path FindProgramFile(const ProgramDirectories &dirs,
 // overlay's, such as the language packs); else the path below the writable one.
 std::filesystem::path FindShippedProgramFile(const ProgramDirectories &dirs,
                                              const std::filesystem::path &relative);
+// Every existing `relative` folder below the search directories, first match
+// first (the user's overlay before the installed copy), for loaders that merge
+// them file by file; the path below the writable one when none exists.
+std::vector<std::filesystem::path> ProgramFolders(const ProgramDirectories &dirs,
+                                                  const std::filesystem::path &relative);
 
 }  // namespace trawler::platform

@@ -35,6 +35,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       value(options.ScreenshotTab);
     else if (arg == "--query")
       value(options.Query);
+    else if (arg == "--update-list")
+      value(options.UpdateList);
     else if (arg.rfind("--", 0) == 0)
       options.Error = "unknown option " + arg;
     else
@@ -43,8 +45,9 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
   }
   if (options.Error.empty() && !options.ScreenshotTab.empty() &&
       options.ScreenshotTab != "search" && options.ScreenshotTab != "engines" &&
-      options.ScreenshotTab != "properties" && options.ScreenshotTab != "extractor")
-    options.Error = "--screenshot-tab takes search, engines, properties or extractor";
+      options.ScreenshotTab != "properties" && options.ScreenshotTab != "extractor" &&
+      options.ScreenshotTab != "update")
+    options.Error = "--screenshot-tab takes search, engines, properties, extractor or update";
   return options;
 }
 
@@ -61,10 +64,13 @@ const char *ProgramHelpText() {
          "                         also from the environment variable TRAWLER_PROFILE)\n"
          "  --sites DIR            site description files (default: the program's sites folder)\n"
          "  --screenshot FILE      run a search, save a picture of the window to FILE and quit\n"
-         "  --screenshot-tab search|engines|properties|extractor\n"
+         "  --screenshot-tab search|engines|properties|extractor|update\n"
          "                         the page shown in the picture (extractor: the expression\n"
-         "                         extractor's window after a run of its HTTP URLs template)\n"
+         "                         extractor's window after a run of its HTTP URLs template;\n"
+         "                         update: the update wizard's list after a check instead of\n"
+         "                         a search)\n"
          "  --query TEXT           the query of the --screenshot search (default: trawler)\n"
+         "  --update-list URL      check for updates at URL instead of the stored addresses\n"
          "  --help                 print this text and end\n"
          "  --version              print the program's version and end\n";
 }

@@ -33,6 +33,7 @@ struct MainActions {
   QAction *aHome = nullptr;
   QAction *aSendMail = nullptr;
   QAction *aStats = nullptr;
+  QAction *aUpdate = nullptr;  // Check For New Version
   QAction *aLinks = nullptr;
   QAction *miDonation = nullptr;
   QAction *miProposeServer = nullptr;

@@ -37,6 +37,7 @@
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/case_folding.h"
 #include "ui/extractor/extractor_window.h"
+#include "support/update/updates.h"
 #include "ui/main/engines_model.h"
 #include "ui/main/hint_switch.h"
 #include "ui/main/quick_menu_adapter.h"
@@ -79,10 +80,12 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // 5. Language packs: the shipped ones and the user's own. The user's folder adds and
   // replaces packs one by one; it must not hide the shipped folder as a whole.
   const platform::ProgramDirectories dirs = platform::ProgramDirectory();
+  // The shipped packs, and the user's own (updates install there) over them pack by pack.
   FLang.StartDir = FOptions.LanguagesDir.empty()
                        ? platform::FindShippedProgramFile(dirs, "languages")
                        : FOptions.LanguagesDir;
-  FLang.UserDir = platform::DataDirectory() / "languages";
+  FLang.UserDir =
+      (FOptions.DataDir.empty() ? platform::DataDirectory() : FOptions.DataDir) / "languages";
   FLang.FontName = font().family().toStdString();
   FLang.LoadPacks();
   // 6-8. (FLoading and the address opener start cleared.)
@@ -112,6 +115,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
 
   FView = std::make_unique<ResultView>(*this, ui->lvExt, ui->hl, this);
   CreateActions();
+  CreateUpdateCommands();
   CreateFileCommands();
   CreateMenus();
   CreateToolbars();
@@ -151,6 +155,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
     FOnline = online;
     FAddress = address;
     RepaintStatusBar();
+    MaybeStartAutomaticCheck();
   });
   RepaintStatusBar();
   // 12.
@@ -352,6 +357,8 @@ void TfrmMain::WindowShown() {
   ui->sbRegExp->setChecked(FSettings.UseRegExp == 0);
   SplashStatus(357);
   if (FOptions.Splash) FOptions.Splash->StartCloseTimer();
+  // The automatic update check, when the machine is online already.
+  MaybeStartAutomaticCheck();
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event) {

@@ -13,6 +13,7 @@
 //   main_window_state.cpp     stored window placement and toolbar layout
 //   main_window_files.cpp     opening and saving result sets, the recent-files menu
 //   main_window_params.cpp    the Search tab's simple panel and advanced parameter grid
+//   main_window_update.cpp    the web update: checks, the wizard, reloads
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -62,6 +63,9 @@ namespace trawler::results {
 class tUrlResult;
 class tUPResultsList;
 }  // namespace trawler::results
+namespace trawler::update {
+class tUpdates;
+}
 
 namespace trawler::ui {
 
@@ -73,6 +77,7 @@ class ResultView;
 class TfrmSplash;
 class TPropertyGrid;
 class TfrmExtractor;
+class TfrmUpdate;
 class OnlineWatcher;
 
 struct MainWindowOptions {
@@ -89,6 +94,11 @@ struct MainWindowOptions {
   std::function<void(const std::string &, const std::string &)> OpenUrl;
   // The shipped language packs; empty: the program's "languages".
   std::filesystem::path LanguagesDir;
+  // Where updates install (a "sites" and a "languages" folder, loaded before the shipped
+  // ones); empty: the program's writable data folder.
+  std::filesystem::path DataDir;
+  // An update list address used for this run instead of the stored ones; empty: none.
+  std::string UpdateList;
 };
 
 class TfrmMain : public QMainWindow, public ResultViewHost {
@@ -131,6 +141,9 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   TPropertyGrid *ParameterGrid() const { return pg; }
   // The expression extractor, once aExtractor has opened it.
   TfrmExtractor *Extractor() const { return frmExtractor; }
+  // The web update component and its wizard (none before it was first shown).
+  const update::tUpdates *Updates() const;
+  TfrmUpdate *UpdateWizard() const { return FUpdateWizard; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -238,6 +251,14 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ShowEnginesMenu(const QPoint &pos);
   void EngineCommand(const QString &command);
 
+  // Web update (main_window_update.cpp).
+  void CreateUpdateCommands();
+  void MaybeStartAutomaticCheck();
+  void StartUpdateCheck();
+  void UpdateChecked();
+  void ShowUpdateWizard();
+  std::filesystem::path UpdateDataDirectory() const;
+
   // Stored state (main_window_state.cpp).
   void RestoreWindowState();
   void SaveWindowState();
@@ -261,6 +282,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   std::unique_ptr<ResultView> FView;
   std::unique_ptr<results::tUPResultsList> uprl;  // the saved-results catalogue
   std::vector<std::string> FRecentFiles;
+  std::unique_ptr<update::tUpdates> FUpdates;
+  TfrmUpdate *FUpdateWizard = nullptr;
 
   presenter::EngineRows FEngineRows;
   EnginesModel *FEnginesModel = nullptr;

@@ -175,6 +175,7 @@ void TfrmMain::CreateMenus() {
   mHelp->addSeparator();
   mSupport = TaggedMenu(this, "mSupport", 273);
   mSupport->addAction(FAct.aStats);
+  mSupport->addAction(FAct.aUpdate);
   mSupport->addAction(FAct.aSendMail);
   mSupport->addAction(FAct.miProposeServer);
   mHelp->addMenu(mSupport);
@@ -353,7 +354,9 @@ void TfrmMain::ShowServiceCommands() {
   FAct.miOxbowPrograms->setVisible(donation);
   FAct.aSendMail->setVisible(mail);
   FAct.miProposeServer->setVisible(mail);
-  mSupport->menuAction()->setVisible(mail || FAct.aStats->isVisible());
+  const bool update = !FSettings.UpdateUrls.empty() || !FOptions.UpdateList.empty();
+  FAct.aUpdate->setVisible(update);
+  mSupport->menuAction()->setVisible(mail || update || FAct.aStats->isVisible());
 }
 
 void TfrmMain::OpenServiceAddress(const settings::UrlList &list) {

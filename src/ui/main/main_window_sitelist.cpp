@@ -24,6 +24,7 @@
 #include "presenter/search_panel/input_values.h"
 #include "ui/main/main_window.h"
 #include "ui/pictures/pictures.h"
+#include "ui/update/update_wizard.h"
 #include "ui_main_window.h"
 
 namespace trawler::ui {
@@ -48,21 +49,32 @@ void TfrmMain::UpdateSiteList() {
   mQuickTemplates->setEnabled(false);
   // The rows lose their engines as soon as the old engines go.
   FEngineRows.ForgetEngines();
-  // 2. A missing folder gives an empty list without a message.
-  std::string dir = FOptions.SitesDir;
-  if (dir.empty()) dir = platform::FindProgramFile(platform::ProgramDirectory(), "sites").string();
-  FEngines->LoadSites(dir);
+  // 2. A missing folder gives an empty list without a message. The user's folder (where
+  // updates install) comes first and overrides the shipped files one by one.
+  std::vector<std::string> dirs;
+  if (!FOptions.DataDir.empty()) dirs.push_back((FOptions.DataDir / "sites").string());
+  if (!FOptions.SitesDir.empty())
+    dirs.push_back(FOptions.SitesDir);
+  else
+    for (const auto &dir : platform::ProgramFolders(platform::ProgramDirectory(), "sites"))
+      dirs.push_back(dir.string());
+  FEngines->LoadSites(dirs);
   // 3. Compatibility with the program.
   bool newerNeeded = false;
   for (const auto &sdf : FEngines->SDFList.Items)
     newerNeeded = newerNeeded || text::NeedsNewerProgram(sdf->RequiredVersion, FVersion);
   if (newerNeeded) {
     if (IsOnline()) {
-      // The update check is a window of its own not offered yet: the question is asked and
-      // a Yes leaves the check to the next start.
-      if (Ask(Asker::Information, Msg(28) + QStringLiteral("\r\n") + Msg(29),
-              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        FSettings.CheckForUpdate = true;
+      // Without an update address there is nothing to check now: a Yes leaves the check to
+      // a start that has one.
+      const bool running = FUpdateWizard && FUpdateWizard->Running();
+      if (!running && Ask(Asker::Information, Msg(28) + QStringLiteral("\r\n") + Msg(29),
+                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        if (FAct.aUpdate->isVisible())
+          FAct.aUpdate->trigger();
+        else
+          FSettings.CheckForUpdate = true;
+      }
     } else {
       FSettings.CheckForUpdate = true;
     }

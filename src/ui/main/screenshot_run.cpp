@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -9,6 +10,7 @@
 
 #include "ui/extractor/extractor_picture.h"
 #include "ui/main/main_window.h"
+#include "ui/update/update_wizard.h"
 
 namespace trawler::ui {
 
@@ -26,6 +28,14 @@ void ScreenshotRun::Start() {
     FWindow.setGeometry(screen->availableGeometry());
   }
   // Give the window-shown steps (and the splash) their turn first.
+  if (FTab == "update") {
+    QTimer::singleShot(800, this, [this] {
+      // The wizard runs modally: it is looked for from timers inside its own loop.
+      QTimer::singleShot(kPollMs, this, [this] { PollWizard(); });
+      FWindow.Actions().aUpdate->trigger();
+    });
+    return;
+  }
   QTimer::singleShot(800, this, [this] {
     if (auto *query = FWindow.findChild<QComboBox *>("edtQuery")) query->setEditText(FQuery);
     FWindow.Actions().aSearch->trigger();
@@ -41,6 +51,26 @@ void ScreenshotRun::Poll() {
     return;
   }
   QTimer::singleShot(kPollMs, this, [this] { Poll(); });
+}
+
+void ScreenshotRun::PollWizard() {
+  FWaitedMs += kPollMs;
+  TfrmUpdate *wizard = FWindow.UpdateWizard();
+  if (!wizard || !wizard->isVisible()) {
+    if (FWaitedMs > kTimeoutMs || (FWindow.Actions().aUpdate->isEnabled() && FWaitedMs > 5000)) {
+      emit Finished(false);  // the check ended without a wizard
+      return;
+    }
+    QTimer::singleShot(kPollMs, this, [this] { PollWizard(); });
+    return;
+  }
+  if (auto *next = wizard->findChild<QPushButton *>("btnNext"); next && next->isEnabled())
+    next->click();
+  QTimer::singleShot(500, this, [this, wizard] {
+    const bool saved = wizard->grab().save(FFile);
+    wizard->reject();
+    emit Finished(saved);
+  });
 }
 
 void ScreenshotRun::Capture() {

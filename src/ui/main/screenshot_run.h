@@ -17,6 +17,7 @@ class ScreenshotRun : public QObject {
 
   // tab: "search", "engines", "properties" or empty (the page the search leaves in front);
   // "extractor" pictures the expression extractor after a run instead of the main window.
+  // "update": instead of a search, check for updates and picture the wizard's list.
   ScreenshotRun(TfrmMain &window, QString file, QString query, QString tab);
   void Start();
 
@@ -25,6 +26,7 @@ class ScreenshotRun : public QObject {
 
  private:
   void Poll();
+  void PollWizard();
   void Capture();
 
   TfrmMain &FWindow;

@@ -6,16 +6,17 @@ namespace trawler::app {
 namespace {
 
 TEST(ProgramOptions, ValuesAndFiles) {
-  const ProgramOptions o =
-      ParseProgramOptions({"--demo", "--profile", "/p", "--screenshot", "shot.png",
-                           "--screenshot-tab", "engines", "--query", "fish", "set.twf"},
-                          "/env");
+  const ProgramOptions o = ParseProgramOptions(
+      {"--demo", "--profile", "/p", "--screenshot", "shot.png", "--screenshot-tab", "engines",
+       "--query", "fish", "--update-list", "https://u/twlver.xml", "set.twf"},
+      "/env");
   EXPECT_TRUE(o.Error.empty()) << o.Error;
   EXPECT_TRUE(o.Demo);
   EXPECT_EQ(o.ProfileDir, "/p");  // the option wins over the environment
   EXPECT_EQ(o.Screenshot, "shot.png");
   EXPECT_EQ(o.ScreenshotTab, "engines");
   EXPECT_EQ(o.Query, "fish");
+  EXPECT_EQ(o.UpdateList, "https://u/twlver.xml");
   EXPECT_EQ(o.Files, std::vector<std::string>{"set.twf"});
   EXPECT_EQ(ParseProgramOptions({}, "/env").ProfileDir, "/env");
 }
@@ -52,7 +53,7 @@ TEST(ProgramOptions, HelpAndVersionAnswerAtOnce) {
 TEST(ProgramOptions, HelpNamesEveryOption) {
   const std::string help = ProgramHelpText();
   for (const char *option : {"--demo", "--profile", "--sites", "--screenshot ", "--screenshot-tab",
-                             "--query", "--help", "--version", "TRAWLER_PROFILE"})
+                             "--query", "--update-list", "--help", "--version", "TRAWLER_PROFILE"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

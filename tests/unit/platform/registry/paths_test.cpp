@@ -114,6 +114,11 @@ TEST(Paths, ProgramDirectoryRule) {
   const ProgramDirectories buildDirs = ResolveProgramDirectories(build, source, installed, data);
   fs::create_directories(source / "languages");
   EXPECT_EQ(FindShippedProgramFile(buildDirs, "languages"), source / "languages");
+  // Loaders that merge file by file get both folders, the overlay first; a folder missing in
+  // both is the writable one.
+  EXPECT_EQ(ProgramFolders(installedDirs, "sites"),
+            (std::vector<fs::path>{data / "sites", installed / "sites"}));
+  EXPECT_EQ(ProgramFolders(installedDirs, "languages"), std::vector<fs::path>{data / "languages"});
 }
 
 TEST(Paths, InstalledDataBelongsToTheExecutablesPrefix) {
