@@ -33,6 +33,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       value(options.Screenshot);
     else if (arg == "--screenshot-tab")
       value(options.ScreenshotTab);
+    else if (arg == "--screenshot-dialog")
+      value(options.ScreenshotDialog);
     else if (arg == "--query")
       value(options.Query);
     else if (arg.rfind("--", 0) == 0)
@@ -45,6 +47,10 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       options.ScreenshotTab != "search" && options.ScreenshotTab != "engines" &&
       options.ScreenshotTab != "properties")
     options.Error = "--screenshot-tab takes search, engines or properties";
+  if (options.Error.empty() && !options.ScreenshotDialog.empty() &&
+      options.ScreenshotDialog != "about" && options.ScreenshotDialog != "properties" &&
+      options.ScreenshotDialog != "site")
+    options.Error = "--screenshot-dialog takes about, properties or site";
   return options;
 }
 
@@ -64,6 +70,9 @@ const char *ProgramHelpText() {
          "  --screenshot-tab search|engines|properties\n"
          "                         the page shown in the picture\n"
          "  --query TEXT           the query of the --screenshot search (default: trawler)\n"
+         "  --screenshot-dialog about|properties|site\n"
+         "                         the picture shows the about box, the first result's\n"
+         "                         properties or the first site's properties\n"
          "  --help                 print this text and end\n"
          "  --version              print the program's version and end\n";
 }

@@ -9,6 +9,8 @@
 //   --screenshot-tab T the page shown in the picture: "search", "engines" (default: the
 //                      page the search leaves in front) or "properties"
 //   --query TEXT       the query of the screenshot search
+//   --screenshot-dialog D  the picture shows a dialog instead of the window: "about",
+//                      "properties" (of the first result) or "site" (of the first site)
 //   --help, --version  print the usage or the version and end, before any window opens
 // Any other argument that does not start with "--" names a result-set file to open.
 
@@ -24,6 +26,7 @@ struct ProgramOptions {
   std::string SitesDir;
   std::string Screenshot;
   std::string ScreenshotTab;
+  std::string ScreenshotDialog;
   std::string Query = "trawler";
   std::vector<std::string> Files;
   bool Help = false;

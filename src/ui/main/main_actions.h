@@ -30,6 +30,7 @@ struct MainActions {
   QAction *aHelp = nullptr;
   QAction *aHome = nullptr;
   QAction *aSendMail = nullptr;
+  QAction *aAbout = nullptr;
   QAction *aStats = nullptr;
   QAction *aLinks = nullptr;
   QAction *miDonation = nullptr;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "presenter/dialogs/mail_message.h"
 #include "presenter/main/command_states.h"
 #include "presenter/main/engine_rows.h"
 #include "presenter/main/search_log.h"
@@ -65,6 +66,9 @@ namespace trawler::ui {
 
 class EnginesModel;
 class HintSwitch;
+class TAboutBox;
+class TfrmEmail;
+class TfrmSiteProperties;
 class QtEventLoop;
 class QuickMenuAdapter;
 class ResultView;
@@ -119,6 +123,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   // Opens a result-set file in place of the current results (the Open command, a recent
   // file, the command line, a file handed over by a second copy).
   void LoadResultSet(const std::string &file);
+  // Shows the properties of a site and of its part in the last search (modal).
+  void ShowSiteProperties(core::TEngine &engine);
   // The recent files of the Open drop-down, newest first.
   const std::vector<std::string> &RecentFiles() const { return FRecentFiles; }
 
@@ -210,6 +216,11 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ShowRecentEntries();
   void UpdateFileActions(bool enabled);
 
+  // The small dialogs the main window opens (main_window_dialogs.cpp).
+  void ShowAbout();
+  void OpenMailDialog(const presenter::MailDraft &draft);
+  void OpenCheckedUrl(const std::string &url);
+
   // Engines tab (main_window_engines.cpp).
   void CreateEnginesMenu();
   void ShowEnginesMenu(const QPoint &pos);
@@ -271,6 +282,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QLabel *FPanelChecker = nullptr;
   QLabel *FPanelRows = nullptr;
   QProgressBar *FPanelProgress = nullptr;
+
+  QPointer<TAboutBox> FAboutBox;
+  QPointer<TfrmEmail> FEmail;
+  QPointer<TfrmSiteProperties> FSiteProperties;
 
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;

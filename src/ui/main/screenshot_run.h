@@ -18,6 +18,8 @@ class ScreenshotRun : public QObject {
   // tab: "search", "engines", "properties" or empty (the page the search leaves in front).
   ScreenshotRun(TfrmMain &window, QString file, QString query, QString tab);
   void Start();
+  // "about", "properties" or "site": the picture is of that dialog, opened after the search.
+  void SetDialog(QString dialog) { FDialog = std::move(dialog); }
 
  signals:
   void Finished(bool saved);
@@ -28,6 +30,7 @@ class ScreenshotRun : public QObject {
 
   TfrmMain &FWindow;
   QString FFile, FQuery, FTab;
+  QString FDialog;
   int FWaitedMs = 0;
   bool FSearchSeen = false;
 };
