@@ -25,7 +25,8 @@ bool ScrollingLines::Scrolling() const { return FTimer->isActive(); }
 
 void ScrollingLines::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
-  FOffset = 0;
+  // The first lines are in view at once, a third of the way down, and move up from there.
+  FOffset = height() * 2 / 3;
   FTimer->start();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Lines of text that scroll upwards continuously while the widget is shown, starting again
-// from below once the last line has left at the top.
+// from below once the last line has left at the top. Showing starts the first line a third
+// of the way down, so the text is in view at once.
 
 #include <QStringList>
 #include <QWidget>

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -30,6 +31,11 @@ TfrmSiteProperties::TfrmSiteProperties(const lang::tALanglist &lang, QWidget *pa
   ui->lblURL->setTextInteractionFlags(Qt::NoTextInteraction);  // a link, not a text to select
   ui->lblURL->setAttribute(Qt::WA_Hover);
   ui->lblURL->installEventFilter(this);
+  // The address takes what the numbers leave of the width.
+  QHeaderView *header = ui->lvRequests->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
   connect(ui->lvParams, &QListWidget::itemSelectionChanged, this,
           &TfrmSiteProperties::ParamSelectionChanged);
 }
@@ -84,7 +90,6 @@ void TfrmSiteProperties::Fill(const presenter::SiteProperties &site,
     item->setText(3, Q(presenter::MillisecondsText(request.firstByteMs)));
     item->setText(4, Q(presenter::MillisecondsText(request.totalMs)));
   }
-  ui->lvRequests->resizeColumnToContents(1);
 }
 
 void TfrmSiteProperties::ParamSelectionChanged() {
