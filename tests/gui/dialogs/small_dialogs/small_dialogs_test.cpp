@@ -303,6 +303,16 @@ class SmallDialogsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(properties));
     QTest::keyClick(properties, Qt::Key_Escape);
     QVERIFY(!properties->isVisible());
+
+    // Enter closes it too, wherever the focus is in it.
+    QApplication::setActiveWindow(FWindow.get());
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    ClickRow(list, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::AltModifier);
+    QCOMPARE(ActiveDialog<ui::TfrmProperty>(), properties);
+    properties->View()->setFocus();
+    QTest::keyClick(properties->View(), Qt::Key_Return);
+    QVERIFY(!properties->isVisible());
   }
 
   // The page of the whole result list: every row, markup shown as text.
