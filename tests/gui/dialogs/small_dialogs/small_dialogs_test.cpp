@@ -315,6 +315,26 @@ class SmallDialogsTest : public QObject {
     QVERIFY(!properties->isVisible());
   }
 
+  // The properties window comes back at the size it had when the program ended.
+  void propertiesWindowKeepsItsSizeBetweenRuns() {
+    const auto openProperties = [this]() -> ui::TfrmProperty * {
+      OpenWindow();
+      Search(QStringLiteral("red fox"));
+      auto *list = FWindow->findChild<QTableView *>("lvExt");
+      ClickRow(list, 0);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::AltModifier);
+      return ActiveDialog<ui::TfrmProperty>();
+    };
+    ui::TfrmProperty *first = openProperties();
+    QVERIFY(first);
+    first->resize(431, 517);
+    QTRY_COMPARE(first->size(), QSize(431, 517));
+    FWindow.reset();  // the program ends with the window open
+    ui::TfrmProperty *second = openProperties();
+    QVERIFY(second);
+    QCOMPARE(second->size(), QSize(431, 517));
+  }
+
   // The page of the whole result list: every row, markup shown as text.
   void resultsPageShowsHostileTitlesAsText() {
     OpenWindow();
