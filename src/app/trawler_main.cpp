@@ -111,6 +111,7 @@ int main(int argc, char **argv) {
         result = saved ? 0 : 1;
         window.close();
       });
+      shot->SetDialog(QString::fromStdString(options.ScreenshotDialog));
       shot->Start();
     }
     const int loop = app.exec();

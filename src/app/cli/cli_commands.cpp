@@ -11,12 +11,12 @@
 
 #include "app/cli/cli_session.h"
 #include "presenter/search_panel/search_parameters.h"
-#include "app/cli/engine_report.h"
 #include "app/cli/extract_command.h"
 #include "app/cli/import_opensearch.h"
 #include "app/cli/progress_display.h"
 #include "app/cli/result_output.h"
 #include "core/categories.h"
+#include "core/engine_report.h"
 #include "core/name_value_list.h"
 #include "results/old_format_loader.h"
 #include "results/result_order.h"

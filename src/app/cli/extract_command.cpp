@@ -5,7 +5,7 @@
 #include <exception>
 #include <memory>
 
-#include "app/cli/engine_report.h"
+#include "core/engine_report.h"
 #include "platform/poll_event_loop.h"
 #include "platform/registry.h"
 #include "platform/replacing_file.h"

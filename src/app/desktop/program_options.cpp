@@ -33,6 +33,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       value(options.Screenshot);
     else if (arg == "--screenshot-tab")
       value(options.ScreenshotTab);
+    else if (arg == "--screenshot-dialog")
+      value(options.ScreenshotDialog);
     else if (arg == "--query")
       value(options.Query);
     else if (arg == "--update-list")
@@ -48,6 +50,10 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       options.ScreenshotTab != "properties" && options.ScreenshotTab != "extractor" &&
       options.ScreenshotTab != "update")
     options.Error = "--screenshot-tab takes search, engines, properties, extractor or update";
+  if (options.Error.empty() && !options.ScreenshotDialog.empty() &&
+      options.ScreenshotDialog != "about" && options.ScreenshotDialog != "properties" &&
+      options.ScreenshotDialog != "site")
+    options.Error = "--screenshot-dialog takes about, properties or site";
   return options;
 }
 
@@ -71,6 +77,9 @@ const char *ProgramHelpText() {
          "                         a search)\n"
          "  --query TEXT           the query of the --screenshot search (default: trawler)\n"
          "  --update-list URL      check for updates at URL instead of the stored addresses\n"
+         "  --screenshot-dialog about|properties|site\n"
+         "                         the picture shows the about box, the first result's\n"
+         "                         properties or the first site's properties\n"
          "  --help                 print this text and end\n"
          "  --version              print the program's version and end\n";
 }

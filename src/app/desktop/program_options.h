@@ -12,6 +12,8 @@
 //                      updates instead of searching and pictures the update wizard's list
 //   --update-list URL  check for updates at URL instead of the stored addresses (this run)
 //   --query TEXT       the query of the screenshot search
+//   --screenshot-dialog D  the picture shows a dialog instead of the window: "about",
+//                      "properties" (of the first result) or "site" (of the first site)
 //   --help, --version  print the usage or the version and end, before any window opens
 // Any other argument that does not start with "--" names a result-set file to open.
 
@@ -27,6 +29,7 @@ struct ProgramOptions {
   std::string SitesDir;
   std::string Screenshot;
   std::string ScreenshotTab;
+  std::string ScreenshotDialog;
   std::string Query = "trawler";
   std::string UpdateList;
   std::vector<std::string> Files;

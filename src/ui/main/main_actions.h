@@ -32,6 +32,7 @@ struct MainActions {
   QAction *aHelp = nullptr;
   QAction *aHome = nullptr;
   QAction *aSendMail = nullptr;
+  QAction *aAbout = nullptr;
   QAction *aStats = nullptr;
   QAction *aUpdate = nullptr;  // Check For New Version
   QAction *aLinks = nullptr;

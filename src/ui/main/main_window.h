@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "presenter/dialogs/mail_message.h"
 #include "presenter/main/command_states.h"
 #include "presenter/main/engine_rows.h"
 #include "presenter/main/search_log.h"
@@ -71,6 +72,9 @@ namespace trawler::ui {
 
 class EnginesModel;
 class HintSwitch;
+class TAboutBox;
+class TfrmEmail;
+class TfrmSiteProperties;
 class QtEventLoop;
 class QuickMenuAdapter;
 class ResultView;
@@ -135,6 +139,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   // Opens a result-set file in place of the current results (the Open command, a recent
   // file, the command line, a file handed over by a second copy).
   void LoadResultSet(const std::string &file);
+  // Shows the properties of a site and of its part in the last search (modal).
+  void ShowSiteProperties(core::TEngine &engine);
   // The recent files of the Open drop-down, newest first.
   const std::vector<std::string> &RecentFiles() const { return FRecentFiles; }
   // The advanced search parameter grid of the Search tab.
@@ -245,6 +251,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QString pgShowHint(int row) const;
   void OpenCategoryChooser(const QPoint &at);
   void ReapplySelection();
+  // The small dialogs the main window opens (main_window_dialogs.cpp).
+  void ShowAbout();
+  void OpenMailDialog(const presenter::MailDraft &draft);
+  void OpenCheckedUrl(const std::string &url);
 
   // Engines tab (main_window_engines.cpp).
   void CreateEnginesMenu();
@@ -320,6 +330,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
 
   TPropertyGrid *pg = nullptr;
   bool FBuildingPanel = false;
+  QPointer<TAboutBox> FAboutBox;
+  QPointer<TfrmEmail> FEmail;
+  QPointer<TfrmSiteProperties> FSiteProperties;
+
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;
   TfrmExtractor *frmExtractor = nullptr;  // created on first use

@@ -81,6 +81,7 @@ void TfrmMain::CreateActions() {
   a.aHelp = AddAction("aHelp", 215);
   a.aHome = AddAction("aHome", 141);
   a.aSendMail = AddAction("aSendMail", 272);
+  a.aAbout = AddAction("aAbout", 140);
   a.aStats = AddAction("aStats", 208);
   a.aStats->setVisible(false);
   a.aLinks = AddAction("aLinks", 183);
@@ -116,6 +117,7 @@ void TfrmMain::CreateActions() {
   connect(FAct.aStats, &QAction::triggered, this,
           [this] { OpenServiceAddress(FSettings.StatUrls); });
   connect(FAct.aSendMail, &QAction::triggered, this, [this] { SendMail(false); });
+  connect(FAct.aAbout, &QAction::triggered, this, [this] { ShowAbout(); });
   connect(FAct.miProposeServer, &QAction::triggered, this, [this] { SendMail(true); });
   connect(FAct.miDonation, &QAction::triggered, this, [this] { OpenDonation(); });
   connect(FAct.aRestore, &QAction::triggered, this, [this] { BringForward(); });
@@ -170,6 +172,7 @@ void TfrmMain::CreateMenus() {
 
   mHelp->addAction(FAct.aHelp);
   mHelp->addAction(FAct.aHome);
+  mHelp->addAction(FAct.aAbout);
   mHelp->addSeparator();
   mHelp->addAction(FAct.miDonation);
   mHelp->addSeparator();
@@ -293,6 +296,8 @@ void TfrmMain::CreateToolbars() {
   tbHelp->addAction(FAct.aHelp);
   tbHelp->addAction(FAct.aHome);
   tbHelp->addAction(FAct.aStats);
+  tbHelp->addSeparator();
+  tbHelp->addAction(FAct.aAbout);
 
   tbFilter = makeBar("tbFilter", 269);
   tbFilter->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -305,7 +310,8 @@ void TfrmMain::CreateToolbars() {
       {FAct.aRefresh, QStyle::SP_BrowserReload},  {FAct.s1, QStyle::SP_FileDialogContentsView},
       {FAct.aAdvSearch, QStyle::SP_FileDialogDetailedView},
       {FAct.aHelp, QStyle::SP_DialogHelpButton},  {FAct.aHome, QStyle::SP_DirHomeIcon},
-      {FAct.aExit, QStyle::SP_DialogCloseButton}, {FAct.aUpdateSiteList, QStyle::SP_BrowserReload}};
+      {FAct.aExit, QStyle::SP_DialogCloseButton}, {FAct.aUpdateSiteList, QStyle::SP_BrowserReload},
+      {FAct.aAbout, QStyle::SP_MessageBoxInformation}};
   for (const auto &[action, pixmap] : pictureOf) action->setIcon(style()->standardIcon(pixmap));
   FAct.aExtractor->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 }
@@ -371,9 +377,12 @@ void TfrmMain::OpenDonation() {
 }
 
 void TfrmMain::SendMail(bool proposeServer) {
-  const std::string mail = presenter::MailAddress(
-      settings::UrlForLanguage(FSettings.EmailUrls, FLang.PackLangId()), proposeServer);
-  if (!mail.empty()) platform::ShellOpen(mail);
+  // The user writes the mail in the e-mail dialog, which hands it to the mail program.
+  const std::string address = settings::UrlForLanguage(FSettings.EmailUrls, FLang.PackLangId());
+  if (address.empty()) return;
+  OpenMailDialog(presenter::DraftFor(
+      proposeServer ? presenter::MailPurpose::ProposeServer : presenter::MailPurpose::Question,
+      address, FEngines->AgentVersion));
 }
 
 void TfrmMain::ShowExtractor() {

@@ -8,8 +8,11 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/site_properties.h"
 #include "ui/extractor/extractor_picture.h"
 #include "ui/main/main_window.h"
+#include "ui/result_view/result_view.h"
 #include "ui/update/update_wizard.h"
 
 namespace trawler::ui {
@@ -88,9 +91,27 @@ void ScreenshotRun::Capture() {
   if (auto *view = FWindow.findChild<QTableView *>("lvExt");
       view && view->model() && view->model()->rowCount() > 0)
     view->selectRow(0);
+  QWidget *shown = &FWindow;
+  if (FDialog == "about") {
+    FWindow.Actions().aAbout->trigger();
+    shown = FWindow.findChild<TAboutBox *>();
+  } else if (FDialog == "properties") {
+    FWindow.View()->Actions().aItemProperties->trigger();
+    shown = FWindow.View()->PropertiesWindow();
+  } else if (FDialog == "site") {
+    const auto &rows = FWindow.EngineRowList().Rows();
+    if (!rows.empty() && rows.front().Engine) FWindow.ShowSiteProperties(*rows.front().Engine);
+    shown = FWindow.findChild<TfrmSiteProperties *>();
+    if (auto *pages = shown ? shown->findChild<QTabWidget *>("pcPages") : nullptr)
+      pages->setCurrentIndex(pages->count() - 1);  // the last search, request by request
+  }
+  if (!shown) {
+    emit Finished(false);
+    return;
+  }
   // Let the page and the selection paint before the picture is taken.
-  QTimer::singleShot(500, this, [this] {
-    const bool saved = FWindow.grab().save(FFile);
+  QTimer::singleShot(500, this, [this, shown] {
+    const bool saved = shown->grab().save(FFile);
     emit Finished(saved);
   });
 }

@@ -20,6 +20,8 @@ class ScreenshotRun : public QObject {
   // "update": instead of a search, check for updates and picture the wizard's list.
   ScreenshotRun(TfrmMain &window, QString file, QString query, QString tab);
   void Start();
+  // "about", "properties" or "site": the picture is of that dialog, opened after the search.
+  void SetDialog(QString dialog) { FDialog = std::move(dialog); }
 
  signals:
   void Finished(bool saved);
@@ -31,6 +33,7 @@ class ScreenshotRun : public QObject {
 
   TfrmMain &FWindow;
   QString FFile, FQuery, FTab;
+  QString FDialog;
   int FWaitedMs = 0;
   bool FSearchSeen = false;
 };
