@@ -46,14 +46,15 @@ const std::vector<ShippedPack> &Shipped() {
        "1031",
        0,
        {"de_DE.UTF-8", "de_AT.UTF-8", "de_CH.UTF-8", "de_LU", "de"},
-       {"m11", "m13", "i111", "i125", "i130", "i273", "i310", "i327", "i383"}},
+       {"m11", "m13", "i111", "i125", "i130", "i273", "i310", "i327", "i383", "i440", "i444",
+        "i449"}},
       {"russian", "Русский", "1049", 204, {"ru_RU.UTF-8", "ru_RU.KOI8-R", "ru_MD", "ru"}, {"m11"}},
       {"french",
        "Français",
        "1036",
        0,
        {"fr_FR.UTF-8", "fr_BE.UTF-8", "fr_CA.UTF-8", "fr_CH", "fr_LU@euro", "fr"},
-       {"i265", "i285", "i311", "i332", "i348", "i369", "i383", "i385"}},
+       {"i265", "i285", "i311", "i332", "i348", "i369", "i383", "i385", "i440", "i447", "i454"}},
   };
   return packs;
 }
