@@ -13,6 +13,7 @@
 //   main_window_state.cpp     stored window placement and toolbar layout
 //   main_window_files.cpp     opening and saving result sets, the recent-files menu
 //   main_window_params.cpp    the Search tab's simple panel and advanced parameter grid
+//   main_window_categories.cpp the category manager, for managing and as the category chooser
 //   main_window_update.cpp    the web update: checks, the wizard, reloads
 
 #include <QMainWindow>
@@ -81,6 +82,7 @@ class ResultView;
 class TfrmSplash;
 class TPropertyGrid;
 class TfrmExtractor;
+class TfrmMCats;
 class TfrmUpdate;
 class OnlineWatcher;
 
@@ -150,6 +152,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   // The web update component and its wizard (none before it was first shown).
   const update::tUpdates *Updates() const;
   TfrmUpdate *UpdateWizard() const { return FUpdateWizard; }
+  // The category manager, once it was first opened.
+  TfrmMCats *CategoryManager() const { return frmMCats; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -249,8 +253,13 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void pgEditButtonClick(int row);
   void pgKeyDown(int row, QKeyEvent *event, bool *handled);
   QString pgShowHint(int row) const;
-  void OpenCategoryChooser(const QPoint &at);
+  void OpenCategoryChooser();
   void ReapplySelection();
+  // The category manager (main_window_categories.cpp).
+  TfrmMCats &MCats();
+  bool RunCategoryManager(bool choosing);
+  void ManageCategories();
+  void CategoriesEdited();
   // The small dialogs the main window opens (main_window_dialogs.cpp).
   void ShowAbout();
   void OpenMailDialog(const presenter::MailDraft &draft);
@@ -337,6 +346,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;
   TfrmExtractor *frmExtractor = nullptr;  // created on first use
+  TfrmMCats *frmMCats = nullptr;          // created on first use
   OnlineWatcher *wip = nullptr;
   bool FOnline = true;
   QString FAddress = QStringLiteral("127.0.0.1");
