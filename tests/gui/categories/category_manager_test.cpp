@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -209,6 +211,11 @@ class CategoryManagerTest : public QObject {
     QTest::keyClick(editor, Qt::Key_Return);
   }
 
+  static void TypeCaptionAfterF2(QTreeWidget *list, const QString &text) {
+    QTest::keyClick(list, Qt::Key_F2);
+    TypeCaption(text);
+  }
+
   void Search(const QString &query) {
     FSim->clearRequests();
     auto *box = Child<QComboBox>(FWindow.get(), "edtQuery");
@@ -328,6 +335,196 @@ class CategoryManagerTest : public QObject {
     for (const presenter::EngineRow &row : FWindow->EngineRowList().Rows())
       order << QString::fromStdString(row.Caption);
     QCOMPARE(order, (QStringList{"delta", "alpha", "bravo"}));
+  }
+
+  void builtInCategoriesKeepTheirNameAndPicture() {
+    OpenWindow();
+    WithManager(false, [this](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      const auto commandsEnabled = [this, cats](bool expected) {
+        MenuItem(cats, "", [expected](QMenu &menu) {
+          for (const char *name : {"miRenameCategory", "miDeleteCategory", "miSelectPicture"})
+            QVERIFY2(menu.findChild<QAction *>(name)->isEnabled() == expected, name);
+        });
+      };
+      Click(cats, Row(cats, QStringLiteral("Common search")));
+      commandsEnabled(false);
+      QTest::keyClick(cats, Qt::Key_F2);
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cats));  // no editor
+      MenuItem(cats, "miAddCategory");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // keeps the caption
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cats));
+      QVERIFY(dialog.isVisible());  // Esc closed the editor, not the dialog
+      QVERIFY(Row(cats, QStringLiteral("New user category"))->isSelected());
+      commandsEnabled(true);
+
+      // Its picture comes from the picture chooser.
+      bool chosen = false;
+      WhenShown(
+          [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+              if (top->inherits("trawler::ui::TfrmSelectImage") && top->isVisible()) return top;
+            return static_cast<QWidget *>(nullptr);
+          },
+          [&chosen](QWidget *chooser) {
+            auto *pictures = chooser->findChild<QListWidget *>("lvImgs");
+            QTest::mouseClick(pictures->viewport(), Qt::LeftButton, {},
+                              pictures->visualItemRect(pictures->item(3)).center());
+            QTest::mouseClick(chooser->findChild<QPushButton *>("btnOk"), Qt::LeftButton);
+            chosen = true;
+          });
+      MenuItem(cats, "miSelectPicture");
+      QVERIFY(chosen);
+    });
+    const std::string key = FWindow->Engines().UserCategories.front().substr(0, 2);
+    QCOMPARE(FWindow->Engines().CategoryInfo(key).Image, 3);
+  }
+
+  void deleteRemovesOnlyAddedSitesAndRegionsFilterTheList() {
+    OpenWindow();
+    WithManager(false, [this](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      QTreeWidget *sites = List(dialog, "lvSites");
+      QTreeWidget *regions = List(dialog, "lvRegions");
+      Click(cats, Row(cats, QStringLiteral("Common search")));
+      Click(sites, Row(sites, QStringLiteral("alpha")));
+      QVERIFY(Drop(dialog, cats, Row(cats, QStringLiteral("Search engines"))));
+      Click(cats, Row(cats, QStringLiteral("Search engines")));
+      QCOMPARE(Captions(sites), (QStringList{"alpha", "charlie", "delta", "echo"}));
+
+      // Mars off: echo goes, the selected site stays selected.
+      Click(sites, Row(sites, QStringLiteral("delta")));
+      ClickCheckBox(regions, Row(regions, QStringLiteral("Mars")));
+      QCOMPARE(Captions(sites), (QStringList{"alpha", "charlie", "delta"}));
+      QVERIFY(Row(sites, QStringLiteral("delta"))->isSelected());
+
+      Click(sites, Row(sites, QStringLiteral("alpha")));
+      Click(sites, Row(sites, QStringLiteral("charlie")), Qt::ControlModifier);
+      QTest::keyClick(sites, Qt::Key_Delete);
+      QCOMPARE(Captions(sites), (QStringList{"charlie", "delta"}));
+      QVERIFY(!Row(sites, QStringLiteral("charlie"))->isSelected());
+    });
+    // The Regions drop-down follows at once.
+    for (QAction *region : FWindow->findChild<QMenu *>("pmRegions")->actions())
+      QCOMPARE(region->isChecked(), region->text() != QStringLiteral("Mars"));
+  }
+
+  void fieldFollowsRenameAndDeletionFallsBackToTheRoot() {
+    OpenWindow();
+    auto *field = Child<QLineEdit>(FWindow.get(), "cedtCategory");
+    WithManager(true, [this](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      MenuItem(cats, "miAddCategory");
+      TypeCaption(QStringLiteral("Carp"));
+      QTRY_VERIFY(Row(cats, QStringLiteral("Carp")));
+      cats->setFocus();
+      QTest::keyClick(cats, Qt::Key_Return);
+    });
+    QCOMPARE(field->text(), QStringLiteral("Carp"));
+    const std::string carp = FWindow->Settings().Category;
+    QVERIFY(carp != "0");
+
+    WithManager(false, [this](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      QVERIFY(Row(cats, QStringLiteral("Carp"))->isSelected());  // the current category
+      QTest::keyClick(cats, Qt::Key_F2);
+      TypeCaption(QStringLiteral("Bream"));
+      QTRY_VERIFY(Row(cats, QStringLiteral("Bream")));
+    });
+    QCOMPARE(field->text(), QStringLiteral("Bream"));
+    QVERIFY(FWindow->windowTitle().contains(QStringLiteral("Bream")));
+
+    FAsker.Answers.push_back(QMessageBox::Yes);
+    WithManager(false, [this](ui::TfrmMCats &dialog) {
+      MenuItem(List(dialog, "lvCats"), "miDeleteCategory");
+      QVERIFY(!Row(List(dialog, "lvCats"), QStringLiteral("Bream")));
+    });
+    QCOMPARE(FAsker.Asked.size(), std::size_t(1));
+    QVERIFY(FAsker.Asked.front().text.contains(QStringLiteral("\"Bream\"")));
+    QCOMPARE(FWindow->Settings().Category, std::string("0"));
+    QCOMPARE(field->text(), QStringLiteral("Common search"));
+    Search(QStringLiteral("roach"));
+    QCOMPARE(AskedSites(), (std::set<std::string>{"alpha", "bravo", "delta"}));
+  }
+
+  void templatesGetFreeTitlesAndKeepThemOnBadRenames() {
+    OpenWindow();
+    WithManager(false, [this](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      QTreeWidget *quick = List(dialog, "lvQuick");
+      Click(cats, Row(cats, QStringLiteral("Common search")));
+      quick->setFocus();
+      QTest::keyClick(quick, Qt::Key_Insert);
+      QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(quick));
+      QTest::keyClick(quick, Qt::Key_Insert);
+      QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(quick));
+      QVERIFY(Row(quick, QStringLiteral("Common search: New template")));
+      QTreeWidgetItem *second = Row(quick, QStringLiteral("Common search: New template 1"));
+      QVERIFY(second);
+      QCOMPARE(second->text(1), QStringLiteral("0"));
+
+      for (const QString &bad : {QStringLiteral("Common search: New template"), QString()}) {
+        QTest::keyClick(quick, Qt::Key_F2);
+        if (bad.isEmpty()) {
+          auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+          QVERIFY(editor);
+          editor->selectAll();
+          QTest::keyClick(editor, Qt::Key_Delete);
+          QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+          TypeCaption(bad);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(quick));
+        QCOMPARE(second->text(0), QStringLiteral("Common search: New template 1"));
+      }
+      TypeCaptionAfterF2(quick, QStringLiteral("Perch"));
+      QTRY_COMPARE(second->text(0), QStringLiteral("Perch"));
+      // Delete takes the selected template away.
+      QTest::keyClick(quick, Qt::Key_Delete);
+      QVERIFY(!Row(quick, QStringLiteral("Perch")));
+    });
+    QVERIFY(!FWindow->findChild<QMenu *>("mQuickTemplates")->actions().isEmpty());
+    for (QAction *item : FWindow->findChild<QMenu *>("mQuickTemplates")->actions())
+      QVERIFY(!item->text().startsWith(QStringLiteral("Perch")));
+  }
+
+  void numberColumnSortsByKeyAndTicksSortByCategory() {
+    OpenWindow();
+    WithManager(false, [this](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      MenuItem(cats, "miAddCategory");
+      TypeCaption(QStringLiteral("Aardvark"));
+      QTRY_VERIFY(Row(cats, QStringLiteral("Aardvark")));
+      QTest::mouseClick(
+          cats->header()->viewport(), Qt::LeftButton, {},
+          QPoint(cats->header()->sectionViewportPosition(1) + 5, cats->header()->height() / 2));
+      QCOMPARE(Captions(cats), (QStringList{"Common search", "Search engines", "Aardvark"}));
+      QTest::mouseClick(
+          cats->header()->viewport(), Qt::LeftButton, {},
+          QPoint(cats->header()->sectionViewportPosition(0) + 5, cats->header()->height() / 2));
+      QCOMPARE(Captions(cats), (QStringList{"Aardvark", "Common search", "Search engines"}));
+      QTest::mouseClick(
+          cats->header()->viewport(), Qt::LeftButton, {},
+          QPoint(cats->header()->sectionViewportPosition(1) + 5, cats->header()->height() / 2));
+    });
+    QVERIFY(FWindow->findChild<QAction *>("miSortCategory")->isChecked());
+  }
+
+  void cancelledChooserKeepsTheCategory() {
+    OpenWindow();
+    WithManager(true, [this](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      Click(cats, Row(cats, QStringLiteral("Search engines")));
+      QTest::keyClick(cats, Qt::Key_Escape);
+      QVERIFY(!dialog.isVisible());
+    });
+    QCOMPARE(FWindow->Settings().Category, std::string("0"));
+    Search(QStringLiteral("tench"));
+    QCOMPARE(AskedSites(), (std::set<std::string>{"alpha", "bravo", "delta"}));
   }
 };
 
