@@ -267,6 +267,7 @@ void TfrmMain::CreateToolbars() {
   if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aManageCats))) {
     button->setMenu(pmRegions);
     button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);  // so the four bars fit 1280 pixels
   }
   tbMain->addSeparator();
   tbMain->addAction(FAct.aExtractor);
