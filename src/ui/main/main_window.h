@@ -260,6 +260,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   bool RunCategoryManager(bool choosing);
   void ManageCategories();
   void CategoriesEdited();
+  void StoreQuickSearch();
   // The small dialogs the main window opens (main_window_dialogs.cpp).
   void ShowAbout();
   void OpenMailDialog(const presenter::MailDraft &draft);

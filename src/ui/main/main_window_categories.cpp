@@ -3,10 +3,13 @@
 // category field and the next search at once.
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QStyle>
 
 #include "core/engine_list.h"
+#include "presenter/categories/quick_search.h"
+#include "support/quickmenu/quick_menu.h"
 #include "ui/categories/category_manager.h"
 #include "ui/categories/category_pictures.h"
 #include "ui/main/main_window.h"
@@ -61,6 +64,30 @@ void TfrmMain::CategoriesEdited() {
     FSettings.Category = FEngines->CategoryExists("0") ? "0" : "";
   ui->cedtCategory->setText(CategoryDisplayName(FSettings.Category));
   if (FEngines->SelectionMode == 0) ShowCategoryTitle();
+}
+
+void TfrmMain::StoreQuickSearch() {
+  const std::string query = FSettings.query, category = FSettings.Category;
+  const int match = FSettings.Match;
+  bool ok = false;
+  const QString answer =
+      QInputDialog::getText(this, Caption(320), Caption(129), QLineEdit::Normal,
+                            QString::fromStdString(presenter::QuickSearchTitle(
+                                CategoryDisplayName(category).toStdString(), query)),
+                            &ok);
+  std::string title = answer.trimmed().toStdString();
+  if (!ok || title.empty()) return;
+  // Storing never overwrites another template: a title in use gets a number.
+  if (!FQuickMenu->MakeUniqueTitle(title)) return;
+  quickmenu::tQMItem *item = FQuickMenu->AddTemplate(title);
+  if (!item) return;
+  const std::string keyPath = item->KeyPath();
+  item->SetCategory(category);
+  // The sites the search would ask, ticked and ordered as it would ask them.
+  ReapplySelection();
+  FEngines->SaveSelection(keyPath);
+  presenter::WriteQuickSearchValues(*FStore, keyPath, {query, match});
+  FQuickMenu->Reload();
 }
 
 }  // namespace trawler::ui

@@ -226,6 +226,12 @@ void TfrmMain::CreateMenus() {
   }
   pmNewSearch->addSeparator();
   mQuickTemplates = TaggedMenu(this, "mQuickTemplates", 320);
+  // Above the templates: store the current search as one more.
+  QAction *storeSearch = mQuickTemplates->addAction(QString());
+  storeSearch->setObjectName("miStoreQuickSearch");
+  storeSearch->setProperty(kTag, 250);
+  connect(storeSearch, &QAction::triggered, this, [this] { StoreQuickSearch(); });
+  mQuickTemplates->addSeparator();
   pmNewSearch->addMenu(mQuickTemplates);
   pmNewSearch->addSeparator();
   mCategories = TaggedMenu(this, "mCategories", 191);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -15,10 +16,12 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -214,6 +217,47 @@ class CategoryManagerTest : public QObject {
   static void TypeCaptionAfterF2(QTreeWidget *list, const QString &text) {
     QTest::keyClick(list, Qt::Key_F2);
     TypeCaption(text);
+  }
+
+  // Opens the New Search drop-down with a click on its arrow and walks the items named
+  // (by text or object name), one menu level each; the last is clicked.
+  void NewSearchMenu(QStringList path) {
+    int level = 0;
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [&level, path, poll] {
+      auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible() || menu->property("walked").toBool()) return;
+      menu->setProperty("walked", true);
+      QAction *item = nullptr;
+      for (QAction *action : menu->actions())
+        if (action->text() == path[level] || action->objectName() == path[level] ||
+            (action->menu() && action->menu()->objectName() == path[level]))
+          item = action;
+      if (!item) {
+        poll->stop();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return;
+      }
+      if (++level == path.size()) poll->stop();
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+    poll->start(20);
+    auto *bar = Child<QToolBar>(FWindow.get(), "tbMain");
+    QWidget *button = bar->widgetForAction(FWindow->Actions().aReset);
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(button->width() - 4, button->height() / 2));
+    poll->stop();
+    poll->deleteLater();
+    for (QMenu *menu : FWindow->findChildren<QMenu *>()) menu->setProperty("walked", QVariant());
+    QCOMPARE(level, path.size());
+  }
+
+  std::vector<std::string> Targets() {
+    std::vector<std::string> targets;
+    for (const sitesim::RecordedRequest &request : FSim->requests())
+      if (request.target.rfind("/site/", 0) == 0) targets.push_back(request.target);
+    std::sort(targets.begin(), targets.end());
+    return targets;
   }
 
   void Search(const QString &query) {
@@ -525,6 +569,61 @@ class CategoryManagerTest : public QObject {
     QCOMPARE(FWindow->Settings().Category, std::string("0"));
     Search(QStringLiteral("tench"));
     QCOMPARE(AskedSites(), (std::set<std::string>{"alpha", "bravo", "delta"}));
+  }
+
+  void storedQuickSearchRunAgainAsksTheSame() {
+    OpenWindow();
+    // Category 5 with delta unticked, any word.
+    WithManager(true, [this](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      QTreeWidget *sites = List(dialog, "lvSites");
+      Click(cats, Row(cats, QStringLiteral("Search engines")));
+      ClickCheckBox(sites, Row(sites, QStringLiteral("delta")));
+      cats->setFocus();
+      QTest::keyClick(cats, Qt::Key_Return);
+    });
+    auto *match = Child<QComboBox>(FWindow.get(), "cbxMatchMode");
+    match->setFocus();
+    QTest::keyClick(match, Qt::Key_Down);
+    QCOMPARE(match->currentIndex(), 1);
+    Search(QStringLiteral("silver carp"));
+    const std::vector<std::string> first = Targets();
+    QVERIFY(!first.empty());
+    QVERIFY(AskedSites().count("charlie") && !AskedSites().count("delta"));
+
+    bool named = false;
+    WhenShown(
+        [] {
+          for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<QInputDialog *>(top) && top->isVisible()) return top;
+          return static_cast<QWidget *>(nullptr);
+        },
+        [&named](QWidget *prompt) {
+          auto *input = prompt->findChild<QLineEdit *>();
+          named = input->text() == QStringLiteral("Search engines: silver carp");
+          input->selectAll();
+          QTest::keyClicks(input, QStringLiteral("Carp hunt"));
+          QTest::keyClick(input, Qt::Key_Return);
+        });
+    NewSearchMenu({QStringLiteral("mQuickTemplates"), QStringLiteral("miStoreQuickSearch")});
+    QVERIFY(named);
+    Activate();
+
+    // Another search set-up, then the stored one from the drop-down.
+    FWindow->ChooseCategory("0");
+    match->setFocus();
+    QTest::keyClick(match, Qt::Key_Up);
+    Child<QComboBox>(FWindow.get(), "edtQuery")->setEditText(QStringLiteral("pike"));
+    NewSearchMenu({QStringLiteral("mQuickTemplates"), QStringLiteral("Carp hunt (5)")});
+    Activate();
+    QCOMPARE(Child<QComboBox>(FWindow.get(), "edtQuery")->currentText(),
+             QStringLiteral("silver carp"));
+    QCOMPARE(match->currentIndex(), 1);
+    QVERIFY(FWindow->windowTitle().contains(QStringLiteral("Carp hunt")));
+    FSim->clearRequests();
+    QTest::keyClick(Child<QComboBox>(FWindow.get(), "edtQuery"), Qt::Key_F9);
+    QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
+    QCOMPARE(Targets(), first);
   }
 };
 
