@@ -21,7 +21,8 @@ enum class Command {
   Convert,
   CheckSites,
   ImportOpenSearch,
-  Extract
+  Extract,
+  Categories
 };
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
 
@@ -37,6 +38,8 @@ struct CliOptions {
   std::vector<std::string> words;
   std::string category;              // empty: the stored category
   int matchMode = 0;                 // 0 all, 1 any, 2 exact, 3 boolean
+  bool matchGiven = false;
+  std::string quickName;  // run this stored quick search (its category, sites, query, mode)
   std::vector<std::string> engines;  // only these engine keys (or captions)
   std::optional<int> maxPerEngine, maxTotal, maxKbPerEngine, maxKbTotal, connections, timeout;
   std::string proxyHost;
@@ -59,6 +62,9 @@ struct CliOptions {
   std::string regex;
   bool regexGiven = false;
   bool sourceTitle = true, sourceUrls = true, sourceDescription = true;
+
+  // categories: the action (list, add, rename, delete, add-site, remove-site) and its words.
+  std::vector<std::string> categoryArgs;
 };
 
 struct ParseResult {
