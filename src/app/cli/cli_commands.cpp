@@ -137,7 +137,8 @@ int RunSearch(const CliOptions &options) {
     Fail("quick search \"" + options.quickName + "\" keeps no query: give the words to search");
     return 2;
   }
-  const int matchMode = !quick.KeyPath.empty() && !options.matchGiven ? quick.Match : options.matchMode;
+  const int matchMode =
+      !quick.KeyPath.empty() && !options.matchGiven ? quick.Match : options.matchMode;
   // The command line overrides the stored settings for this search only.
   settings::tDefaultsList &settings = session.Settings();
   // Nobody can resume a paused search in a terminal: its sites stop at the limits instead.

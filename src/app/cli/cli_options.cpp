@@ -281,12 +281,12 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       const std::size_t words = o.categoryArgs.size() - 1;
       if (words < counts.first || words > counts.second)
         r.error = "categories " + action + " takes " +
-                  (action == "add"              ? "a NAME"
-                   : action == "rename"         ? "a KEY and a NAME"
-                   : action == "delete"         ? "a KEY"
-                   : action == "add-site"       ? "a KEY, a SITE and perhaps a SOURCE category"
-                   : action == "remove-site"    ? "a KEY and a SITE"
-                                                : "no words");
+                  (action == "add"           ? "a NAME"
+                   : action == "rename"      ? "a KEY and a NAME"
+                   : action == "delete"      ? "a KEY"
+                   : action == "add-site"    ? "a KEY, a SITE and perhaps a SOURCE category"
+                   : action == "remove-site" ? "a KEY and a SITE"
+                                             : "no words");
     }
     if (!known)
       r.error = "categories takes list, add, rename, delete, add-site or remove-site, not \"" +

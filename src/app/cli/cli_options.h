@@ -38,8 +38,6 @@ struct CliOptions {
   std::vector<std::string> words;
   std::string category;              // empty: the stored category
   int matchMode = 0;                 // 0 all, 1 any, 2 exact, 3 boolean
-  bool matchGiven = false;
-  std::string quickName;  // run this stored quick search (its category, sites, query, mode)
   std::vector<std::string> engines;  // only these engine keys (or captions)
   std::optional<int> maxPerEngine, maxTotal, maxKbPerEngine, maxKbTotal, connections, timeout;
   std::string proxyHost;
@@ -47,6 +45,9 @@ struct CliOptions {
   std::string debugLogDir;  // empty: no debug logs
   // Search parameters by the sites' input roles (--param ROLE=VALUE), in the given order.
   std::vector<std::pair<std::string, std::string>> params;
+  // A stored quick search to run (its category, sites, query and mode); --match given.
+  std::string quickName;
+  bool matchGiven = false;
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
   // The order of the results written.
