@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/categories.h"
 #include "core/engine_list.h"
@@ -78,6 +79,14 @@ TfrmMCats::TfrmMCats(core::TEngineList &engines, quickmenu::tQMList &quickMenu,
   ui->lvSites->header()->setSectionsClickable(false);
   ui->lvCats->header()->setSectionsClickable(true);
   ui->lvQuick->header()->setSectionsClickable(true);
+  // Titles take the room; the key and "@" columns are narrow.
+  for (auto [view, fixed, width] :
+       {std::tuple{ui->lvCats, 1, 30}, std::tuple{ui->lvQuick, 1, 100}}) {
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->header()->resizeSection(fixed, width);
+  }
+  ui->lvSites->header()->resizeSection(3, 30);
   ui->lvCats->setMinimumWidth(120);
   ui->lvRegions->setMinimumWidth(80);
   ui->splLists->setSizes({206, 400, 104});
@@ -290,6 +299,10 @@ void TfrmMCats::FillSiteList() {
     row->setCheckState(0, site.Checked ? Qt::Checked : Qt::Unchecked);
     if (const core::TEngine *engine = FEngines.FindEngine(site.EngineKey))
       row->setToolTip(0, Q(presenter::SiteTip(FEngines, *engine, FLang)));
+  }
+  for (int column : {0, 1}) {
+    ui->lvSites->resizeColumnToContents(column);
+    if (ui->lvSites->columnWidth(column) > 240) ui->lvSites->setColumnWidth(column, 240);
   }
   FReady = true;
 }
