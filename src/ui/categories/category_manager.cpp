@@ -17,9 +17,11 @@
 
 #include "core/categories.h"
 #include "core/engine_list.h"
+#include "core/engine_report.h"
 #include "core/name_value_list.h"
 #include "platform/registry.h"
 #include "presenter/categories/category_rules.h"
+#include "presenter/dialogs/site_properties.h"
 #include "support/lang/lang_list.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/settings/program_key.h"
@@ -27,6 +29,7 @@
 #include "ui/categories/site_tree_widget.h"
 #include "ui/dialogs/form_placement.h"
 #include "ui/dialogs/select_image.h"
+#include "ui/dialogs/site_properties.h"
 #include "ui/translate/translate.h"
 #include "ui_category_manager.h"
 
@@ -37,6 +40,8 @@ namespace {
 constexpr const char *kTag = "tag";
 constexpr auto kPlacementKey = settings::kProgramKey / "Main" / "Cats";
 constexpr int kOldCaptionRole = Qt::UserRole + 1;
+constexpr auto kSiteColumnsKey = settings::kProgramKey / "views" / "3";
+constexpr auto kCategoryColumnsKey = settings::kProgramKey / "views" / "4";
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 std::string S(const QString &text) { return text.toStdString(); }
@@ -300,7 +305,9 @@ void TfrmMCats::FillSiteList() {
     if (const core::TEngine *engine = FEngines.FindEngine(site.EngineKey))
       row->setToolTip(0, Q(presenter::SiteTip(FEngines, *engine, FLang)));
   }
+  // Until the user's own widths are stored, caption and address fit their texts.
   for (int column : {0, 1}) {
+    if (FSiteColumnsStored) break;
     ui->lvSites->resizeColumnToContents(column);
     if (ui->lvSites->columnWidth(column) > 240) ui->lvSites->setColumnWidth(column, 240);
   }
@@ -542,7 +549,18 @@ void TfrmMCats::OpenSites() {
 void TfrmMCats::ShowProperties() {
   QTreeWidgetItem *row = ui->lvSites->currentItem();
   core::TEngine *engine = row && row->isSelected() ? EngineOfRow(row) : nullptr;
-  if (engine && FHost.ShowSiteProperties) FHost.ShowSiteProperties(*engine);
+  if (!engine) return;
+  // Owned by this window: a window of the main window would be blocked while this one is
+  // open. It shows the site for the category selected here.
+  if (!FSiteProperties) {
+    FSiteProperties = new TfrmSiteProperties(FLang, this);
+    FSiteProperties->OnOpenUrl = [this](const std::string &url) {
+      if (FHost.OpenUrl) FHost.OpenUrl(url);
+    };
+  }
+  FSiteProperties->Fill(presenter::DescribeSite(*engine, SelectedCategory(), FLang),
+                        core::ReportOf(*engine));
+  FSiteProperties->exec();
 }
 
 // --- dragging sites -------------------------------------------------------------------------
@@ -738,25 +756,60 @@ void TfrmMCats::UseTemplate() {
 
 void TfrmMCats::RestorePlacement() {
   ui::RestorePlacement(*this, FStore, std::string(kPlacementKey), "Placement");
+  for (auto [view, path] : {std::pair{static_cast<QTreeWidget *>(ui->lvSites), kSiteColumnsKey},
+                            std::pair{ui->lvCats, kCategoryColumnsKey}}) {
+    platform::RegKey columns(FStore);
+    if (!columns.OpenKey(path, false)) continue;
+    if (const auto state = columns.ReadBinary("Columns")) {
+      // Widths only: the columns keep their order, and a hidden one stays hidden.
+      QHeaderView *header = view->header();
+      QHeaderView stored(Qt::Horizontal);
+      stored.setModel(view->model());
+      if (stored.restoreState(QByteArray(reinterpret_cast<const char *>(state->data()),
+                                         static_cast<int>(state->size()))))
+        for (int column = 0; column < header->count(); ++column)
+          if (!header->isSectionHidden(column) && stored.sectionSize(column) > 0)
+            header->resizeSection(column, stored.sectionSize(column));
+      if (view == ui->lvSites) FSiteColumnsStored = true;
+    }
+  }
   platform::RegKey key(FStore);
   if (!key.OpenKey(kPlacementKey, false)) return;
-  const auto height = key.ReadInteger("pcDetails.Height");
-  const auto width = key.ReadInteger("lvSites.Width");
-  if (height && *height > 0) {
-    QList<int> sizes = ui->splMain->sizes();
+  // Applied once the window is shown: only then do the splitters have their sizes.
+  FStoredDetailsHeight = key.ReadInteger("pcDetails.Height").value_or(0);
+  FStoredSitesWidth = key.ReadInteger("lvSites.Width").value_or(0);
+}
+
+void TfrmMCats::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  if (FStoredDetailsHeight > 0) {
+    const QList<int> sizes = ui->splMain->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    ui->splMain->setSizes({std::max(0, total - *height), *height});
+    if (FStoredDetailsHeight < total)
+      ui->splMain->setSizes({total - FStoredDetailsHeight, FStoredDetailsHeight});
   }
-  if (width && *width > 0) {
-    QList<int> sizes = ui->splLists->sizes();
+  if (FStoredSitesWidth > 0) {
+    const QList<int> sizes = ui->splLists->sizes();
     const int total = sizes.value(0) + sizes.value(1) + sizes.value(2);
-    const int cats = std::min(sizes.value(0), std::max(0, total - *width));
-    ui->splLists->setSizes({cats, *width, std::max(0, total - cats - *width)});
+    // The category list gives way first, so that the regions keep their least width.
+    const int cats = std::max(
+        ui->lvCats->minimumWidth(),
+        std::min(sizes.value(0), total - FStoredSitesWidth - ui->lvRegions->minimumWidth()));
+    if (cats + FStoredSitesWidth + ui->lvRegions->minimumWidth() <= total)
+      ui->splLists->setSizes({cats, FStoredSitesWidth, total - cats - FStoredSitesWidth});
   }
+  FStoredDetailsHeight = FStoredSitesWidth = 0;
 }
 
 void TfrmMCats::SavePlacement() {
   ui::SavePlacement(*this, FStore, std::string(kPlacementKey), "Placement");
+  for (auto [view, path] : {std::pair{static_cast<QTreeWidget *>(ui->lvSites), kSiteColumnsKey},
+                            std::pair{ui->lvCats, kCategoryColumnsKey}}) {
+    platform::RegKey columns(FStore);
+    const QByteArray state = view->header()->saveState();
+    if (columns.OpenKey(path, true))
+      columns.WriteBinary("Columns", std::vector<std::uint8_t>(state.begin(), state.end()));
+  }
   platform::RegKey key(FStore);
   if (!key.OpenKey(kPlacementKey, true)) return;
   key.WriteInteger("pcDetails.Height", ui->pcDetails->height());

@@ -40,6 +40,7 @@ class tQMItem;
 namespace trawler::ui {
 
 class TfrmSelectImage;
+class TfrmSiteProperties;
 
 // What the category manager asks of the window that owns it.
 struct CategoryManagerHost {
@@ -49,7 +50,6 @@ struct CategoryManagerHost {
   // Categories were added, renamed, deleted or re-sorted: the Categories menu and the
   // search panel follow.
   std::function<void()> CategoriesChanged;
-  std::function<void(core::TEngine &)> ShowSiteProperties;
   // The pictures a category may have.
   std::function<QList<QIcon>()> CategoryPictures;
   // Asks a yes/no question with a warning; true for yes. None: a message box.
@@ -83,6 +83,7 @@ class TfrmMCats : public QDialog {
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
   void done(int result) override;
+  void showEvent(QShowEvent *event) override;
 
  private:
   void CreateMenus();
@@ -125,10 +126,13 @@ class TfrmMCats : public QDialog {
   const lang::tALanglist &FLang;
   platform::RegistryStore &FStore;
   CategoryManagerHost FHost;
-  TfrmSelectImage *FImages = nullptr;  // created on first use
+  TfrmSelectImage *FImages = nullptr;             // created on first use
+  TfrmSiteProperties *FSiteProperties = nullptr;  // created on first use
   bool FReady = false;
   bool FPlaced = false;
   bool FEditingTemplate = false;
+  bool FSiteColumnsStored = false;
+  int FStoredDetailsHeight = 0, FStoredSitesWidth = 0;  // to apply when shown
   std::string FPickedSite;  // engine key of the site under the last press on the site list
   int FPickedRow = -1;
 

@@ -23,7 +23,6 @@ TfrmMCats &TfrmMain::MCats() {
     host.OpenUrl = [this](const std::string &url) { OpenUrl(FSettings.DefaultBrowser, url); };
     host.RegionsChanged = [this] { FillRegionsMenu(); };
     host.CategoriesChanged = [this] { CategoriesEdited(); };
-    host.ShowSiteProperties = [this](core::TEngine &engine) { ShowSiteProperties(engine); };
     host.CategoryPictures = [this] { return CategoryPictures(*style()); };
     host.Confirm = [this](const QString &text) { return AskYesNo(text, true); };
     frmMCats = new TfrmMCats(*FEngines, *FQuickMenu, FLang, *FStore, std::move(host), this);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -624,6 +625,53 @@ class CategoryManagerTest : public QObject {
     QTest::keyClick(Child<QComboBox>(FWindow.get(), "edtQuery"), Qt::Key_F9);
     QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
     QCOMPARE(Targets(), first);
+  }
+
+  void sitePropertiesOpenOverTheManagerForItsCategory() {
+    OpenWindow();
+    WithManager(false, [this](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      QTreeWidget *sites = List(dialog, "lvSites");
+      Click(cats, Row(cats, QStringLiteral("Search engines")));
+      Click(sites, Row(sites, QStringLiteral("delta")));
+      QString shownCategory;
+      bool shown = false;
+      WhenShown(
+          [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+              if (top->inherits("trawler::ui::TfrmSiteProperties") && top->isVisible()) return top;
+            return static_cast<QWidget *>(nullptr);
+          },
+          [&](QWidget *properties) {
+            // Not blocked by the manager: it belongs to it.
+            shown = properties->isEnabled() && properties->parentWidget() == &dialog;
+            shownCategory = properties->findChild<QComboBox *>("cbxCats")->currentText();
+            static_cast<QDialog *>(properties)->reject();
+          });
+      QTest::keyClick(sites, Qt::Key_Return, Qt::AltModifier);
+      QVERIFY(shown);
+      QCOMPARE(shownCategory, QStringLiteral("Search engines"));
+    });
+  }
+
+  void sizeAndListWidthsComeBackInTheNextRun() {
+    OpenWindow();
+    QSize size;
+    int sitesWidth = 0;
+    WithManager(false, [&](ui::TfrmMCats &dialog) {
+      dialog.resize(700, 460);
+      auto *lists = Child<QSplitter>(&dialog, "splLists");
+      lists->setSizes({150, 420, 130});
+      QApplication::processEvents();
+      size = dialog.size();
+      sitesWidth = List(dialog, "lvSites")->width();
+    });
+    FWindow.reset();
+    OpenWindow();
+    WithManager(false, [&](ui::TfrmMCats &dialog) {
+      QCOMPARE(dialog.size(), size);
+      QCOMPARE(List(dialog, "lvSites")->width(), sitesWidth);
+    });
   }
 };
 
