@@ -451,8 +451,9 @@ TEST_F(InstalledCopy, BashCompletesFromTheInstalledProgramsHelp) {
   const struct {
     std::string Line, Expected;
   } cases[] = {
-      {"trawler-cli c", "check-sites convert"},
+      {"trawler-cli c", "categories check-sites convert"},
       {"trawler-cli s", "search sites"},
+      {"trawler-cli categories add", "add add-site"},
       {"trawler-cli --demo se", "search"},
       {"trawler-cli --fo", "--format"},
       {"trawler-cli search --format j", "json"},
