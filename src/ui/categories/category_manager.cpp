@@ -744,7 +744,7 @@ void TfrmMCats::UseTemplate() {
   QTreeWidgetItem *category = CategoryRowOf(item->Category());
   if (!category) return;
   const std::string keyPath = item->KeyPath();
-  if (ChoosingMode) ChosenCategory = item->Category();
+  ChosenCategory = item->Category();
   ui->lvCats->scrollToItem(category);
   ui->lvCats->setFocus();
   ui->lvCats->setCurrentItem(category);
