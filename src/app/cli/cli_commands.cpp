@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/cli/cli_session.h"
+#include "app/cli/curate_commands.h"
 #include "app/cli/engine_report.h"
 #include "app/cli/import_opensearch.h"
 #include "app/cli/progress_display.h"
@@ -383,6 +384,10 @@ int RunCommand(const CliOptions &options) {
       return RunCheckSites(options);
     case Command::ImportOpenSearch:
       return RunImportOpenSearch(options);
+    case Command::BlackList:
+      return RunBlackList(options);
+    case Command::Saved:
+      return RunSaved(options);
     default:
       return 2;
   }

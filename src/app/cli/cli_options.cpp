@@ -44,6 +44,31 @@ std::optional<int> MatchNamed(const std::string &name) {
   return std::nullopt;
 }
 
+// The action of blacklist or saved and its words; an error text when they do not fit.
+std::string CurateCommandError(CliOptions &o, std::vector<std::string> words) {
+  const bool black = o.command == Command::BlackList;
+  const std::string command = black ? "blacklist" : "saved";
+  if (words.empty())
+    return command + (black ? " needs list, add, remove or clear" : " needs list, scan or remove");
+  o.action = words.front();
+  o.actionArgs.assign(words.begin() + 1, words.end());
+  const std::size_t n = o.actionArgs.size();
+  if (!black && !o.temporaryFile.empty()) return "--temporary belongs to blacklist";
+  if (o.format != OutputFormat::Text && o.format != OutputFormat::Json)
+    return command + " writes --format text or json";
+  if (o.action == "list" || o.action == "clear") {
+    if (o.action == "clear" && !black) return "saved takes list, scan or remove";
+    if (n != 0) return command + " " + o.action + " takes no words (\"" + o.actionArgs[0] + "\")";
+  } else if (black && (o.action == "add" || o.action == "remove")) {
+    if (n == 0) return "blacklist " + o.action + " needs at least one address or host mask";
+  } else if (!black && (o.action == "scan" || o.action == "remove")) {
+    if (n != 1) return "saved " + o.action + (o.action == "scan" ? " needs one folder" : " needs one file");
+  } else {
+    return "unknown action \"" + o.action + "\" of " + command;
+  }
+  return {};
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string> &args) {
@@ -156,6 +181,8 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       o.sort = *order;
     } else if (a == "-o" || a == "--output") {
       if (!value(o.outputFile)) return r;
+    } else if (a == "--temporary") {
+      if (!value(o.temporaryFile)) return r;
     } else if (a == "--quiet" || a == "-q") {
       o.quiet = true;
     } else {
@@ -203,6 +230,9 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       r.error = "import-opensearch needs one description file or address";
     else
       o.inputFile = positional[0];
+  } else if (name == "blacklist" || name == "saved") {
+    o.command = name == "blacklist" ? Command::BlackList : Command::Saved;
+    r.error = CurateCommandError(o, positional);
   } else {
     r.error = "unknown command \"" + name + "\"";
   }
@@ -222,6 +252,12 @@ const char *HelpText() {
          ".html\n"
          "  check-sites            run every site's example query (one page) and report broken "
          "sites\n"
+         "  blacklist list|add URL...|remove URL...|clear [--temporary FILE]\n"
+         "                         show or change the permanent black list, or with\n"
+         "                         --temporary the temporary list kept in result set FILE\n"
+         "  saved list|scan DIR|remove FILE\n"
+         "                         the catalogue of saved result sets: list it, add every\n"
+         "                         result set below DIR, or delete FILE and its entry\n"
          "  import-opensearch FILE-OR-URL\n"
          "                         write a site file for an OpenSearch description's RSS or Atom\n"
          "                         results (-o sites/NAME.sdf; default: standard output)\n"
@@ -254,9 +290,11 @@ const char *HelpText() {
          "Options of sites: --category KEY, --format text|json.\n"
          "Options of check-sites: --engine KEY (repeatable), --json.\n"
          "Options of import-opensearch: -o FILE, --category KEY (default 0).\n"
+         "Options of blacklist and saved: --format text|json; blacklist --temporary FILE.\n"
          "\n"
-         "Exit codes: 0 done (also when nothing was found), 1 check-sites found broken sites,\n"
-         "2 usage error, 3 nothing could be searched.\n";
+         "Exit codes: 0 done (also when nothing was found), 1 check-sites found broken sites\n"
+         "or a file or the settings store could not be read or written, 2 usage error,\n"
+         "3 nothing could be searched.\n";
 }
 
 }  // namespace trawler::cli

@@ -11,7 +11,18 @@
 
 namespace trawler::cli {
 
-enum class Command { None, Help, Version, Search, Sites, Convert, CheckSites, ImportOpenSearch };
+enum class Command {
+  None,
+  Help,
+  Version,
+  Search,
+  Sites,
+  Convert,
+  CheckSites,
+  ImportOpenSearch,
+  BlackList,
+  Saved
+};
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
 
 struct CliOptions {
@@ -40,6 +51,11 @@ struct CliOptions {
 
   // convert; import-opensearch (a file or an http(s) address)
   std::string inputFile;
+
+  // blacklist list|add|remove|clear, saved list|scan|remove: the action and its words
+  std::string action;
+  std::vector<std::string> actionArgs;
+  std::string temporaryFile;  // blacklist --temporary FILE: that result set's own list
 };
 
 struct ParseResult {

@@ -19,6 +19,9 @@ struct MainActions {
   QAction *s1 = nullptr;  // Search in retrieved
   // File
   QAction *aLoadResult = nullptr;
+  QAction *aSaveResults = nullptr;
+  QAction *aSaveAsResults = nullptr;
+  QAction *aManageResults = nullptr;
   QAction *aExit = nullptr;
   // Services
   QAction *aUpdateSiteList = nullptr;
@@ -26,6 +29,8 @@ struct MainActions {
   QAction *aPanelSearch = nullptr;
   QAction *aPanelHelp = nullptr;
   QAction *aPanelFilters = nullptr;
+  QAction *aSaveSettings = nullptr;
+  QAction *aImportSettings = nullptr;  // reads an exported settings file back
   // Help
   QAction *aHelp = nullptr;
   QAction *aHome = nullptr;
