@@ -43,8 +43,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
   }
   if (options.Error.empty() && !options.ScreenshotTab.empty() &&
       options.ScreenshotTab != "search" && options.ScreenshotTab != "engines" &&
-      options.ScreenshotTab != "properties")
-    options.Error = "--screenshot-tab takes search, engines or properties";
+      options.ScreenshotTab != "properties" && options.ScreenshotTab != "blacklist")
+    options.Error = "--screenshot-tab takes search, engines, blacklist or properties";
   return options;
 }
 
@@ -61,7 +61,7 @@ const char *ProgramHelpText() {
          "                         also from the environment variable TRAWLER_PROFILE)\n"
          "  --sites DIR            site description files (default: the program's sites folder)\n"
          "  --screenshot FILE      run a search, save a picture of the window to FILE and quit\n"
-         "  --screenshot-tab search|engines|properties\n"
+         "  --screenshot-tab search|engines|blacklist|properties\n"
          "                         the page shown in the picture\n"
          "  --query TEXT           the query of the --screenshot search (default: trawler)\n"
          "  --help                 print this text and end\n"

@@ -1,5 +1,6 @@
 #include "presenter/save/export_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,7 +35,8 @@ ExportOutcome ExportShortcutsInto(results::tResultsList &list, const ExportReque
   std::error_code ec;
   if (!std::filesystem::is_directory(request.Target, ec))
     return {ExportStatus::CannotCreate, std::strerror(ENOTDIR)};
-  if (::access(request.Target.c_str(), W_OK | X_OK) != 0)
+  // The effective user decides, as it does for the writes themselves.
+  if (::faccessat(AT_FDCWD, request.Target.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     return {ExportStatus::CannotCreate, std::strerror(errno)};
   results::ExportShortcuts(list, request.Target, request.All);
   return {};

@@ -22,7 +22,10 @@ class Reader {
   RegImportParse Run() {
     if (FText.substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;
     SkipBlankLines();
-    if (ReadLine() != "REGEDIT4") return Fail("the file does not start with REGEDIT4");
+    if (ReadLine() != "REGEDIT4") {
+      Fail("the file does not start with REGEDIT4");
+      return std::move(FResult);
+    }
     while (!FFailed) {
       SkipBlankLines();
       if (AtEnd()) break;
@@ -45,12 +48,11 @@ class Reader {
  private:
   bool AtEnd() const { return FPos >= FText.size(); }
 
-  RegImportParse Fail(const std::string &why) {
+  void Fail(const std::string &why) {
     if (!FFailed) {
       FFailed = true;
       FResult.Error = "line " + std::to_string(FItemLine) + ": " + why;
     }
-    return {};
   }
 
   // The rest of the line (without CR LF), moving past it.

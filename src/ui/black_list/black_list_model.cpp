@@ -13,6 +13,7 @@ int BlackListModel::rowCount(const QModelIndex &parent) const {
 }
 
 QVariant BlackListModel::data(const QModelIndex &index, int role) const {
+  if (FDetached) return {};
   const results::tUrlItem *entry = FList.BlackItems(index.row());
   if (!index.isValid() || !entry) return {};
   switch (role) {
@@ -28,6 +29,7 @@ QVariant BlackListModel::data(const QModelIndex &index, int role) const {
 }
 
 bool BlackListModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+  if (FDetached) return false;
   results::tUrlItem *entry = FList.BlackItems(index.row());
   if (!index.isValid() || !entry) return false;
   if (role == Qt::CheckStateRole) {
@@ -59,7 +61,13 @@ QVariant BlackListModel::headerData(int section, Qt::Orientation orientation, in
   return {};
 }
 
+void BlackListModel::Detach() {
+  Empty();
+  FDetached = true;
+}
+
 void BlackListModel::Fill() {
+  if (FDetached) return;
   beginResetModel();
   FRows = FList.BlackCount();
   endResetModel();

@@ -29,10 +29,14 @@ class BlackListModel : public QAbstractListModel {
   void Fill();
   // Shows no rows until the next Fill (the list is about to change).
   void Empty();
+  // The list is going away: no rows from now on, and an editor still open when the window
+  // closes changes nothing.
+  void Detach();
 
  private:
   results::tResultsList &FList;
   int FRows = 0;
+  bool FDetached = false;
   QString FHeader;
 };
 

@@ -36,8 +36,7 @@ BlackListTab::BlackListTab(results::tResultsList &list, QWidget *parent)
   elvBlackList->setUniformRowHeights(true);
   elvBlackList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   elvBlackList->setEditTriggers(QAbstractItemView::DoubleClicked |
-                                QAbstractItemView::EditKeyPressed |
-                                QAbstractItemView::SelectedClicked);
+                                QAbstractItemView::EditKeyPressed);
   elvBlackList->setContextMenuPolicy(Qt::CustomContextMenu);
   elvBlackList->setProperty("columnTags", QVariantList{130});
   // The header is the way to sort; a click turns the direction over.
@@ -58,10 +57,6 @@ BlackListTab::BlackListTab(results::tResultsList &list, QWidget *parent)
           [this](int section) { HeaderClicked(section); });
   connect(elvBlackList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { UpdateActions(); });
-  connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
-    connect(elvBlackList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { UpdateActions(); }, Qt::UniqueConnection);
-  });
   Fill();
 }
 
@@ -156,6 +151,12 @@ void BlackListTab::Fill() {
 }
 
 void BlackListTab::Empty() { FModel->Empty(); }
+
+void BlackListTab::Detach() {
+  OnRefresh = nullptr;
+  OnApplied = nullptr;
+  FModel->Detach();
+}
 
 void BlackListTab::ShowList(bool permanent) {
   FList.ShowBlackList(permanent);  // the list's events fill the view

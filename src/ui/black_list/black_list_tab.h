@@ -51,6 +51,8 @@ class BlackListTab : public QWidget {
   // FillBlackListView, and the empty view while the lists change.
   void Fill();
   void Empty();
+  // The result list is going away (the window closes).
+  void Detach();
 
  private:
   void CreateActions();

@@ -392,6 +392,7 @@ void TfrmMain::Destroy() {
   // A search may still run: the engine list and the result list must not report into a
   // window that is going away.
   UnwireEngineList();
+  DetachResultLists();
   FEngines->StopSearch();
   FView.reset();
   FEngines.reset();  // the result list writes the permanent black list on its way

@@ -242,6 +242,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void AddDirectoryExecute();
   bool RenameSaved(int row, const std::string &name);
   void RestoreResultListsState();
+  void DetachResultLists();
   void SaveResultListsState();
 
  public:

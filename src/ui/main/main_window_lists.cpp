@@ -299,6 +299,13 @@ void TfrmMain::AddResultSet(const std::string &file) {
   UpdateSaveActions();
 }
 
+// The lists outlive the result list and the catalogue by a moment when the window closes;
+// an editor still open then must not reach either.
+void TfrmMain::DetachResultLists() {
+  if (FBlackListTab) FBlackListTab->Detach();
+  if (FSavedModel) FSavedModel->OnRename = nullptr;
+}
+
 void TfrmMain::RestoreResultListsState() {
   platform::RegKey key(*FStore);
   int height = kDefaultSavedHeight;

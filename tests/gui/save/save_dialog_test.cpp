@@ -231,8 +231,11 @@ class SaveDialogTest : public QObject {
     List().FreeResult(List().Items(0));
     QVERIFY(FWindow->Actions().aSaveResults->isEnabled());
     FDialogShown = false;
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
     QTest::keyClick(FWindow.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!FDialogShown);  // the set's own file: no dialog
+    QVERIFY(List().Saved());
     platform::RegistryStore store(FProfile->path().toStdString());
     results::tUPResultsList catalogue(store);
     catalogue.Load();
@@ -255,7 +258,9 @@ class SaveDialogTest : public QObject {
     std::string servers, log;
     results::LoadFromFile(back, twf.toStdString(), false, servers, log);
     QCOMPARE(back.Count(), count);
-    QCOMPARE(QString::fromStdString(back.Items(0)->Title), QString::fromUtf8(kHostileTitle));
+    // A title is one line in the result-set file.
+    QCOMPARE(QString::fromStdString(back.Items(0)->Title),
+             QString::fromUtf8(kHostileTitle).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
 
     const QString csv = Path(QStringLiteral("all.csv"));
     SaveAs("rbCsv", csv, [](QDialog &dialog) {
@@ -342,9 +347,9 @@ class SaveDialogTest : public QObject {
     std::string servers, log;
     results::LoadFromFile(back, part.toStdString(), false, servers, log);
     QCOMPARE(back.Count(), 2);
-    // The whole set is in no file yet: it is still unsaved.
-    QVERIFY(!List().Saved());
-    QVERIFY(FWindow->windowTitle() != QStringLiteral("Trawler [Saved results: %1]").arg(part));
+    // The set stays with its own file: a part of it is no save of the set.
+    QCOMPARE(QString::fromStdString(List().FileName), none);
+    QCOMPARE(FWindow->windowTitle(), QStringLiteral("Trawler [Saved results: %1]").arg(none));
 
     const QString missing = Path(QStringLiteral("added.twf"));
     SaveAs("rbInternal", part, [](QDialog &dialog) {
@@ -370,7 +375,7 @@ class SaveDialogTest : public QObject {
     const QString twf = Path(QStringLiteral("x.twf"));
     QFile oldFile(old);
     QVERIFY(oldFile.open(QIODevice::WriteOnly));
-    oldFile.write("10\r\n\r\nold fox\r\n0\r\n#%Old page\r\n%0http://old.lan/\r\n%1s1\r\n");
+    oldFile.write("10\r\n\r\nold fox\r\n0\r\n\r\n\r\n#%Old page\r\n%0http://old.lan/\r\n%1s1\r\n");
     oldFile.close();
     QFile other(twf);
     QVERIFY(other.open(QIODevice::WriteOnly));

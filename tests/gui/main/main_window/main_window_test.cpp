@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QDialog>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -141,7 +143,8 @@ class MainWindowTest : public QObject {
     FAsker.Answers.clear();
     FAsker.Asked.clear();
     FAsker.Default = QMessageBox::No;
-    FAsker.SaveFile.clear();
+    FAsker.ExportFile.clear();
+    FAsker.OnDialogShown = nullptr;
     FSplash = std::make_unique<ui::TfrmSplash>();
   }
 
@@ -509,7 +512,11 @@ class MainWindowTest : public QObject {
     WaitIdle();
     FAsker.Asked.clear();
     FAsker.Answers = {QMessageBox::Yes};
-    FAsker.SaveFile = FProfile->filePath(QStringLiteral("kept"));
+    FAsker.ExportFile = FProfile->filePath(QStringLiteral("kept"));
+    // The export dialog opens: Begin writes the program's own format, its first type.
+    FAsker.OnDialogShown = [](QDialog &dialog) {
+      QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    };
     FWindow->Actions().aReset->trigger();
     QCOMPARE(FAsker.Asked.size(), std::size_t(2));  // the question and the file
     QVERIFY(QFileInfo(FProfile->filePath(QStringLiteral("kept.twf"))).size() > 0);
