@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -463,6 +464,53 @@ class SaveDialogTest : public QObject {
     QTRY_VERIFY(FDialogShown);
     QVERIFY(cancelShown);
     QCOMPARE(List().Count(), count);  // nothing was cleared
+  }
+
+  // The settings go to a REGEDIT4 file named by the date and come back from it; a file
+  // that names a key outside the program's own is refused and changes nothing.
+  void settingsExportAndImport() {
+    OpenWindow();
+    QMenu *services = FWindow->findChild<QMenu *>("mServices");
+    auto clickServices = [&](QAction *entry) {
+      QMenuBar *bar = FWindow->menuBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {},
+                        bar->actionGeometry(services->menuAction()).center());
+      QTRY_VERIFY(services->isVisible());
+      QTest::mouseClick(services, Qt::LeftButton, {}, services->actionGeometry(entry).center());
+      FWindow->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    };
+    const QString file = Path(QStringLiteral("mine"));
+    FAsker.ExportFile = file;
+    FWindow->Settings().LastSaveDir = "/exported/folder";
+    clickServices(FWindow->Actions().aSaveSettings);
+    QVERIFY(QRegularExpression(QStringLiteral("/settings/\\d{4}-\\d{2}-\\d{2}\\.reg$"))
+                .match(FAsker.Proposed)
+                .hasMatch());
+    QFile written(file + QStringLiteral(".reg"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler]"));
+    QCOMPARE(FAsker.Asked.back().kind, ui::Asker::Information);
+    QVERIFY(FAsker.Asked.back().text.contains(file + QStringLiteral(".reg")));
+
+    FWindow->Settings().LastSaveDir = "/changed/since";
+    FAsker.OpenFile = file + QStringLiteral(".reg");
+    clickServices(FWindow->Actions().aImportSettings);
+    QCOMPARE(FAsker.Asked.back().kind, ui::Asker::Information);
+    QCOMPARE(FWindow->Settings().LastSaveDir, std::string("/exported/folder"));
+
+    QFile foreign(Path(QStringLiteral("foreign.reg")));
+    QVERIFY(foreign.open(QIODevice::WriteOnly));
+    foreign.write("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler\\Defaults]\r\n"
+                  "\"LastSaveDir\"=\"/from/foreign\"\r\n\r\n"
+                  "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"
+                  "\"x\"=\"y\"\r\n");
+    foreign.close();
+    FAsker.OpenFile = foreign.fileName();
+    clickServices(FWindow->Actions().aImportSettings);
+    QCOMPARE(FAsker.Asked.back().kind, ui::Asker::Error);
+    QVERIFY(FAsker.Asked.back().text.contains(QStringLiteral("is not one of Trawler's")));
+    QCOMPARE(FWindow->Settings().LastSaveDir, std::string("/exported/folder"));
   }
 };
 
