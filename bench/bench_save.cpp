@@ -43,7 +43,8 @@ double PeakMegabytes() {
 
 std::filesystem::path Folder() {
   static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trawler-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "trawler-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     return std::filesystem::path(pattern);
   }();
@@ -80,9 +81,9 @@ void Export(benchmark::State &state) {
   request.Log = "a search log line";
   int round = 0;
   for (auto _ : state) {
-    request.Target = (Folder() / ("export" + std::to_string(state.range(0)) + "-" +
-                                  std::to_string(round++)))
-                         .string();
+    request.Target =
+        (Folder() / ("export" + std::to_string(state.range(0)) + "-" + std::to_string(round++)))
+            .string();
     if (RunExport(list, request).Status != trawler::presenter::ExportStatus::Written)
       state.SkipWithError("export failed");
   }

@@ -62,7 +62,8 @@ std::string CurateCommandError(CliOptions &o, std::vector<std::string> words) {
   } else if (black && (o.action == "add" || o.action == "remove")) {
     if (n == 0) return "blacklist " + o.action + " needs at least one address or host mask";
   } else if (!black && (o.action == "scan" || o.action == "remove")) {
-    if (n != 1) return "saved " + o.action + (o.action == "scan" ? " needs one folder" : " needs one file");
+    if (n != 1)
+      return "saved " + o.action + (o.action == "scan" ? " needs one folder" : " needs one file");
   } else {
     return "unknown action \"" + o.action + "\" of " + command;
   }

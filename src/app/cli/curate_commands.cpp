@@ -25,16 +25,16 @@ void Fail(const std::string &message) {
 }
 
 std::unique_ptr<platform::RegistryStore> OpenStore(const CliOptions &options) {
-  return options.profileDir.empty()
-             ? std::make_unique<platform::RegistryStore>()
-             : std::make_unique<platform::RegistryStore>(options.profileDir);
+  return options.profileDir.empty() ? std::make_unique<platform::RegistryStore>()
+                                    : std::make_unique<platform::RegistryStore>(options.profileDir);
 }
 
 void PrintList(const results::tUrlList &list, bool json) {
   if (json) {
     std::string out = "[";
     for (int i = 0; i < list.Count(); ++i)
-      out += std::string(i ? ",\n " : "\n ") + "{\"url\": " + results::JsonString(list.Items(i)->Url()) +
+      out += std::string(i ? ",\n " : "\n ") +
+             "{\"url\": " + results::JsonString(list.Items(i)->Url()) +
              ", \"checked\": " + (list.Items(i)->Checked() ? "true" : "false") + "}";
     out += list.Count() ? "\n]\n" : "]\n";
     std::fputs(out.c_str(), stdout);
@@ -84,7 +84,8 @@ int TemporaryList(const CliOptions &options) {
   }
   const bool allFound = Change(results, false, options);
   try {
-    results::SaveToFile(results, options.temporaryFile, log, true, results.Plain, false, serversLog);
+    results::SaveToFile(results, options.temporaryFile, log, true, results.Plain, false,
+                        serversLog);
   } catch (const std::exception &error) {
     Fail("cannot write \"" + options.temporaryFile + "\": " + error.what());
     return 1;
@@ -129,7 +130,8 @@ int RunSaved(const CliOptions &options) {
       const results::tUPResult &item = *catalogue.Items(i);
       const std::string date = item.Date > 0 ? results::IsoDateTime(item.Date) : std::string();
       if (json) {
-        out += std::string(i ? ",\n " : "\n ") + "{\"file\": " + results::JsonString(item.FileName) +
+        out += std::string(i ? ",\n " : "\n ") +
+               "{\"file\": " + results::JsonString(item.FileName) +
                ", \"keywords\": " + results::JsonString(item.Keywords) +
                ", \"category\": " + results::JsonString(item.Category) +
                ", \"date\": " + (date.empty() ? "null" : results::JsonString(date)) +

@@ -158,7 +158,8 @@ class Reader {
       while (!data.empty() && data.back() == '\\' && !AtEnd()) {
         data.pop_back();
         std::string_view next = ReadLine();
-        while (!next.empty() && (next.front() == ' ' || next.front() == '\t')) next.remove_prefix(1);
+        while (!next.empty() && (next.front() == ' ' || next.front() == '\t'))
+          next.remove_prefix(1);
         data += next;
         if (data.size() > 4 * kMaxBinarySize) return void(Fail("a binary value too large"));
       }
@@ -182,7 +183,8 @@ class Reader {
             bytes.remove_prefix(1);
           if (bytes.size() < 2 || HexDigit(bytes[0]) < 0 || HexDigit(bytes[1]) < 0)
             return void(Fail("a bad hex value"));
-          value.Bytes.push_back(static_cast<std::uint8_t>(HexDigit(bytes[0]) * 16 + HexDigit(bytes[1])));
+          value.Bytes.push_back(
+              static_cast<std::uint8_t>(HexDigit(bytes[0]) * 16 + HexDigit(bytes[1])));
           bytes.remove_prefix(2);
           while (!bytes.empty() && (bytes.front() == ' ' || bytes.front() == '\t'))
             bytes.remove_prefix(1);

@@ -38,8 +38,7 @@ bool BlackListModel::setData(const QModelIndex &index, const QVariant &value, in
     return true;
   }
   if (role == Qt::EditRole) {
-    const auto url =
-        presenter::EditedBlackUrl(FList, index.row(), value.toString().toStdString());
+    const auto url = presenter::EditedBlackUrl(FList, index.row(), value.toString().toStdString());
     if (!url) {
       emit dataChanged(index, index);  // the row shows its old URL again
       return false;

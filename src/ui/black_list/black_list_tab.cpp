@@ -206,8 +206,8 @@ void BlackListTab::SelectRow(int row) {
 void BlackListTab::RemoveSelected(bool toPermanent) {
   if (toPermanent && FList.ShowsPermanent()) return;
   const QList<int> rows = SelectedRows();
-  const int first = presenter::RemoveBlackRows(FList, std::vector<int>(rows.begin(), rows.end()),
-                                               toPermanent);
+  const int first =
+      presenter::RemoveBlackRows(FList, std::vector<int>(rows.begin(), rows.end()), toPermanent);
   Fill();
   SelectRow(presenter::RowAfterRemoval(first, FModel->rowCount()));
 }
@@ -222,8 +222,8 @@ void BlackListTab::LoadFromClipboard() {
 
 void BlackListTab::HeaderClicked(int section) {
   FSortAscending = !FSortAscending;
-  elvBlackList->header()->setSortIndicator(section,
-                                           FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  elvBlackList->header()->setSortIndicator(
+      section, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   if (section == 0) FList.SortBlackList(FSortAscending);
   Fill();
 }

@@ -255,7 +255,6 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QMenu *SavesMenu() const { return pmSaves; }
 
  private:
-
   // Engines tab (main_window_engines.cpp).
   void CreateEnginesMenu();
   void ShowEnginesMenu(const QPoint &pos);

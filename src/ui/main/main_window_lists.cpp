@@ -17,8 +17,8 @@
 #include "results/old_format_loader.h"
 #include "results/result_set_loader.h"
 #include "results/result_set_text.h"
-#include "results/saved_result_names.h"
 #include "results/results_list.h"
+#include "results/saved_result_names.h"
 #include "results/saved_results.h"
 #include "support/lang/message_format.h"
 #include "support/settings/program_key.h"
@@ -78,11 +78,12 @@ void TfrmMain::CreateResultLists() {
   lvResults->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvResults->setEditTriggers(QAbstractItemView::EditKeyPressed);
   lvResults->setContextMenuPolicy(Qt::CustomContextMenu);
-  lvResults->setProperty(
-      "columnTags", QVariantList(std::begin(presenter::kSavedColumnTags),
-                                 std::end(presenter::kSavedColumnTags)));
+  lvResults->setProperty("columnTags", QVariantList(std::begin(presenter::kSavedColumnTags),
+                                                    std::end(presenter::kSavedColumnTags)));
   FSavedModel = new SavedResultsModel(lvResults);
-  FSavedModel->OnRename = [this](int row, const std::string &name) { return RenameSaved(row, name); };
+  FSavedModel->OnRename = [this](int row, const std::string &name) {
+    return RenameSaved(row, name);
+  };
   lvResults->setModel(FSavedModel);
   lvResults->header()->setSectionsClickable(true);
   lvResults->header()->setStretchLastSection(false);
@@ -191,8 +192,8 @@ void TfrmMain::AddSavedExecute() {
     AddResultSet(file.toStdString());
     const int row = FSavedModel->RowOf(file.toStdString());
     if (row >= 0)
-      lvResults->selectionModel()->select(FSavedModel->index(row, 0),
-                                          QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+      lvResults->selectionModel()->select(
+          FSavedModel->index(row, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
   }
 }
 
@@ -253,8 +254,8 @@ bool TfrmMain::RenameSaved(int row, const std::string &name) {
 }
 
 void TfrmMain::AddDirectoryExecute() {
-  const QString folder = FAsker->AskFolder(this, QStringLiteral("Select root directory"),
-                                           Q(FSettings.LastSaveDir));
+  const QString folder =
+      FAsker->AskFolder(this, QStringLiteral("Select root directory"), Q(FSettings.LastSaveDir));
   if (folder.isEmpty()) return;
   miSavesAddDir->setEnabled(false);
   miSavesRefresh->setEnabled(false);

@@ -202,8 +202,8 @@ void TfrmMain::SaveSettingsExecute() {
   if (folder.empty()) folder = platform::ProgramDirectory().Writable;
   const std::string proposed =
       (folder / settings::SettingsExportFileName(settings::TodayLocal())).string();
-  const QString chosen = FAsker->AskExportFile(this, Caption(344), Q(proposed),
-                                               QStringLiteral("Registry files (*.reg *.REG)"), true);
+  const QString chosen = FAsker->AskExportFile(
+      this, Caption(344), Q(proposed), QStringLiteral("Registry files (*.reg *.REG)"), true);
   if (chosen.isEmpty()) return;
   const std::string file = presenter::WithDefaultExtension(chosen.toStdString(), ".reg");
   // What the window holds is written first, so the file has the settings as they are now.
@@ -227,9 +227,9 @@ void TfrmMain::SaveSettingsExecute() {
 void TfrmMain::ImportSettingsExecute() {
   if (FState != presenter::SearchState::Idle || FLoading) return;
   std::filesystem::path folder = platform::ProgramDirectory().Writable / "settings";
-  const QString chosen = FAsker->AskOpenFile(this, QStringLiteral("Import settings"),
-                                             Q(folder.string()),
-                                             QStringLiteral("Registry files (*.reg *.REG)"));
+  const QString chosen =
+      FAsker->AskOpenFile(this, QStringLiteral("Import settings"), Q(folder.string()),
+                          QStringLiteral("Registry files (*.reg *.REG)"));
   if (chosen.isEmpty()) return;
   const std::string file = chosen.toStdString();
   const settings::RegImportResult imported = settings::ImportRegFile(*FStore, file);

@@ -15,7 +15,8 @@ class ScreenshotRun : public QObject {
  public:
   static constexpr int kTimeoutMs = 60000;
 
-  // tab: "search", "engines", "blacklist", "properties" or empty (the page the search leaves in front).
+  // tab: "search", "engines", "blacklist", "properties" or empty (the page the search leaves in
+  // front).
   ScreenshotRun(TfrmMain &window, QString file, QString query, QString tab);
   void Start();
 

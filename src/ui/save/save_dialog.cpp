@@ -36,8 +36,7 @@ bool AnySelected(const results::tResultsList &list) {
 TfrmSave::TfrmSave(Host host, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmSave>()), FHost(std::move(host)) {
   ui->setupUi(this);
-  for (QRadioButton *type :
-       {ui->rbInternal, ui->rbHtml, ui->rbCsv, ui->rbFavorites, ui->rbJson})
+  for (QRadioButton *type : {ui->rbInternal, ui->rbHtml, ui->rbCsv, ui->rbFavorites, ui->rbJson})
     connect(type, &QRadioButton::toggled, this, [this] { ShowOptions(); });
   connect(ui->btnOK, &QPushButton::clicked, this, [this] { Begin(); });
   connect(ui->btnClose, &QPushButton::clicked, this, [this] {

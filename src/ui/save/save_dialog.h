@@ -36,9 +36,9 @@ class TfrmSave : public QDialog {
     results::tUPResultsList *Catalogue = nullptr;  // none: no catalogue to keep current
     Asker *Questions = nullptr;
     const lang::tALanglist *Lang = nullptr;
-    std::function<std::string()> SearchLog;   // lines joined with CR LF
-    std::function<std::string()> ServersLog;  // the Engines rows
-    std::string FavoritesFolder;              // proposed for shortcut files
+    std::function<std::string()> SearchLog;           // lines joined with CR LF
+    std::function<std::string()> ServersLog;          // the Engines rows
+    std::string FavoritesFolder;                      // proposed for shortcut files
     std::function<void(const QString &)> ShowStatus;  // the window's status panel
   };
 

@@ -42,8 +42,7 @@ QVariant SavedResultsModel::data(const QModelIndex &index, int role) const {
 }
 
 bool SavedResultsModel::setData(const QModelIndex &index, const QVariant &value, int role) {
-  if (role != Qt::EditRole || !index.isValid() || index.column() != presenter::scName ||
-      !OnRename)
+  if (role != Qt::EditRole || !index.isValid() || index.column() != presenter::scName || !OnRename)
     return false;
   const std::string name = value.toString().toStdString();
   if (!OnRename(index.row(), name)) {

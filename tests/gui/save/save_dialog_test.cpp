@@ -46,7 +46,8 @@ using namespace trawler;
 namespace {
 
 constexpr int kSearchTimeoutMs = 30000;
-const char *const kHostileTitle = "<script>alert(\"x\")</script> a;b,\"c\"\r\n[Waymark]\r\nURL=evil";
+const char *const kHostileTitle =
+    "<script>alert(\"x\")</script> a;b,\"c\"\r\n[Waymark]\r\nURL=evil";
 
 // Runs a Python reader over a file; its standard output is JSON.
 QJsonDocument Python(const QString &script, const QString &file) {
@@ -489,7 +490,8 @@ class SaveDialogTest : public QObject {
                 .hasMatch());
     QFile written(file + QStringLiteral(".reg"));
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QVERIFY(written.readAll().startsWith("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler]"));
+    QVERIFY(
+        written.readAll().startsWith("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler]"));
     QCOMPARE(FAsker.Asked.back().kind, ui::Asker::Information);
     QVERIFY(FAsker.Asked.back().text.contains(file + QStringLiteral(".reg")));
 
@@ -501,10 +503,11 @@ class SaveDialogTest : public QObject {
 
     QFile foreign(Path(QStringLiteral("foreign.reg")));
     QVERIFY(foreign.open(QIODevice::WriteOnly));
-    foreign.write("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler\\Defaults]\r\n"
-                  "\"LastSaveDir\"=\"/from/foreign\"\r\n\r\n"
-                  "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"
-                  "\"x\"=\"y\"\r\n");
+    foreign.write(
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Oxbow\\Trawler\\Defaults]\r\n"
+        "\"LastSaveDir\"=\"/from/foreign\"\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"
+        "\"x\"=\"y\"\r\n");
     foreign.close();
     FAsker.OpenFile = foreign.fileName();
     clickServices(FWindow->Actions().aImportSettings);

@@ -3,19 +3,19 @@
 // a second copy of the program handing over to the first.
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
-#include <QDialog>
-#include <QPushButton>
 #include <QtTest>
 
 #include <memory>

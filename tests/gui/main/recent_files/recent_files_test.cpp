@@ -3,12 +3,12 @@
 // and the command line filling it at the next start, and a file that is no result set.
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QDialog>
 #include <QMenu>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -172,7 +172,8 @@ class ResultListsTest : public QObject {
     }
     OpenWindow();
     auto *pc = FWindow->findChild<QTabWidget *>("pc");
-    QCOMPARE(pc->indexOf(FWindow->BlackList()), pc->indexOf(FWindow->findChild<QWidget *>("tbs4")) - 1);
+    QCOMPARE(pc->indexOf(FWindow->BlackList()),
+             pc->indexOf(FWindow->findChild<QWidget *>("tbs4")) - 1);
     QCOMPARE(pc->tabText(pc->indexOf(FWindow->BlackList())), QStringLiteral("&3 Black List"));
     ShowBlackTab();
     QCOMPARE(BlackRows(), (QStringList{"h://a.lan/", "h://old.lan/"}));
@@ -295,8 +296,8 @@ class ResultListsTest : public QObject {
     EditRow(Saved(), newerRow, QString::fromStdString(news));
     QVERIFY(!FAsker.Asked.empty());
     QVERIFY(FAsker.Asked.back().kind == ui::Asker::Error);
-    QCOMPARE(FAsker.Asked.back().text,
-             QStringLiteral("File %1 already exists. Cancel renaming.").arg(QString::fromStdString(news)));
+    QCOMPARE(FAsker.Asked.back().text, QStringLiteral("File %1 already exists. Cancel renaming.")
+                                           .arg(QString::fromStdString(news)));
     QVERIFY(QFileInfo::exists(QString::fromStdString(newer)));
     const QString renamed = FProfile->filePath(QStringLiteral("renamed.twf"));
     EditRow(Saved(), SavedNames().indexOf("newer"), renamed);

@@ -38,10 +38,9 @@ TEST(RegImport, WhatTheExportWritesComesBackIntoAnEmptyStore) {
   const RegImportResult result = ImportRegFile(to, file.string());
   ASSERT_EQ(result.Error, "");
   EXPECT_EQ(result.Keys, 4);  // Trawler, Defaults, blackurls, blackurls\0
-  EXPECT_EQ(platform::RegExportText(to, platform::Hive::CurrentUser, kProgramKey,
-                                    kSettingsShownPath),
-            platform::RegExportText(from, platform::Hive::CurrentUser, kProgramKey,
-                                    kSettingsShownPath));
+  EXPECT_EQ(
+      platform::RegExportText(to, platform::Hive::CurrentUser, kProgramKey, kSettingsShownPath),
+      platform::RegExportText(from, platform::Hive::CurrentUser, kProgramKey, kSettingsShownPath));
   platform::RegKey key(to);
   ASSERT_TRUE(key.OpenKey(kProgramKey / "Defaults", false));
   EXPECT_EQ(key.ReadString("query"), "say \"hi\" C:\\dir\\ \xD0\xB6");
