@@ -133,7 +133,9 @@ void TfrmSave::Begin() {
     lastShown = position;
     if (ui->pb->maximum() != maximum) ui->pb->setMaximum(qMax(1, maximum));
     ui->pb->setValue(position);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted directly: letting the event loop run here would let a running search add
+    // results to the list being written.
+    ui->pb->repaint();
   };
   const presenter::ExportOutcome outcome = presenter::RunExport(list, request);
   list.OnSaveProgress = nullptr;

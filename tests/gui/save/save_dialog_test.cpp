@@ -233,8 +233,9 @@ class SaveDialogTest : public QObject {
     List().FreeResult(List().Items(0));
     QVERIFY(FWindow->Actions().aSaveResults->isEnabled());
     FDialogShown = false;
-    FWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    // Without a window manager the closed dialog stays the active window.
+    QApplication::setActiveWindow(FWindow.get());
+    QTRY_COMPARE(QApplication::activeWindow(), FWindow.get());
     QTest::keyClick(FWindow.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!FDialogShown);  // the set's own file: no dialog
     QVERIFY(List().Saved());
