@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 
 #include "core/engine_list.h"
 #include "platform/registry.h"
+#include "presenter/main/command_states.h"
 #include "results/result_set_file.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
@@ -105,7 +107,9 @@ class ResultListsTest : public QObject {
     QTRY_VERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
   }
 
-  std::string WriteSet(const QString &name, const std::string &category, double date, int count) {
+  // A result-set file, and (with listed) its item in the catalogue.
+  std::string WriteSet(const QString &name, const std::string &category, double date, int count,
+                       bool listed = true) {
     results::tResultsList list;
     list.Keywords = name.toStdString();
     list.Category = category;
@@ -117,6 +121,7 @@ class ResultListsTest : public QObject {
     }
     const std::string file = FProfile->filePath(name + ".twf").toStdString();
     results::SaveToFile(list, file, "", true, false, false, "");
+    if (!listed) return file;
     platform::RegistryStore store(FProfile->path().toStdString());
     results::tUPResultsList catalogue(store);
     catalogue.Load();
@@ -316,6 +321,40 @@ class ResultListsTest : public QObject {
     QVERIFY(!QFileInfo::exists(renamed));
     QVERIFY(!QFileInfo::exists(QString::fromStdString(news)));
     QCOMPARE(SavedNames(), QStringList{"older"});
+  }
+
+  // Select All / Deselect All set every check mark, Apply deletes the results the checked
+  // entries match; Add directory adds the result sets below a chosen folder.
+  void blackListApplyAndAddDirectory() {
+    OpenWindow();
+    FWindow->findChild<QComboBox *>("edtQuery")->setEditText(QStringLiteral("trout"));
+    QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
+    QTest::keyClick(FWindow.get(), Qt::Key_F9);
+    QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, 30000);
+    QVERIFY(List().Count() > 0);
+    const std::string url = List().Items(0)->MainUrl();
+
+    ShowBlackTab();
+    const ui::BlackListActions &a = FWindow->BlackList()->Actions();
+    QMenu *menu = FWindow->BlackList()->Menu();
+    QApplication::clipboard()->setText(QString::fromStdString(url));
+    ChooseFromMenu(Black(), menu, a.miLoadFromClipboard);
+    ChooseFromMenu(Black(), menu, a.miDeselectAll);
+    QCOMPARE(Black()->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    ChooseFromMenu(Black(), menu, a.miApply);
+    QCOMPARE(List().DeletedCount(), 0);  // an unchecked entry is not in force
+    ChooseFromMenu(Black(), menu, a.miSelectAll);
+    QCOMPARE(Black()->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    ChooseFromMenu(Black(), menu, a.miApply);
+    QVERIFY(List().DeletedCount() >= 1);
+    QVERIFY(List().Items(0)->Deleted());
+
+    QVERIFY(QDir().mkpath(FProfile->filePath(QStringLiteral("found/deeper"))));
+    WriteSet(QStringLiteral("found/deeper/owl"), "3", 44000, 4, false);
+    QVERIFY(!SavedNames().contains(QStringLiteral("owl")));
+    FAsker.Folder = FProfile->filePath(QStringLiteral("found"));
+    ChooseFromMenu(Saved(), FWindow->SavesMenu(), FWindow->findChild<QAction *>("miSavesAddDir"));
+    QVERIFY(SavedNames().contains(QStringLiteral("owl")));
   }
 
   void listHeightAndShownStateAreKept() {
