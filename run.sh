@@ -16,6 +16,7 @@ PACKAGES=(
   g++ make cmake pkg-config ca-certificates
   libcurl4-openssl-dev libsqlite3-dev libpcre2-dev libzip-dev libglib2.0-dev
   libgtest-dev libgmock-dev
+  libsodium-dev
   nginx-light tinyproxy
   qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev fonts-dejavu-core
   # the Debian package and its checks

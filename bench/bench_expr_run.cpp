@@ -1,4 +1,4 @@
-// Speed of an extractor run: the e-mail template over 5000 results with titles, two further
+// Speed of an extractor run: the e-mail template over 5000 and 100,000 results with titles, two further
 // addresses and a description with some HTML, one result per loop turn as in the program.
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTRAWLER_BENCH=ON
 //   cmake --build build-bench --target bench_expr_run && build-bench/bench/bench_expr_run
@@ -48,7 +48,7 @@ void BM_ExtractEmails(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ExtractEmails)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractEmails)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -88,6 +88,7 @@ int main(int argc, char **argv) {
   windowOptions.SitesDir = options.SitesDir;
   windowOptions.Splash = &splash;
   windowOptions.LocalSites = options.Demo;
+  windowOptions.UpdateList = options.UpdateList;
   if (!options.Files.empty()) windowOptions.OpenFile = options.Files.front();
   if (!options.Screenshot.empty()) windowOptions.Questions = &screenshotAnswers;
 
@@ -110,6 +111,7 @@ int main(int argc, char **argv) {
         result = saved ? 0 : 1;
         window.close();
       });
+      shot->SetDialog(QString::fromStdString(options.ScreenshotDialog));
       shot->Start();
     }
     const int loop = app.exec();

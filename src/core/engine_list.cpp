@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <system_error>
 
 #include "core/enabling.h"
@@ -130,28 +131,47 @@ TEngine &TEngineList::CreateEngine(TSDFInfo &sdf) {
 }
 
 std::string TEngineList::LoadSites(const std::string &dir) {
+  return LoadSites(std::vector<std::string>{dir});
+}
+
+std::string TEngineList::LoadSites(const std::vector<std::string> &dirs) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) return "Directory \"" + dir + "\" not exists";
+  std::vector<std::string> existing;
+  for (const std::string &dir : dirs)
+    if (std::filesystem::is_directory(dir, ec)) existing.push_back(dir);
+  if (existing.empty())
+    return "Directory \"" + (dirs.empty() ? std::string() : dirs.front()) + "\" not exists";
 
   Regions.clear();
   Categories.clear();
   UserCategories.clear();
 
   std::string error;
-  SDFList.Dir = dir;
-  if (SDFList.Dir.empty() || SDFList.Dir.back() != '/') SDFList.Dir += '/';
+  auto withSlash = [](std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+  };
+  SDFList.Dir = withSlash(existing.front());
   DestroyFiles();
 
-  // Sorted by name so that which of two equal captions gets a suffix is the same everywhere.
-  std::vector<std::string> names;
-  for (std::filesystem::directory_iterator it(SDFList.Dir, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const auto name = it->path().filename().string();
-    std::error_code typeError;
-    if (HasSdfExtension(name) && !it->is_directory(typeError)) names.push_back(name);
+  // Sorted by name so that which of two equal captions gets a suffix is the same everywhere;
+  // each name from the first folder that holds it.
+  std::map<std::string, std::string> files;  // name -> full path
+  for (const std::string &dir : existing) {
+    const std::string folder = withSlash(dir);
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const auto name = it->path().filename().string();
+      std::error_code typeError;
+      if (HasSdfExtension(name) && !it->is_directory(typeError)) files.emplace(name, folder + name);
+    }
+    if (ec) {
+      error = "Cannot list directory \"" + dir + "\": " + ec.message();
+      break;
+    }
   }
-  if (ec) error = "Cannot list directory \"" + dir + "\": " + ec.message();
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names;
+  for (const auto &entry : files) names.push_back(entry.first);
 
   SiteFileParser parser(*this);
   const auto switches = StoredSwitches::Read(FRegistry);
@@ -159,7 +179,7 @@ std::string TEngineList::LoadSites(const std::string &dir) {
     if (!error.empty()) break;
     auto sdf = std::make_unique<TSDFInfo>();
     sdf->Owner = &SDFList;
-    sdf->FileName = SDFList.Dir + name;
+    sdf->FileName = files[name];
     SDFList.Items.push_back(std::move(sdf));
     TSDFInfo &info = *SDFList.Items.back();
     std::string content;

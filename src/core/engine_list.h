@@ -159,6 +159,11 @@ class TEngineList {
   // --- site files -----------------------------------------------------------------------
   // Loads every *.sdf file of dir (in file-name byte order); returns "" or an error text.
   std::string LoadSites(const std::string &dir);
+  // Loads the *.sdf files of several folders as one: a file name found in an earlier folder
+  // hides the same name in later ones (the user's updated copy before the installed one),
+  // every other file of every folder is loaded. Folders that do not exist are skipped; an
+  // error only when none exists. SDFList.Dir is the first existing folder.
+  std::string LoadSites(const std::vector<std::string> &dirs);
   TSDFInfo *FindSDF(std::string_view id) const;
   TEngine *FindEngine(std::string_view text) const;
   TEngine *FindEngineByCaption(std::string_view text) const;

@@ -63,10 +63,14 @@ enum class tInputType {
 
 enum class tOutputType { None, Result, Presearch };
 
-// How long one request of an engine took, in milliseconds; -1 until known.
+// One request of an engine: how long it took, in milliseconds (-1 until known), where it
+// went and the answer's status (0 until an answer arrived).
 struct TPageTiming {
   double FirstByteMs = -1;
   double TotalMs = -1;
+  std::string Url;
+  bool Post = false;
+  int Status = 0;
 };
 
 // One loaded site file.

@@ -75,6 +75,8 @@ void TEngineList::ResetEngines() {
     engine->PageHits = 0;
     engine->StateRow = -1;
     engine->Timings.clear();
+    // A failure of an earlier search is not this search's.
+    engine->ErrorText.clear();
     for (auto &input : engine->Inputs) {
       input->CurrentValue.clear();
       input->CurrentValueCaptured = false;
@@ -257,7 +259,7 @@ void TEngineList::SendOrFinish(TEngine &engine) {
     http->PostBody = engine.PostBody;
   }
   engine.RequestStarted = Clock::now();
-  engine.Timings.push_back({-1, -1});
+  engine.Timings.push_back({-1, -1, http->Url, !get, 0});
   const bool started = get ? http->Get() : http->Post();
   if (!started) {
     // The client refused the address (no scheme it can fetch): the engine fails like
@@ -281,7 +283,10 @@ void TEngineList::OnCookie(TEngine &engine, const std::string &, bool &accept) {
 void TEngineList::PageDone(TEngine &engine, int error) {
   DecConnections(Connections);
   platform::HttpClient &http = HttpOf(engine);
-  if (!engine.Timings.empty()) engine.Timings.back().TotalMs = MsSince(engine.RequestStarted);
+  if (!engine.Timings.empty()) {
+    engine.Timings.back().TotalMs = MsSince(engine.RequestStarted);
+    engine.Timings.back().Status = http.StatusCode;
+  }
 
   const bool failed = error != 0 || http.StatusCode >= 400;
   if (failed) {

@@ -141,4 +141,20 @@ fs::path FindProgramFile(const ProgramDirectories &dirs, const fs::path &relativ
   return dirs.Writable / relative;
 }
 
+fs::path FindShippedProgramFile(const ProgramDirectories &dirs, const fs::path &relative) {
+  std::error_code ec;
+  for (auto dir = dirs.Search.rbegin(); dir != dirs.Search.rend(); ++dir)
+    if (fs::exists(*dir / relative, ec)) return *dir / relative;
+  return dirs.Writable / relative;
+}
+
+std::vector<fs::path> ProgramFolders(const ProgramDirectories &dirs, const fs::path &relative) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const fs::path &dir : dirs.Search)
+    if (fs::is_directory(dir / relative, ec)) found.push_back(dir / relative);
+  if (found.empty()) found.push_back(dirs.Writable / relative);
+  return found;
+}
+
 }  // namespace trawler::platform

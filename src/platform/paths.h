@@ -59,4 +59,15 @@ ProgramDirectories ResolveProgramDirectories(const std::filesystem::path &execut
 std::filesystem::path FindProgramFile(const ProgramDirectories &dirs,
                                       const std::filesystem::path &relative);
 
+// The last existing `relative` below the search directories: the copy shipped with the
+// program rather than an overlay's (for folders that are merged item by item with the
+// overlay's, such as the language packs); else the path below the writable one.
+std::filesystem::path FindShippedProgramFile(const ProgramDirectories &dirs,
+                                             const std::filesystem::path &relative);
+// Every existing `relative` folder below the search directories, first match
+// first (the user's overlay before the installed copy), for loaders that merge
+// them file by file; the path below the writable one when none exists.
+std::vector<std::filesystem::path> ProgramFolders(const ProgramDirectories &dirs,
+                                                  const std::filesystem::path &relative);
+
 }  // namespace trawler::platform

@@ -83,6 +83,14 @@ std::string ExprCompileErrorText(std::string_view expression, const text::RegexE
          std::to_string(text::Utf8Length(expression.substr(0, offset)));
 }
 
+std::optional<tExprFault> FindExprFault(std::string_view expression) {
+  text::RegexError error;
+  if (text::CompiledRegex::Get(expression, false, &error)) return std::nullopt;
+  const std::size_t offset = std::min(error.offset, expression.size());
+  return tExprFault{ExprCompileErrorText(expression, error),
+                    text::Utf8Length(expression.substr(0, offset))};
+}
+
 // ---- tExprRun
 
 tExprRun::tExprRun(platform::EventLoop& loop) : FLoop(loop) {}

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -95,6 +96,15 @@ tExprTextOutcome CollectExprMatches(const text::CompiledRegex& regex, std::strin
 // position (counted from 0) where the engine noticed the fault.
 std::string ExprCompileErrorText(std::string_view expression, const text::RegexError& error);
 
+// Why an expression cannot be run, found by compiling it before a run starts.
+struct tExprFault {
+  std::string Text;          // as ExprCompileErrorText
+  std::size_t Position = 0;  // the character (counted from 0) where the fault was noticed
+};
+
+// The fault of a malformed expression, or none when it compiles.
+std::optional<tExprFault> FindExprFault(std::string_view expression);
+
 class tExprRun {
  public:
   using ProgressEvent = std::function<void(int position, int maximum)>;
@@ -118,6 +128,8 @@ class tExprRun {
   // way.
   bool Start(const tResultsList& list, std::string expression, tExprOutput& output);
   bool Running() const { return FList != nullptr; }
+  // What the run under way (or the last one) has done so far.
+  const tExprRunOutcome& SoFar() const { return FOutcome; }
   // Ends a run under way without raising OnDone.
   void Cancel();
 

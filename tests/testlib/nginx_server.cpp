@@ -31,7 +31,11 @@ std::string NginxServer::FixtureFile(const std::string& name) {
   return ReadTextFile(FixtureDir() + "/html/" + name);
 }
 
-NginxServer::NginxServer() : dir_("trawler-nginx") {
+NginxServer::NginxServer() : NginxServer(FixtureDir() + "/html") {}
+
+void NginxServer::Stop() { process_.Stop(); }
+
+NginxServer::NginxServer(const std::string& htmlDir) : dir_("trawler-nginx") {
   if (::access(kProgram, X_OK) != 0)
     throw std::runtime_error(std::string(kProgram) +
                              " is missing: install Debian's nginx-light package "
@@ -63,7 +67,7 @@ NginxServer::NginxServer() : dir_("trawler-nginx") {
     ReplaceAll(conf, "@PREFIX@", prefix);
     ReplaceAll(conf, "@PORT@", std::to_string(port_));
     ReplaceAll(conf, "@TLSPORT@", std::to_string(tlsPort_));
-    ReplaceAll(conf, "@HTML@", FixtureDir() + "/html");
+    ReplaceAll(conf, "@HTML@", htmlDir);
     ReplaceAll(conf, "@LARGE@", prefix + "/large.bin");
     // As root nginx would otherwise look up the user "nobody" for its temporary folders.
     ReplaceAll(conf, "@USER@", ::geteuid() == 0 ? "user root;" : "");

@@ -33,7 +33,13 @@ class NginxServer {
   static constexpr const char* kProgram = "/usr/sbin/nginx";
 
   NginxServer();
+  // Serves `htmlDir` (an absolute folder) in place of the fixture pages; the locations above
+  // that are not files (/redirect, /large.bin, ...) stay. Below /slow/ the same files are
+  // sent at 64 KiB a second, so a test can act while a download is under way.
+  explicit NginxServer(const std::string& htmlDir);
   ~NginxServer();
+  // Stops the server now (a download under way breaks off).
+  void Stop();
   NginxServer(const NginxServer&) = delete;
   NginxServer& operator=(const NginxServer&) = delete;
 

@@ -11,11 +11,13 @@
 
 #include "app/cli/cli_session.h"
 #include "app/cli/curate_commands.h"
-#include "app/cli/engine_report.h"
+#include "presenter/search_panel/search_parameters.h"
+#include "app/cli/extract_command.h"
 #include "app/cli/import_opensearch.h"
 #include "app/cli/progress_display.h"
 #include "app/cli/result_output.h"
 #include "core/categories.h"
+#include "core/engine_report.h"
 #include "core/name_value_list.h"
 #include "results/old_format_loader.h"
 #include "results/result_order.h"
@@ -129,6 +131,8 @@ int RunSearch(const CliOptions &options) {
   if (options.maxKbTotal) settings.BytesPerAll = *options.maxKbTotal;
   if (options.connections) settings.ConnectionsLimit = *options.connections;
   if (options.timeout) settings.Timeout = *options.timeout;
+  for (const auto &[role, value] : options.params)
+    presenter::SetSearchParameter(list, role, value);  // checked when the line was read
   if (!options.proxyHost.empty()) {
     settings.ProxyHost = options.proxyHost;
     settings.ProxyPort = options.proxyPort;
@@ -388,6 +392,8 @@ int RunCommand(const CliOptions &options) {
       return RunBlackList(options);
     case Command::Saved:
       return RunSaved(options);
+    case Command::Extract:
+      return RunExtract(options);
     default:
       return 2;
   }

@@ -1,5 +1,7 @@
 #include "app/cli/cli_options.h"
 
+#include "presenter/search_panel/search_parameters.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -68,6 +70,26 @@ std::string CurateCommandError(CliOptions &o, std::vector<std::string> words) {
     return "unknown action \"" + o.action + "\" of " + command;
   }
   return {};
+}
+
+// "title,url,description" (any of them, in any order; "link" and "urls" name the addresses).
+bool SourcesNamed(const std::string &list, CliOptions &o) {
+  o.sourceTitle = o.sourceUrls = o.sourceDescription = false;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string name = list.substr(start, comma - start);
+    if (name == "title")
+      o.sourceTitle = true;
+    else if (name == "url" || name == "urls" || name == "link")
+      o.sourceUrls = true;
+    else if (name == "description")
+      o.sourceDescription = true;
+    else
+      return false;
+    start = comma + 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -146,6 +168,19 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       if (!number(o.connections, 1)) return r;
     } else if (a == "--timeout") {
       if (!number(o.timeout, 1)) return r;
+    } else if (a == "--param") {
+      if (!value(text)) return r;
+      const auto equals = text.find('=');
+      const std::string role = text.substr(0, equals);
+      const std::string given = equals == std::string::npos ? "" : text.substr(equals + 1);
+      std::string problem = equals == std::string::npos
+                                ? "option --param takes ROLE=VALUE, not \"" + text + "\""
+                                : presenter::CheckSearchParameter(role, given);
+      if (!problem.empty()) {
+        r.error = problem;
+        return r;
+      }
+      o.params.emplace_back(role, given);
     } else if (a == "--debug-log") {
       if (!value(o.debugLogDir)) return r;
     } else if (a == "--proxy") {
@@ -186,6 +221,18 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       if (!value(o.temporaryFile)) return r;
     } else if (a == "--quiet" || a == "-q") {
       o.quiet = true;
+    } else if (a == "--template") {
+      if (!value(o.templateName)) return r;
+    } else if (a == "--regex") {
+      if (!value(o.regex)) return r;
+      o.regexGiven = true;
+    } else if (a == "--source") {
+      if (!value(text)) return r;
+      if (!SourcesNamed(text, o)) {
+        r.error = "option --source takes title, url and description separated by commas, not \"" +
+                  text + "\"";
+        return r;
+      }
     } else {
       r.error = "unknown option \"" + a + "\"";
       return r;
@@ -234,6 +281,18 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
   } else if (name == "blacklist" || name == "saved") {
     o.command = name == "blacklist" ? Command::BlackList : Command::Saved;
     r.error = CurateCommandError(o, positional);
+  } else if (name == "extract") {
+    o.command = Command::Extract;
+    if (positional.size() != 1)
+      r.error = "extract needs one result-set file";
+    else if (o.regexGiven == !o.templateName.empty())
+      r.error = "extract needs either --template NAME or --regex EXPRESSION";
+    else if (o.regexGiven && o.regex.empty())
+      r.error = "option --regex needs an expression";
+    else if (o.format != OutputFormat::Text && o.format != OutputFormat::Json)
+      r.error = "extract writes --format text or json";
+    else
+      o.inputFile = positional[0];
   } else {
     r.error = "unknown command \"" + name + "\"";
   }
@@ -259,6 +318,8 @@ const char *HelpText() {
          "  saved list|scan DIR|remove FILE\n"
          "                         the catalogue of saved result sets: list it, add every\n"
          "                         result set below DIR, or delete FILE and its entry\n"
+         "  extract FILE           gather the matches of a regular expression in a result set\n"
+         "                         (.twf or .twr), each once, one a line\n"
          "  import-opensearch FILE-OR-URL\n"
          "                         write a site file for an OpenSearch description's RSS or Atom\n"
          "                         results (-o sites/NAME.sdf; default: standard output)\n"
@@ -280,6 +341,11 @@ const char *HelpText() {
          "  --connections N        requests open at once\n"
          "  --timeout SECONDS      give up on a site that sends nothing for this long\n"
          "  --proxy HOST:PORT      send requests through this HTTP proxy\n"
+         "  --param ROLE=VALUE     a search parameter the sites take (repeatable): language,\n"
+         "                         langfrom, langto, charset, sort, subwhere, subregion,\n"
+         "                         countrylist (value names as the sites list them, in any case), dateb,\n"
+         "                         datee (YYYY-MM-DD), city, street, house, room, lastname,\n"
+         "                         phone, newssubject, newsgroup, newsauthor\n"
          "  --debug-log DIR        write one HTML log per site (requests and hits) into DIR\n"
          "  --format text|json|csv|html|twf   output format (twf needs -o)\n"
          "  --sort score|relevance|date|title|engines\n"
@@ -292,10 +358,21 @@ const char *HelpText() {
          "Options of check-sites: --engine KEY (repeatable), --json.\n"
          "Options of import-opensearch: -o FILE, --category KEY (default 0).\n"
          "Options of blacklist and saved: --format text|json; blacklist --temporary FILE.\n"
+         "Options of extract:\n"
+         "  --template NAME        a stored expression template of the extractor (ignoring case;\n"
+         "                         a new profile has Emails, HTTP URLs, FTP URLs, Audio links,\n"
+         "                         Video links)\n"
+         "  --regex EXPRESSION     this expression instead (Perl-style, PCRE2)\n"
+         "  --source LIST          texts searched: title,url,description (default: all three;\n"
+         "                         url means a result's addresses other than its main one)\n"
+         "  --format text|json, -o FILE\n"
          "\n"
-         "Exit codes: 0 done (also when nothing was found), 1 check-sites found broken sites\n"
-         "or a file or the settings store could not be read or written, 2 usage error,\n"
-         "3 nothing could be searched.\n";
+         "Exit codes: 0 done (also when nothing was found), 1 check-sites found broken sites,\n"
+         "a file or the settings store could not be read or written, or extract's expression\n"
+         "is malformed or too costly, 2 usage error, 3 nothing could be searched.\n"
+         "\n"
+         "Messages are in English whatever the locale: the language packs translate the\n"
+         "desktop program only, so that scripts can read what trawler-cli writes.\n";
 }
 
 }  // namespace trawler::cli

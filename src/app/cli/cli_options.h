@@ -4,6 +4,7 @@
 // caller reports with exit code 2.
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ enum class Command {
   CheckSites,
   ImportOpenSearch,
   BlackList,
-  Saved
+  Saved,
+  Extract
 };
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
 
@@ -42,6 +44,8 @@ struct CliOptions {
   std::string proxyHost;
   int proxyPort = 0;
   std::string debugLogDir;  // empty: no debug logs
+  // Search parameters by the sites' input roles (--param ROLE=VALUE), in the given order.
+  std::vector<std::pair<std::string, std::string>> params;
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
   // The order of the results written.
@@ -49,13 +53,18 @@ struct CliOptions {
   std::string outputFile;  // empty: standard output
   bool quiet = false;
 
-  // convert; import-opensearch (a file or an http(s) address)
+  // convert; import-opensearch (a file or an http(s) address); extract (the result set)
   std::string inputFile;
 
   // blacklist list|add|remove|clear, saved list|scan|remove: the action and its words
   std::string action;
   std::vector<std::string> actionArgs;
   std::string temporaryFile;  // blacklist --temporary FILE: that result set's own list
+  // extract: a stored template by name, or an expression of its own, over these texts.
+  std::string templateName;
+  std::string regex;
+  bool regexGiven = false;
+  bool sourceTitle = true, sourceUrls = true, sourceDescription = true;
 };
 
 struct ParseResult {

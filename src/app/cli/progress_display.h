@@ -5,9 +5,14 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/cli/engine_report.h"
+#include "core/engine_report.h"
 
 namespace trawler::cli {
+
+using core::EngineReport;
+using core::EngineReports;
+using core::EngineState;
+using core::StateName;
 
 class ProgressDisplay {
  public:

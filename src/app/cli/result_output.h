@@ -5,10 +5,16 @@
 #include <vector>
 
 #include "app/cli/cli_options.h"
-#include "app/cli/engine_report.h"
+#include "core/engine_report.h"
 #include "results/results_list.h"
 
 namespace trawler::cli {
+
+using core::EngineReport;
+using core::EngineReports;
+using core::EngineState;
+using core::JsonQuoted;
+using core::StateName;
 
 // One block per result: title, address, engines, date, relevance, description on one line.
 std::string ResultsAsText(results::tResultsList &list);

@@ -33,8 +33,12 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       value(options.Screenshot);
     else if (arg == "--screenshot-tab")
       value(options.ScreenshotTab);
+    else if (arg == "--screenshot-dialog")
+      value(options.ScreenshotDialog);
     else if (arg == "--query")
       value(options.Query);
+    else if (arg == "--update-list")
+      value(options.UpdateList);
     else if (arg.rfind("--", 0) == 0)
       options.Error = "unknown option " + arg;
     else
@@ -43,8 +47,14 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
   }
   if (options.Error.empty() && !options.ScreenshotTab.empty() &&
       options.ScreenshotTab != "search" && options.ScreenshotTab != "engines" &&
-      options.ScreenshotTab != "properties" && options.ScreenshotTab != "blacklist")
-    options.Error = "--screenshot-tab takes search, engines, blacklist or properties";
+      options.ScreenshotTab != "properties" && options.ScreenshotTab != "extractor" &&
+      options.ScreenshotTab != "update" && options.ScreenshotTab != "blacklist")
+    options.Error =
+        "--screenshot-tab takes search, engines, blacklist, properties, extractor or update";
+  if (options.Error.empty() && !options.ScreenshotDialog.empty() &&
+      options.ScreenshotDialog != "about" && options.ScreenshotDialog != "properties" &&
+      options.ScreenshotDialog != "site")
+    options.Error = "--screenshot-dialog takes about, properties or site";
   return options;
 }
 
@@ -61,9 +71,16 @@ const char *ProgramHelpText() {
          "                         also from the environment variable TRAWLER_PROFILE)\n"
          "  --sites DIR            site description files (default: the program's sites folder)\n"
          "  --screenshot FILE      run a search, save a picture of the window to FILE and quit\n"
-         "  --screenshot-tab search|engines|blacklist|properties\n"
-         "                         the page shown in the picture\n"
+         "  --screenshot-tab search|engines|blacklist|properties|extractor|update\n"
+         "                         the page shown in the picture (extractor: the expression\n"
+         "                         extractor's window after a run of its HTTP URLs template;\n"
+         "                         update: the update wizard's list after a check instead of\n"
+         "                         a search)\n"
          "  --query TEXT           the query of the --screenshot search (default: trawler)\n"
+         "  --update-list URL      check for updates at URL instead of the stored addresses\n"
+         "  --screenshot-dialog about|properties|site\n"
+         "                         the picture shows the about box, the first result's\n"
+         "                         properties or the first site's properties\n"
          "  --help                 print this text and end\n"
          "  --version              print the program's version and end\n";
 }

@@ -7,8 +7,13 @@
 //   --screenshot FILE  after start-up run a search for the query of --query (default
 //                      "trawler"), save a picture of the window to FILE and close
 //   --screenshot-tab T the page shown in the picture: "search", "engines" (default: the
-//                      page the search leaves in front) or "properties"
+//                      page the search leaves in front) or "properties"; "extractor" pictures
+//                      the expression extractor after a run instead; "update" checks for
+//                      updates instead of searching and pictures the update wizard's list
+//   --update-list URL  check for updates at URL instead of the stored addresses (this run)
 //   --query TEXT       the query of the screenshot search
+//   --screenshot-dialog D  the picture shows a dialog instead of the window: "about",
+//                      "properties" (of the first result) or "site" (of the first site)
 //   --help, --version  print the usage or the version and end, before any window opens
 // Any other argument that does not start with "--" names a result-set file to open.
 
@@ -24,7 +29,9 @@ struct ProgramOptions {
   std::string SitesDir;
   std::string Screenshot;
   std::string ScreenshotTab;
+  std::string ScreenshotDialog;
   std::string Query = "trawler";
+  std::string UpdateList;
   std::vector<std::string> Files;
   bool Help = false;
   bool Version = false;

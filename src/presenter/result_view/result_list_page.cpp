@@ -20,10 +20,13 @@ std::vector<std::string> ResultListPage(const std::vector<const results::tUrlRes
     lines.push_back("<td><a href=\"" + text::EscapeHtmlAttribute(r->MainUrl()) +
                     "\">Link</a></td>");
     lines.push_back("<td><b>" + text::EscapeHtmlText(r->Title) + "</b></td></tr>");
+    // The date and the engines share one row: a cell after a closed row would open a table
+    // inside the table, one level deeper for every result, which takes the view minutes to
+    // lay out for a few dozen results.
     lines.push_back(r->Date > 0
                         ? "<tr><td>" + text::EscapeHtmlText(text::FormatLocaleShortDate(r->Date)) +
-                              "</td></tr>"
-                        : std::string("<tr><td>&nbsp;</td></tr>"));
+                              "</td>"
+                        : std::string("<tr><td>&nbsp;</td>"));
     lines.push_back(engines.empty() ? std::string("<td>&nbsp;</td></tr>")
                                     : "<td align=right>" + engines + "</td></tr>");
     lines.push_back("<tr><td colspan=2>" + results::SafeInlineHtml(r->Description) + "</td></tr>");

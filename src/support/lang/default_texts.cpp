@@ -382,6 +382,24 @@ constexpr NumberedText kInterface[] = {
     {384, "Stop"},
     // Added with the result view's Score column (how many sites found a page, and how high).
     {385, "Score"},
+    // Added with the small dialogs (about box, e-mail dialog, site properties); numbered
+    // from 440 so that texts added elsewhere meanwhile keep their own numbers.
+    {440, "OK"},
+    {441, "File"},
+    {442, "Key"},
+    {443, "Last search"},
+    {444, "Status"},
+    {445, "Time to first byte"},
+    {446, "Time"},
+    {447, "Pages"},
+    {448, "Hits"},
+    {449, "Bytes"},
+    {450, "Requests"},
+    {451, "Method"},
+    {452, "To"},
+    {453, "Subject"},
+    {454, "Message"},
+    {455, "Send"},
 };
 
 std::vector<std::string> ToLines(std::span<const NumberedText> texts) {

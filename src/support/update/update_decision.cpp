@@ -2,32 +2,51 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+
 namespace trawler::update {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-settings::UrlList ToUrlList(const std::vector<std::string> &lines) {
+bool IsHttps(const std::string &url) {
+  std::string scheme = url.substr(0, 8);
+  for (char &c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "https://" && url.size() > 8;
+}
+
+// "language=address" lines; with `httpsOnly` only those whose address is https.
+settings::UrlList ToUrlList(const std::vector<std::string> &lines, bool httpsOnly) {
   settings::UrlList list;
   for (const auto &line : lines) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    list.push_back({line.substr(0, eq), line.substr(eq + 1)});
+    std::string url = line.substr(eq + 1);
+    if (httpsOnly && !IsHttps(url)) continue;
+    list.push_back({line.substr(0, eq), std::move(url)});
   }
   return list;
 }
 
 }  // namespace
 
+std::vector<std::string> HttpsOnly(const std::vector<std::string> &urls) {
+  std::vector<std::string> out;
+  for (const auto &url : urls)
+    if (IsHttps(url)) out.push_back(url);
+  return out;
+}
+
 void CopyServiceAddresses(const UpdateDescriptor &d, settings::tDefaultsList &settings) {
-  if (!d.updateUrls.empty()) settings.UpdateUrls = d.updateUrls;
-  settings.EmailUrls = ToUrlList(d.emails);
-  settings.UrlStatScript = d.statCgi;
-  settings.StatUrls = ToUrlList(d.stats);
-  if (!d.homePages.empty()) settings.HomeUrls = ToUrlList(d.homePages);
-  if (!d.donations.empty()) settings.DonationUrls = ToUrlList(d.donations);
-  if (!d.help.empty()) settings.HelpUrls = ToUrlList(d.help);
+  if (auto next = HttpsOnly(d.updateUrls); !next.empty()) settings.UpdateUrls = std::move(next);
+  settings.EmailUrls = ToUrlList(d.emails, false);
+  settings.UrlStatScript = IsHttps(d.statCgi) ? d.statCgi : std::string();
+  settings.StatUrls = ToUrlList(d.stats, true);
+  if (auto home = ToUrlList(d.homePages, true); !home.empty()) settings.HomeUrls = home;
+  if (auto donation = ToUrlList(d.donations, true); !donation.empty())
+    settings.DonationUrls = donation;
+  if (auto help = ToUrlList(d.help, true); !help.empty()) settings.HelpUrls = help;
 }
 
 text::TDateTime IconFolderDate(const fs::path &folder) {

@@ -32,9 +32,16 @@ class LocalVersions {
   virtual std::filesystem::path DataDirectory() const = 0;
 };
 
-// Copies the descriptor's service addresses: update, home-page, donation
-// and help addresses only when it listed some; e-mail, statistics page and
-// statistics script addresses always (an absent element empties them).
+// The https addresses of `urls` (scheme compared ignoring case), in order.
+// The descriptor may only point the program at addresses a third party on
+// the way cannot answer for.
+std::vector<std::string> HttpsOnly(const std::vector<std::string> &urls);
+
+// Copies the descriptor's service addresses (call it with a trusted
+// descriptor only): update, home-page, donation and help addresses only when
+// it listed some https ones; e-mail, statistics page and statistics script
+// addresses always (an absent element empties them), web addresses among
+// them only when https.
 void CopyServiceAddresses(const UpdateDescriptor &d, settings::tDefaultsList &settings);
 
 // Sets each update's local date or version by its ID ("PROGRAM",

@@ -22,6 +22,18 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+// The step names of an action text uppercased, the text in parentheses (a destination
+// folder, whose case matters on this system) as it stands.
+std::string UpperSteps(std::string s) {
+  int depth = 0;
+  for (char &c : s) {
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    if (depth == 0) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return s;
+}
+
 bool NameIs(const xml::TdewXMLNode &n, std::string_view upperName) {
   return Upper(n.Name) == upperName;
 }
@@ -58,8 +70,18 @@ tUpdateInfo ReadUpdate(const xml::TdewXMLNode &node) {
     else if (name == "REQUIRED_VERSION")
       u.requiredVersion = Upper(Trim(c->Value));
     else if (name == "ACTION")
-      u.action = Upper(Trim(c->Value));
-    else if (name == "ID")
+      u.action = UpperSteps(Trim(c->Value));
+    else if (name == "SIZE") {
+      // Bytes of the package; anything but a plain positive number states nothing.
+      const std::string v = Trim(c->Value);
+      long long n = 0;
+      bool digits = !v.empty() && v.size() <= 15;
+      for (char ch : v) {
+        if (ch < '0' || ch > '9') digits = false;
+        if (digits) n = n * 10 + (ch - '0');
+      }
+      u.size = digits ? n : 0;
+    } else if (name == "ID")
       u.id = Upper(Trim(c->Value));
     else if (name == "CHECKBY") {
       const std::string v = Upper(Trim(c->Value));

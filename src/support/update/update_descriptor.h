@@ -19,6 +19,7 @@ struct tUpdateInfo {
   std::vector<std::string> infos;   // "language=description" lines
   std::vector<std::string> urls;    // first the default, then mirrors
   std::vector<std::string> sha256;  // lowercase hex per URL, empty when not given
+  long long size = 0;               // bytes of the download as stated, 0 when not given
   text::TDateTime date = 0;
   text::TDateTime localDate = 0;
   int selectedUrl = 0;
@@ -26,7 +27,7 @@ struct tUpdateInfo {
   std::string requiredVersion;  // uppercased
   std::string version;
   std::string localVersion;
-  std::string action;  // uppercased, steps separated by "#"
+  std::string action;  // steps separated by "#", uppercased but for destinations in "()"
   std::string id;      // uppercased
   CheckBy checkBy = CheckBy::None;
 };

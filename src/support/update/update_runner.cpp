@@ -9,6 +9,7 @@
 #include "platform/shell.h"
 #include "support/text/url.h"
 #include "support/update/sha256.h"
+#include "support/update/staged_install.h"
 #include "support/update/zip_unpack.h"
 
 namespace trawler::update {
@@ -123,7 +124,13 @@ void UpdateRunner::Start() {
 
 void UpdateRunner::Abort() {
   FHttp.Abort();
-  if (FOut.is_open()) FOut.close();
+  // A download broken off, or one not yet unpacked, must not stay behind.
+  if (FOut.is_open() || FDownloaded) {
+    FOut.close();
+    std::error_code ec;
+    fs::remove(FPath, ec);
+    FDownloaded = false;
+  }
   FSteps.clear();
   FHasCurrent = false;
   if (!FRunning) return;
@@ -153,6 +160,7 @@ void UpdateRunner::TakeNext() {
     start = end + 1;
   }
   FDownloaded = false;
+  FVerified = false;
   FPath.clear();
   if (FSteps.empty()) {
     Fail("");
@@ -233,9 +241,21 @@ void UpdateRunner::Download() {
     return;
   }
   const std::string &url = urls[static_cast<size_t>(item.Info.selectedUrl)];
+  const size_t index = static_cast<size_t>(item.Info.selectedUrl);
+  if (!item.Signed) {
+    Fail("(" + item.Caption + "): Error: " + " Refused to download " + url +
+         ": the update list it comes from is not signed");
+    return;
+  }
+  if (index >= item.Info.sha256.size() || item.Info.sha256[index].empty()) {
+    Fail("(" + item.Caption + "): Error: " + " Refused to download " + url +
+         ": the update list gives no checksum for it");
+    return;
+  }
   if (OnStageText) OnStageText("Download " + item.Caption);
   FPath = TempDirectory / DownloadName(url, ++FDownloadSerial);
   FDownloaded = false;
+  FVerified = false;
   FOut = std::ofstream(FPath, std::ios::binary | std::ios::trunc);
   if (!FOut) {
     Fail("(" + item.Caption + "): Error: " + " Can't create file " + FPath.string());
@@ -252,7 +272,11 @@ void UpdateRunner::Download() {
   FHttp.ProxyUser = proxied ? ProxyUser : std::string();
   FHttp.ProxyPassword = proxied ? ProxyPassword : std::string();
   if (proxied && !UserAgent.empty()) FHttp.UserAgent = UserAgent;
-  FHttp.MaxBodyBytes = MaxDownloadBytes;
+  // A stated size is the most that is accepted: a larger answer is not the package.
+  FHttp.MaxBodyBytes =
+      item.Info.size > 0 && static_cast<unsigned long long>(item.Info.size) < MaxDownloadBytes
+          ? static_cast<std::size_t>(item.Info.size)
+          : MaxDownloadBytes;
   if (!FHttp.Get()) DownloadDone(-1);
 }
 
@@ -269,17 +293,21 @@ void UpdateRunner::DownloadDone(int error) {
       Download();
       return;
     }
-    const std::string why = error != 0 ? FHttp.ErrorText : FHttp.ReasonPhrase;
+    std::string why = error != 0 ? FHttp.ErrorText : FHttp.ReasonPhrase;
+    if (error == platform::HttpClient::kErrorBodyTooLarge && item.Info.size > 0)
+      why =
+          "the file is larger than its stated size of " + std::to_string(item.Info.size) + " bytes";
     Fail("(" + item.Caption + "): Error: " + " Can't download file " + url + ": " + why);
     return;
   }
   FDownloaded = true;
   const std::string expected =
       index < item.Info.sha256.size() ? item.Info.sha256[index] : std::string();
-  if (!expected.empty() && Sha256HexOfFile(FPath) != expected) {
+  if (expected.empty() || Sha256HexOfFile(FPath) != expected) {
     Fail("(" + item.Caption + "): Error: " + " Checksum mismatch for file " + url);
     return;
   }
+  FVerified = true;
   NextStep();
 }
 
@@ -302,14 +330,16 @@ void UpdateRunner::Unpack(const std::string &step) {
     return;
   }
   if (OnStageText) OnStageText("Unzipping " + item.Caption);
-  const UnpackResult r = UnpackZip(FPath, dest, [this](int percent) {
+  const fs::path stagingRoot = IsWithin(dest, ProgramDirectory) ? ProgramDirectory : TempDirectory;
+  const InstallResult r = InstallArchive(FPath, dest, stagingRoot, [this](int percent) {
     if (OnProgress) OnProgress(percent, 100);
   });
   std::error_code ec;
   fs::remove(FPath, ec);
   FDownloaded = false;
   if (!r.Ok) {
-    // A half-written unpack must not go on to RUN anything.
+    // Nothing of the archive was installed; nothing may go on to RUN either.
+    FVerified = false;
     Fail(unzipError + ": " + r.Error);
     return;
   }
@@ -328,6 +358,11 @@ void UpdateRunner::Run() {
       "(" + item.Caption + "): Error: " + " Can't execute file " + FPath.string();
   if (FPath.empty() || !fs::exists(FPath, ec)) {
     Fail(cantRun);
+    return;
+  }
+  if (!item.Signed || !FVerified) {
+    Fail("(" + item.Caption + "): Error: " + " Refused to run file " + FPath.string() +
+         ": it does not come from a signed update");
     return;
   }
   if (!OnAskToRun || !OnAskToRun(FPath)) {

@@ -25,6 +25,9 @@ struct UpdateItem {
   tUpdateInfo Info;
   std::string Caption;
   bool Ticked = false;
+  // The update comes from a descriptor whose signature was verified. Only
+  // such an update is downloaded, and only its checksums are believed.
+  bool Signed = false;
   ItemState State = ItemState::Pending;
 };
 
@@ -83,6 +86,7 @@ class UpdateRunner {
   int FDone = 0;
   int FTotal = 0;
   bool FDownloaded = false;  // a checked download stands at FPath
+  bool FVerified = false;    // FPath came from a download whose signed checksum matched
   std::filesystem::path FPath;
   std::ofstream FOut;
   long long FReceived = 0;

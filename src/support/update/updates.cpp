@@ -1,6 +1,7 @@
 #include "support/update/updates.h"
 
 #include "support/text/url.h"
+#include "support/update/update_decision.h"
 
 namespace trawler::update {
 
@@ -9,6 +10,14 @@ namespace {
 // server on that port): the next address is tried. Any other transport
 // failure means the network is not usable and ends the check.
 constexpr int kCouldNotConnect = 7;
+
+// The signature's address: the descriptor's path with ".sig" added, before
+// any query or fragment.
+std::string SignatureUrl(const std::string &url) {
+  const size_t cut = url.find_first_of("?#");
+  if (cut == std::string::npos) return url + ".sig";
+  return url.substr(0, cut) + ".sig" + url.substr(cut);
+}
 }  // namespace
 
 tUpdates::tUpdates(platform::EventLoop &loop) : FHttp(loop) {
@@ -28,12 +37,14 @@ void tUpdates::Cancel() { FHttp.Abort(); }
 void tUpdates::CheckForUpdates() {
   FHttp.Abort();
   FSuccess = false;
+  FSignatureProblem.clear();
   FAddresses = UpdateUrls;
   FIndex = 0;
   TryAddress();
 }
 
 void tUpdates::TryAddress() {
+  FFetchingSignature = false;
   while (FIndex < FAddresses.size()) {
     const std::string &url = FAddresses[FIndex];
     FBody.clear();
@@ -44,6 +55,7 @@ void tUpdates::TryAddress() {
     FHttp.ProxyUser = proxied ? ProxyUser : std::string();
     FHttp.ProxyPassword = proxied ? ProxyPassword : std::string();
     FHttp.UserAgent = proxied ? UserAgent : std::string();
+    FHttp.MaxBodyBytes = kMaxDescriptorBytes;
     if (FHttp.Get()) return;
     ++FIndex;  // an address that cannot even be requested is skipped
   }
@@ -51,20 +63,55 @@ void tUpdates::TryAddress() {
 }
 
 void tUpdates::RequestDone(int error) {
+  if (FFetchingSignature)
+    SignatureDone(error);
+  else
+    DescriptorDone(error);
+}
+
+void tUpdates::DescriptorDone(int error) {
   if (error != 0 && error != kCouldNotConnect) {
     Finish();
     return;
   }
   if (error == 0 && FHttp.StatusCode < 400) {
-    UpdateDescriptor d;
-    if (ParseUpdateDescriptor(FBody, d)) {
-      FDescriptor = std::move(d);
-      if (!FDescriptor.updateUrls.empty()) UpdateUrls = FDescriptor.updateUrls;
-      FSuccess = true;
-      Finish();
+    UpdateDescriptor probe;
+    if (ParseUpdateDescriptor(FBody, probe)) {
+      // A descriptor: nothing of it counts before its signature is checked.
+      FDescriptorBody = std::move(FBody);
+      FBody.clear();
+      FFetchingSignature = true;
+      FHttp.Url = SignatureUrl(FAddresses[FIndex]);
+      FHttp.MaxBodyBytes = kMaxSignatureFileBytes;
+      if (FHttp.Get()) return;
+      SignatureDone(-1);
       return;
     }
   }
+  ++FIndex;
+  TryAddress();
+}
+
+void tUpdates::SignatureDone(int error) {
+  FFetchingSignature = false;
+  const bool fetched = error == 0 && FHttp.StatusCode < 400;
+  const SignatureCheck check =
+      VerifySignature(FDescriptorBody, fetched ? FBody : std::string(), TrustedKeys);
+  if (check == SignatureCheck::Valid) {
+    UpdateDescriptor d;
+    ParseUpdateDescriptor(FDescriptorBody, d);
+    FDescriptor = std::move(d);
+    const std::vector<std::string> next = HttpsOnly(FDescriptor.updateUrls);
+    if (!next.empty()) UpdateUrls = next;
+    FSuccess = true;
+    FSignatureProblem.clear();
+    FDescriptorBody.clear();
+    Finish();
+    return;
+  }
+  FSignatureProblem =
+      "The update list " + FAddresses[FIndex] + " was not used: " + SignatureCheckText(check) + ".";
+  FDescriptorBody.clear();
   ++FIndex;
   TryAddress();
 }

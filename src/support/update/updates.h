@@ -1,7 +1,11 @@
 #pragma once
 
 // tUpdates: fetches the update descriptor from the configured addresses,
-// trying each in turn, and keeps what the last readable one said.
+// trying each in turn, and keeps what the last trusted one said. A
+// descriptor is trusted only when its detached signature (the same address
+// with ".sig" added) verifies against one of TrustedKeys; an untrusted one is
+// dropped whole, and its reason kept for the user, while the next address is
+// tried.
 
 #include <functional>
 #include <memory>
@@ -11,6 +15,7 @@
 #include "platform/event_loop.h"
 #include "platform/http_client.h"
 #include "support/update/update_descriptor.h"
+#include "support/update/update_signature.h"
 
 namespace trawler::update {
 
@@ -28,16 +33,22 @@ class tUpdates {
   // Raised once at the end of every check, successful or not.
   std::function<void()> OnCheck;
 
-  // Descriptor addresses, in the order tried; replaced by a read descriptor's
-  // own list when it has one.
+  // Descriptor addresses, in the order tried; replaced by a trusted
+  // descriptor's own https addresses when it lists any.
   std::vector<std::string> UpdateUrls;
+  // The keys a descriptor's signature must verify against.
+  std::vector<PublicKey> TrustedKeys;
   int Tag = 0;  // 0 not started, 1 automatic, 2 by the user
 
   // Starts an asynchronous check; a running one is cancelled first.
   void CheckForUpdates();
   void Cancel();
   bool Busy() const;
+  // A trusted descriptor was read by the last check.
   bool Success() const { return FSuccess; }
+  // Why the last check found no trusted descriptor although a server
+  // answered with one; empty otherwise.
+  const std::string &SignatureProblem() const { return FSignatureProblem; }
   const UpdateDescriptor &Descriptor() const { return FDescriptor; }
   UpdateDescriptor &Descriptor() { return FDescriptor; }
 
@@ -47,13 +58,18 @@ class tUpdates {
  private:
   void TryAddress();
   void RequestDone(int error);
+  void DescriptorDone(int error);
+  void SignatureDone(int error);
   void Finish();
 
   platform::HttpClient FHttp;
   std::vector<std::string> FAddresses;  // snapshot of UpdateUrls for this check
   size_t FIndex = 0;
   std::string FBody;
+  std::string FDescriptorBody;  // kept while its signature is fetched
+  bool FFetchingSignature = false;
   bool FSuccess = false;
+  std::string FSignatureProblem;
   UpdateDescriptor FDescriptor;
 };
 

@@ -76,7 +76,7 @@ std::vector<std::string> ZipEntryNames(const fs::path &archive) {
 }
 
 UnpackResult UnpackZip(const fs::path &archive, const fs::path &destination,
-                       const std::function<void(int)> &onProgress) {
+                       const std::function<void(int)> &onProgress, std::uint64_t maxUnpackedBytes) {
   UnpackResult r;
   ZipPtr z = OpenArchive(archive, r.Error);
   if (!z) return r;
@@ -86,7 +86,21 @@ UnpackResult UnpackZip(const fs::path &archive, const fs::path &destination,
     return r;
   }
   // Check everything first: a refused archive writes nothing.
+  std::uint64_t total = 0;
   for (zip_int64_t i = 0; i < n; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE)) {
+      r.Error = "unreadable entry";
+      return r;
+    }
+    total += st.size;
+    if (st.size > maxUnpackedBytes || total > maxUnpackedBytes) {
+      r.Error = "refused archive that unpacks to more than " + std::to_string(maxUnpackedBytes) +
+                " bytes";
+      return r;
+    }
     const char *name = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), 0);
     if (!name) {
       r.Error = "unreadable entry name";

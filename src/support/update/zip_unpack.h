@@ -7,6 +7,7 @@
 // (never set-uid, set-gid or sticky), and files are written next to their
 // target and renamed over it.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,10 +21,15 @@ struct UnpackResult {
   std::vector<std::string> Entries;  // entry names as stored, when read
 };
 
+// Most bytes an update archive may unpack to; a small archive that would fill
+// the disk is refused before anything is written.
+inline constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{1} << 30;
+
 // Entry names are relative paths; "\" counts as a separator like "/".
 UnpackResult UnpackZip(const std::filesystem::path &archive,
                        const std::filesystem::path &destination,
-                       const std::function<void(int percent)> &onProgress = {});
+                       const std::function<void(int percent)> &onProgress = {},
+                       std::uint64_t maxUnpackedBytes = kMaxUnpackedBytes);
 
 // The archive's entry names; empty when it cannot be read.
 std::vector<std::string> ZipEntryNames(const std::filesystem::path &archive);

@@ -17,6 +17,7 @@ struct MainActions {
   QAction *aReset = nullptr;
   QAction *aPackSearch = nullptr;
   QAction *s1 = nullptr;  // Search in retrieved
+  QAction *aAdvSearch = nullptr;  // the parameter grid instead of the simple panel
   // File
   QAction *aLoadResult = nullptr;
   QAction *aSaveResults = nullptr;
@@ -25,6 +26,7 @@ struct MainActions {
   QAction *aExit = nullptr;
   // Services
   QAction *aUpdateSiteList = nullptr;
+  QAction *aExtractor = nullptr;
   QAction *aPanelFile = nullptr;
   QAction *aPanelSearch = nullptr;
   QAction *aPanelHelp = nullptr;
@@ -35,7 +37,9 @@ struct MainActions {
   QAction *aHelp = nullptr;
   QAction *aHome = nullptr;
   QAction *aSendMail = nullptr;
+  QAction *aAbout = nullptr;
   QAction *aStats = nullptr;
+  QAction *aUpdate = nullptr;  // Check For New Version
   QAction *aLinks = nullptr;
   QAction *miDonation = nullptr;
   QAction *miProposeServer = nullptr;
@@ -44,6 +48,8 @@ struct MainActions {
   // Window
   QAction *aMenu = nullptr;
   QAction *aRestore = nullptr;
+  // Language: shows every window in the pack the Language and LanguageEncoding settings name.
+  QAction *aChangeLanguage = nullptr;
 
   // The toolbar switches, in the order of the Panels menu.
   std::array<QAction *, 4> Panels() const {

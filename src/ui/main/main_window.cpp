@@ -24,6 +24,7 @@
 #include "platform/program_info.h"
 #include "platform/registry.h"
 #include "presenter/main/search_rules.h"
+#include "presenter/main/window_title.h"
 #include "presenter/result_view/font_charsets.h"
 #include "results/list_search_bot.h"
 #include "results/result_set_file.h"
@@ -35,6 +36,8 @@
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/case_folding.h"
+#include "ui/extractor/extractor_window.h"
+#include "support/update/updates.h"
 #include "ui/main/engines_model.h"
 #include "ui/main/hint_switch.h"
 #include "ui/main/quick_menu_adapter.h"
@@ -74,10 +77,15 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // 3-4.
   FVersion = platform::ProgramVersion();
   text::SetCasePairs(kLowerLetters, kUpperLetters);
-  // 5. Language packs: the shipped ones and the user's own.
+  // 5. Language packs: the shipped ones and the user's own. The user's folder adds and
+  // replaces packs one by one; it must not hide the shipped folder as a whole.
   const platform::ProgramDirectories dirs = platform::ProgramDirectory();
-  FLang.StartDir = platform::FindProgramFile(dirs, "languages");
-  FLang.UserDir = platform::DataDirectory() / "languages";
+  // The shipped packs, and the user's own (updates install there) over them pack by pack.
+  FLang.StartDir = FOptions.LanguagesDir.empty()
+                       ? platform::FindShippedProgramFile(dirs, "languages")
+                       : FOptions.LanguagesDir;
+  FLang.UserDir =
+      (FOptions.DataDir.empty() ? platform::DataDirectory() : FOptions.DataDir) / "languages";
   FLang.FontName = font().family().toStdString();
   FLang.LoadPacks();
   // 6-8. (FLoading and the address opener start cleared.)
@@ -107,11 +115,13 @@ TfrmMain::TfrmMain(MainWindowOptions options)
 
   FView = std::make_unique<ResultView>(*this, ui->lvExt, ui->hl, this);
   CreateActions();
+  CreateUpdateCommands();
   CreateFileCommands();
   CreateSaveCommands();
   CreateMenus();
   CreateToolbars();
   PlaceSaveCommands();
+  CreateParameterGrid();
   CreateStatusBar();
   CreateTray();
   CreateEnginesMenu();
@@ -130,9 +140,6 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // The query box itself has the focus (its line edit hands the focus to it), so its keys
   // are watched there, not on the line edit.
   ui->edtQuery->installEventFilter(this);
-  // The panel's note points to the advanced search options, which the window does not offer
-  // yet.
-  ui->mSimple->hide();
   ui->cedtCategory->installEventFilter(this);
 
   FQuickMenu = std::make_unique<quickmenu::tQMList>(*FStore);
@@ -151,6 +158,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
     FOnline = online;
     FAddress = address;
     RepaintStatusBar();
+    MaybeStartAutomaticCheck();
   });
   RepaintStatusBar();
   // 12.
@@ -302,11 +310,16 @@ void TfrmMain::ApplySettings() {
 }
 
 void TfrmMain::ChangeLanguage() {
+  // A title that names the category is written again in the new language.
+  const bool categoryTitle =
+      windowTitle() == Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleCategoryLabel),
+                                                ui->cedtCategory->text().toStdString()));
   FLang.SelectPackByCaption(FSettings.Language);
   FLang.SelectFormat(FSettings.LanguageEncoding);
   FLang.FontName = FSettings.FontName;
   if (FLang.CharSet == 0) FLang.CharSet = FSettings.LanguageCharset;
   RefreshCategoryNames();
+  if (categoryTitle) ShowCategoryTitle();
   const int match = ui->cbxMatchMode->currentIndex();
   ApplyTexts();
   FView->ApplyTexts();
@@ -314,6 +327,7 @@ void TfrmMain::ChangeLanguage() {
   if (QAction *translit = FView->Actions().miRL)
     translit->setChecked(text::SameTextIgnoreCase(FSettings.LanguageEncoding, "TRANSLIT"));
   ui->mSimple->setText(Caption(231));
+  BuildSearchPanel();  // the grid's labels and lists are texts of the pack too
 }
 
 void TfrmMain::showEvent(QShowEvent *event) {
@@ -338,8 +352,8 @@ void TfrmMain::WindowShown() {
   tbSearch->setVisible(FAct.aPanelSearch->isChecked());
   tbHelp->setVisible(FAct.aPanelHelp->isChecked());
   tbFilter->setVisible(FAct.aPanelFilters->isChecked());
-  // 8.
-  LayoutSimplePanel();
+  // 7-8. The simple panel or the parameter grid, as when the window was last closed.
+  AdvSearchToggled();
   FView->PropertiesTabActivated(ui->pc->currentWidget() == ui->tbs4);
   // 9. Categories menu with the stored sort type.
   FEngines->ItemsInMenu = FQuickMenu->ItemsInMenu;
@@ -349,6 +363,8 @@ void TfrmMain::WindowShown() {
   ui->sbRegExp->setChecked(FSettings.UseRegExp == 0);
   SplashStatus(357);
   if (FOptions.Splash) FOptions.Splash->StartCloseTimer();
+  // The automatic update check, when the machine is online already.
+  MaybeStartAutomaticCheck();
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event) {
@@ -380,6 +396,9 @@ bool TfrmMain::SaveResultsThroughDialog() { return SaveBeforeGoingOn(); }
 void TfrmMain::Destroy() {
   if (FDestroyed) return;
   FDestroyed = true;
+  // The extractor reads the result list and keeps its state in the store: it goes first.
+  delete frmExtractor;
+  frmExtractor = nullptr;
   SaveWindowState();
   SaveResultListsState();
   // Stop the link checker first: its checks report into the result list.
@@ -395,6 +414,7 @@ void TfrmMain::Destroy() {
   DetachResultLists();
   FEngines->StopSearch();
   FView.reset();
+  FSearch.reset();   // it lets go of the engine list's events: before the list goes
   FEngines.reset();  // the result list writes the permanent black list on its way
   SaveToolbarLayout();
 }

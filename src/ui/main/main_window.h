@@ -14,6 +14,8 @@
 //   main_window_files.cpp     opening and saving result sets, the recent-files menu
 //   main_window_saving.cpp    Save, Save As (the export dialog), settings export and import
 //   main_window_lists.cpp     the saved-results list and the Black List tab
+//   main_window_params.cpp    the Search tab's simple panel and advanced parameter grid
+//   main_window_update.cpp    the web update: checks, the wizard, reloads
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "presenter/dialogs/mail_message.h"
 #include "presenter/main/command_states.h"
 #include "presenter/main/engine_rows.h"
 #include "presenter/main/search_log.h"
@@ -37,6 +40,7 @@
 
 class QAction;
 class QActionGroup;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -63,11 +67,17 @@ namespace trawler::results {
 class tUrlResult;
 class tUPResultsList;
 }  // namespace trawler::results
+namespace trawler::update {
+class tUpdates;
+}
 
 namespace trawler::ui {
 
 class EnginesModel;
 class HintSwitch;
+class TAboutBox;
+class TfrmEmail;
+class TfrmSiteProperties;
 class QtEventLoop;
 class QuickMenuAdapter;
 class ResultView;
@@ -75,6 +85,9 @@ class TfrmSplash;
 class TfrmSave;
 class BlackListTab;
 class SavedResultsModel;
+class TPropertyGrid;
+class TfrmExtractor;
+class TfrmUpdate;
 class OnlineWatcher;
 
 struct MainWindowOptions {
@@ -89,6 +102,13 @@ struct MainWindowOptions {
   std::string OpenFile;
   // Where the window sends the addresses it opens (browser, address); none: the browser.
   std::function<void(const std::string &, const std::string &)> OpenUrl;
+  // The shipped language packs; empty: the program's "languages".
+  std::filesystem::path LanguagesDir;
+  // Where updates install (a "sites" and a "languages" folder, loaded before the shipped
+  // ones); empty: the program's writable data folder.
+  std::filesystem::path DataDir;
+  // An update list address used for this run instead of the stored ones; empty: none.
+  std::string UpdateList;
 };
 
 class TfrmMain : public QMainWindow, public ResultViewHost {
@@ -125,8 +145,17 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   // Opens a result-set file in place of the current results (the Open command, a recent
   // file, the command line, a file handed over by a second copy).
   void LoadResultSet(const std::string &file);
+  // Shows the properties of a site and of its part in the last search (modal).
+  void ShowSiteProperties(core::TEngine &engine);
   // The recent files of the Open drop-down, newest first.
   const std::vector<std::string> &RecentFiles() const { return FRecentFiles; }
+  // The advanced search parameter grid of the Search tab.
+  TPropertyGrid *ParameterGrid() const { return pg; }
+  // The expression extractor, once aExtractor has opened it.
+  TfrmExtractor *Extractor() const { return frmExtractor; }
+  // The web update component and its wizard (none before it was first shown).
+  const update::tUpdates *Updates() const;
+  TfrmUpdate *UpdateWizard() const { return FUpdateWizard; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -165,6 +194,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ShowServiceCommands();
   void SendMail(bool proposeServer);
   void OpenDonation();
+  void ShowExtractor();
 
   // Status bar (main_window_status.cpp).
   void CreateStatusBar();
@@ -255,10 +285,34 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QMenu *SavesMenu() const { return pmSaves; }
 
  private:
+  // Simple panel and parameter grid (main_window_params.cpp).
+  void CreateParameterGrid();
+  bool GridShown() const;
+  void AdvSearchToggled();
+  void BuildSearchPanel();
+  void pgSetEditText(int row, const QString &value);
+  void pgEditButtonClick(int row);
+  void pgKeyDown(int row, QKeyEvent *event, bool *handled);
+  QString pgShowHint(int row) const;
+  void OpenCategoryChooser(const QPoint &at);
+  void ReapplySelection();
+  // The small dialogs the main window opens (main_window_dialogs.cpp).
+  void ShowAbout();
+  void OpenMailDialog(const presenter::MailDraft &draft);
+  void OpenCheckedUrl(const std::string &url);
+
   // Engines tab (main_window_engines.cpp).
   void CreateEnginesMenu();
   void ShowEnginesMenu(const QPoint &pos);
   void EngineCommand(const QString &command);
+
+  // Web update (main_window_update.cpp).
+  void CreateUpdateCommands();
+  void MaybeStartAutomaticCheck();
+  void StartUpdateCheck();
+  void UpdateChecked();
+  void ShowUpdateWizard();
+  std::filesystem::path UpdateDataDirectory() const;
 
   // Stored state (main_window_state.cpp).
   void RestoreWindowState();
@@ -291,6 +345,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QMenu *pmSaves = nullptr;
   QAction *miSavesAddDir = nullptr, *miSavesOpen = nullptr, *miSavesAdd = nullptr;
   QAction *miSavesRename = nullptr, *miSavesDelete = nullptr, *miSavesRefresh = nullptr;
+  std::unique_ptr<update::tUpdates> FUpdates;
+  TfrmUpdate *FUpdateWizard = nullptr;
 
   presenter::EngineRows FEngineRows;
   EnginesModel *FEnginesModel = nullptr;
@@ -325,8 +381,15 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QLabel *FPanelRows = nullptr;
   QProgressBar *FPanelProgress = nullptr;
 
+  TPropertyGrid *pg = nullptr;
+  bool FBuildingPanel = false;
+  QPointer<TAboutBox> FAboutBox;
+  QPointer<TfrmEmail> FEmail;
+  QPointer<TfrmSiteProperties> FSiteProperties;
+
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;
+  TfrmExtractor *frmExtractor = nullptr;  // created on first use
   OnlineWatcher *wip = nullptr;
   bool FOnline = true;
   QString FAddress = QStringLiteral("127.0.0.1");

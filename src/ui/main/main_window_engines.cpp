@@ -27,7 +27,9 @@ void TfrmMain::CreateEnginesMenu() {
   } entries[] = {{"miEnginePlay", 382, Qt::Key_Insert}, {"miEnginePause", 383, {}},
                  {"miEngineStop", 384, Qt::Key_Delete}, {"-", 0, {}},
                  {"miEngineRepeat", 373, {}},           {"-", 0, {}},
-                 {"miEngineOpen", 149, Qt::Key_Return}, {"miEngineCopy", 150, {}}};
+                 {"miEngineOpen", 149, Qt::Key_Return}, {"miEngineCopy", 150, {}},
+                 {"-", 0, {}},
+                 {"miEngineProperties", 364, QKeySequence(Qt::ALT | Qt::Key_Return)}};
   for (const auto &entry : entries) {
     if (entry.name[0] == '-') {
       pmEngines->addSeparator();
@@ -86,6 +88,7 @@ void TfrmMain::ShowEnginesMenu(const QPoint &pos) {
   set("miEngineRepeat", false, m.RepeatEnabled);
   set("miEngineOpen", false, m.OpenEnabled);
   set("miEngineCopy", false, m.CopyEnabled);
+  set("miEngineProperties", false, engine != nullptr);
   pmEngines->popup(ui->lvSearch->viewport()->mapToGlobal(pos));
 }
 
@@ -110,6 +113,8 @@ void TfrmMain::EngineCommand(const QString &command) {
     if (picture > 2 && list.CanRepeat(*engine)) list.RepeatLastRequest(*engine);
   } else if (command == "miEngineOpen") {
     OpenUrl("", engine->LastUrl);
+  } else if (command == "miEngineProperties") {
+    ShowSiteProperties(*engine);
   } else if (command == "miEngineCopy") {
     if (engine->LastUrl.empty()) return;
     auto *data = new QMimeData;

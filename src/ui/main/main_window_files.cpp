@@ -168,6 +168,7 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     ui->edtQuery->setEditText(Q(FSettings.query));
     ui->cbxMatchMode->setCurrentIndex(FSettings.Match);
     ui->cedtCategory->setText(CategoryDisplayName(FSettings.Category));
+    BuildSearchPanel();
     setWindowTitle(Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleFileLabel), file)));
     FResultFile = file;
     AddRecentEntry(FResultFile);

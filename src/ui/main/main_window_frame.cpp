@@ -19,6 +19,7 @@
 #include "presenter/main/search_rules.h"
 #include "results/results_list.h"
 #include "support/settings/url_list.h"
+#include "ui/extractor/extractor_window.h"
 #include "ui/main/main_window.h"
 #include "ui/main/quick_menu_adapter.h"
 #include "ui/pictures/pictures.h"
@@ -71,6 +72,7 @@ void TfrmMain::CreateActions() {
   a.aMenu = AddAction("aMenu", 0, Qt::Key_F10);
   a.aMenu->setText(QStringLiteral("Menu"));
   a.aUpdateSiteList = AddAction("aUpdateSiteList", 145);
+  a.aExtractor = AddAction("aExtractor", 375);
   a.aPanelFile = AddAction("aPanelFile", 219, {}, true);
   a.aPanelSearch = AddAction("aPanelSearch", 220, {}, true);
   a.aPanelHelp = AddAction("aPanelHelp", 221, {}, true);
@@ -79,15 +81,18 @@ void TfrmMain::CreateActions() {
   a.aHelp = AddAction("aHelp", 215);
   a.aHome = AddAction("aHome", 141);
   a.aSendMail = AddAction("aSendMail", 272);
+  a.aAbout = AddAction("aAbout", 140);
   a.aStats = AddAction("aStats", 208);
   a.aStats->setVisible(false);
   a.aLinks = AddAction("aLinks", 183);
   a.aRestore = AddAction("aRestore", 292);
   a.s1 = AddAction("s1", 166, {}, true);
+  a.aAdvSearch = AddAction("aAdvSearch", 230, {}, true);
   a.s1->setEnabled(false);
   a.miDonation = AddAction("miDonation", 0);
   a.miDonation->setText(QStringLiteral("DonationWare..."));
   a.miProposeServer = AddAction("miProposeServer", 355);
+  a.aChangeLanguage = AddAction("aChangeLanguage", 0);
 
   connect(FAct.aSearch, &QAction::triggered, this, [this] { SearchExecute(); });
   connect(FAct.aPause, &QAction::triggered, this, [this] { PauseExecute(); });
@@ -104,6 +109,7 @@ void TfrmMain::CreateActions() {
     ui->cbMain->setActiveAction(mFile->menuAction());
   });
   connect(FAct.aUpdateSiteList, &QAction::triggered, this, [this] { UpdateSiteList(); });
+  connect(FAct.aExtractor, &QAction::triggered, this, [this] { ShowExtractor(); });
   connect(FAct.aHelp, &QAction::triggered, this,
           [this] { OpenServiceAddress(FSettings.HelpUrls); });
   connect(FAct.aHome, &QAction::triggered, this,
@@ -111,10 +117,13 @@ void TfrmMain::CreateActions() {
   connect(FAct.aStats, &QAction::triggered, this,
           [this] { OpenServiceAddress(FSettings.StatUrls); });
   connect(FAct.aSendMail, &QAction::triggered, this, [this] { SendMail(false); });
+  connect(FAct.aAbout, &QAction::triggered, this, [this] { ShowAbout(); });
   connect(FAct.miProposeServer, &QAction::triggered, this, [this] { SendMail(true); });
   connect(FAct.miDonation, &QAction::triggered, this, [this] { OpenDonation(); });
   connect(FAct.aRestore, &QAction::triggered, this, [this] { BringForward(); });
   connect(FAct.s1, &QAction::triggered, this, [this] { SearchInRetrievedToggled(); });
+  connect(FAct.aAdvSearch, &QAction::triggered, this, [this] { AdvSearchToggled(); });
+  connect(FAct.aChangeLanguage, &QAction::triggered, this, [this] { ChangeLanguage(); });
   connect(ui->sbRegExp, &QToolButton::toggled, this, [this](bool down) { RegExpToggled(down); });
   const auto toolbarToggle = [this](QAction *action, QToolBar *const *bar) {
     connect(action, &QAction::toggled, this, [bar](bool on) {
@@ -150,9 +159,12 @@ void TfrmMain::CreateMenus() {
   mSearch->addSeparator();
   mSearch->addAction(FAct.aRefresh);
   mSearch->addSeparator();
+  mSearch->addAction(FAct.aAdvSearch);
+  mSearch->addSeparator();
   mSearch->addAction(FAct.s1);
 
   mServices->addAction(FAct.aUpdateSiteList);
+  mServices->addAction(FAct.aExtractor);
   mServices->addSeparator();
   mPanels = TaggedMenu(this, "mPanels", 218);
   for (QAction *panel : FAct.Panels()) mPanels->addAction(panel);
@@ -160,11 +172,13 @@ void TfrmMain::CreateMenus() {
 
   mHelp->addAction(FAct.aHelp);
   mHelp->addAction(FAct.aHome);
+  mHelp->addAction(FAct.aAbout);
   mHelp->addSeparator();
   mHelp->addAction(FAct.miDonation);
   mHelp->addSeparator();
   mSupport = TaggedMenu(this, "mSupport", 273);
   mSupport->addAction(FAct.aStats);
+  mSupport->addAction(FAct.aUpdate);
   mSupport->addAction(FAct.aSendMail);
   mSupport->addAction(FAct.miProposeServer);
   mHelp->addMenu(mSupport);
@@ -256,8 +270,15 @@ void TfrmMain::CreateToolbars() {
   regions->setIcon(pictures::ToolPicture(13));
   regions->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tbMain->addWidget(regions);
+  tbMain->addSeparator();
+  tbMain->addAction(FAct.aExtractor);
 
   tbSearch = makeBar("tbSearch", 220);
+  tbSearch->addAction(FAct.aAdvSearch);
+  // Its caption is a long phrase; the picture and the tip say it on the bar.
+  if (auto *button = qobject_cast<QToolButton *>(tbSearch->widgetForAction(FAct.aAdvSearch)))
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  tbSearch->addSeparator();
   tbSearch->addAction(FAct.s1);
   tbSearch->widgetForAction(FAct.s1)->setObjectName("ttb4");
   tbSearch->addAction(FAct.aSearch);
@@ -275,6 +296,8 @@ void TfrmMain::CreateToolbars() {
   tbHelp->addAction(FAct.aHelp);
   tbHelp->addAction(FAct.aHome);
   tbHelp->addAction(FAct.aStats);
+  tbHelp->addSeparator();
+  tbHelp->addAction(FAct.aAbout);
 
   tbFilter = makeBar("tbFilter", 269);
   tbFilter->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -285,9 +308,12 @@ void TfrmMain::CreateToolbars() {
       {FAct.aReset, QStyle::SP_FileIcon},         {FAct.aSearch, QStyle::SP_MediaPlay},
       {FAct.aPause, QStyle::SP_MediaPause},       {FAct.aStop, QStyle::SP_MediaStop},
       {FAct.aRefresh, QStyle::SP_BrowserReload},  {FAct.s1, QStyle::SP_FileDialogContentsView},
+      {FAct.aAdvSearch, QStyle::SP_FileDialogDetailedView},
       {FAct.aHelp, QStyle::SP_DialogHelpButton},  {FAct.aHome, QStyle::SP_DirHomeIcon},
-      {FAct.aExit, QStyle::SP_DialogCloseButton}, {FAct.aUpdateSiteList, QStyle::SP_BrowserReload}};
+      {FAct.aExit, QStyle::SP_DialogCloseButton}, {FAct.aUpdateSiteList, QStyle::SP_BrowserReload},
+      {FAct.aAbout, QStyle::SP_MessageBoxInformation}};
   for (const auto &[action, pixmap] : pictureOf) action->setIcon(style()->standardIcon(pixmap));
+  FAct.aExtractor->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 }
 
 void TfrmMain::CreateTray() {
@@ -334,7 +360,9 @@ void TfrmMain::ShowServiceCommands() {
   FAct.miOxbowPrograms->setVisible(donation);
   FAct.aSendMail->setVisible(mail);
   FAct.miProposeServer->setVisible(mail);
-  mSupport->menuAction()->setVisible(mail || FAct.aStats->isVisible());
+  const bool update = !FSettings.UpdateUrls.empty() || !FOptions.UpdateList.empty();
+  FAct.aUpdate->setVisible(update);
+  mSupport->menuAction()->setVisible(mail || update || FAct.aStats->isVisible());
 }
 
 void TfrmMain::OpenServiceAddress(const settings::UrlList &list) {
@@ -349,13 +377,28 @@ void TfrmMain::OpenDonation() {
 }
 
 void TfrmMain::SendMail(bool proposeServer) {
-  const std::string mail = presenter::MailAddress(
-      settings::UrlForLanguage(FSettings.EmailUrls, FLang.PackLangId()), proposeServer);
-  if (!mail.empty()) platform::ShellOpen(mail);
+  // The user writes the mail in the e-mail dialog, which hands it to the mail program.
+  const std::string address = settings::UrlForLanguage(FSettings.EmailUrls, FLang.PackLangId());
+  if (address.empty()) return;
+  OpenMailDialog(presenter::DraftFor(
+      proposeServer ? presenter::MailPurpose::ProposeServer : presenter::MailPurpose::Question,
+      address, FEngines->AgentVersion));
+}
+
+void TfrmMain::ShowExtractor() {
+  if (!frmExtractor) {
+    ExtractorWindowOptions options;
+    options.Questions = FAsker;
+    frmExtractor = new TfrmExtractor(*FStore, FLang, options, this);
+    frmExtractor->setObjectName("frmExtractor");
+    frmExtractor->setWindowIcon(FAct.aExtractor->icon());
+  }
+  frmExtractor->ShowOn(FEngines->ResultList.get());
 }
 
 void TfrmMain::ApplyTexts() {
-  ApplyToComponent(this, FLang);
+  // Every window: the main window, its dialogs and the windows of their own.
+  ApplyToApplication(FLang);
   if (ti) ti->setToolTip(QStringLiteral("Trawler"));
 }
 

@@ -74,8 +74,7 @@ void TfrmMain::CreateSaveCommands() {
 }
 
 // File: Open, Manage results, -, Save, Save As, -; Services ends with the settings commands;
-// the Open drop-down offers Manage results below Open; the Common toolbar has Save after
-// Open.
+// the Open drop-down offers Manage results below Open.
 void TfrmMain::PlaceSaveCommands() {
   const QList<QAction *> file = mFile->actions();
   const qsizetype open = file.indexOf(FAct.aLoadResult);
@@ -93,10 +92,8 @@ void TfrmMain::PlaceSaveCommands() {
   pmMRU->addAction(FAct.aManageResults);
   FMruFixed = static_cast<int>(pmMRU->actions().size());
 
-  const QList<QAction *> bar = tbMain->actions();
-  const qsizetype openOnBar = bar.indexOf(FAct.aLoadResult);
-  tbMain->insertAction(openOnBar >= 0 && openOnBar + 1 < bar.size() ? bar[openOnBar + 1] : nullptr,
-                       FAct.aSaveResults);
+  // Save is not put on the Common toolbar: with the bars as they are, one more button no
+  // longer fits a window 1280 pixels wide. It is in the File menu and on Ctrl+S.
 }
 
 // Save is offered for a set with results that is not saved; Save As for any set with

@@ -16,12 +16,15 @@
 #include "presenter/main/query_history.h"
 #include "presenter/main/search_rules.h"
 #include "presenter/main/window_title.h"
+#include "presenter/search_panel/grid_rows.h"
+#include "presenter/search_panel/search_parameters.h"
 #include "results/list_search_bot.h"
 #include "results/results_list.h"
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/regex_match.h"
 #include "ui/main/main_window.h"
+#include "ui/propgrid/property_grid.h"
 
 #include "ui/result_view/result_view.h"
 #include "ui_main_window.h"
@@ -53,6 +56,7 @@ void TfrmMain::UpdateSearchActions() {
   const presenter::CommandStates s = presenter::StatesFor(in);
   FAct.aSearch->setEnabled(s.Search);
   FAct.aPackSearch->setEnabled(s.Search);
+  FAct.aAdvSearch->setEnabled(s.Search);
   mQuickTemplates->setEnabled(s.Search);
   FAct.aStop->setEnabled(s.Stop);
   FAct.aPause->setEnabled(s.Pause);
@@ -68,11 +72,12 @@ void TfrmMain::UpdateSearchActions() {
   }
   FAct.s1->setEnabled(s.SearchInRetrieved);
   ui->pnlSimpleSearch->setEnabled(s.Panel);
+  if (pg) pg->setEnabled(s.Panel);
   FAct.aUpdateSiteList->setEnabled(s.Panel);
 }
 
 void TfrmMain::LayoutSimplePanel() {
-  ui->sbRegExp->setVisible(FAct.s1->isChecked());
+  ui->sbRegExp->setVisible(FAct.s1->isChecked() && !GridShown());
   ui->cbxMatchMode->setEnabled(!(!ui->sbRegExp->isHidden() && ui->sbRegExp->isChecked()));
 }
 
@@ -80,12 +85,17 @@ void TfrmMain::LayoutSimplePanel() {
 
 void TfrmMain::SearchExecute() {
   if (FLoading || !FAct.aSearch->isEnabled()) return;
-  FSettings.query = ui->edtQuery->currentText().toStdString();
-  FSettings.Match = ui->cbxMatchMode->currentIndex();
+  const bool grid = GridShown();
+  // The grid writes every edit into the settings itself.
+  if (!grid) {
+    FSettings.query = ui->edtQuery->currentText().toStdString();
+    FSettings.Match = ui->cbxMatchMode->currentIndex();
+  }
   if (FAct.s1->isChecked()) {
-    // Search in the retrieved results: the simple panel always looks at every field.
+    // Search in the retrieved results: the simple panel always looks at every field, the
+    // grid at those its three rows choose.
     const std::vector<int> errors = presenter::RetrievedSearchErrors(
-        FSettings.Match, false, FSettings.Match1, FSettings.Match2, FSettings.Match3);
+        FSettings.Match, grid, FSettings.Match1, FSettings.Match2, FSettings.Match3);
     if (!errors.empty()) {
       QString text = Msg(18);
       for (int n : errors) text += QStringLiteral("\r\n") + Msg(n);
@@ -103,7 +113,9 @@ void TfrmMain::SearchExecute() {
         return;
       }
     }
-    FEngines->ResultList->SetFilter(FSettings.Match, true, true, true, FSettings.query, regExpr);
+    FEngines->ResultList->SetFilter(FSettings.Match, !(grid && FSettings.Match1 == 1),
+                                    !(grid && FSettings.Match2 == 1),
+                                    !(grid && FSettings.Match3 == 1), FSettings.query, regExpr);
     FView->UpdateItemActions();
     return;
   }
@@ -111,7 +123,12 @@ void TfrmMain::SearchExecute() {
   if (FSettings.Category.empty()) {
     Ask(Asker::Error, Msg(18) + QStringLiteral("\r\n") + Msg(17), QMessageBox::Ok);
     ui->pc->setCurrentWidget(ui->tbs1);
-    ui->cedtCategory->setFocus();
+    if (grid) {
+      pg->setFocus();
+      pg->SetCurrentRow(0);
+    } else {
+      ui->cedtCategory->setFocus();
+    }
     return;
   }
   if (!AskToSave()) return;
@@ -120,19 +137,8 @@ void TfrmMain::SearchExecute() {
 }
 
 void TfrmMain::CopyPanelIntoEngineList() {
-  core::TEngineList &list = *FEngines;
-  list.LangFrom = FSettings.LangFrom;
-  list.LangTo = FSettings.LangTo;
-  list.NewsSubject = FSettings.NewsSubject;
-  list.NewsAuthor = FSettings.NewsAuthor;
-  list.NewsGroup = FSettings.NewsGroup;
   // The simple panel searches without the parameters only the grid offers.
-  for (std::string *field : {&list.Language, &list.Charset, &list.Sort, &list.SoftType,
-                             &list.SubWhere, &list.SubRegion, &list.LastName, &list.Phone,
-                             &list.Street, &list.Country, &list.City, &list.House, &list.Room})
-    field->clear();
-  list.Dateb = 0;
-  list.Datee = 0;
+  presenter::CopySearchParameters(FSettings, *FEngines, GridShown());
 }
 
 void TfrmMain::SetCheckerSlots(int workers) {
@@ -217,7 +223,7 @@ void TfrmMain::NewSearch() {
   FEngineRows.Clear();
   ui->pc->setCurrentWidget(ui->tbs1);
   if (FSettings.ClearListBeforeSearch) FEngines->ResultList->Clear();
-  FillLanguageLists();
+  BuildSearchPanel();
   FView->UpdateItemActions();
 }
 
@@ -232,7 +238,7 @@ void TfrmMain::QuickTemplateClicked(quickmenu::tQMItem &item) {
   ui->cedtCategory->setText(CategoryDisplayName(category));
   FEngines->SelectionMode = 1;
   ui->pc->setCurrentWidget(ui->tbs1);
-  FillLanguageLists();
+  BuildSearchPanel();
 }
 
 void TfrmMain::PauseExecute() {
@@ -245,6 +251,7 @@ void TfrmMain::StopExecute() { FEngines->StopSearch(); }
 void TfrmMain::SearchInRetrievedToggled() {
   FEngines->ResultList->ClearFilter();
   LayoutSimplePanel();
+  BuildSearchPanel();
   UpdateSearchActions();
 }
 
@@ -279,6 +286,13 @@ void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
       ui->edtQuery->clear();
       for (const std::string &query : history) ui->edtQuery->addItem(Q(query));
       ui->edtQuery->setEditText(current);
+      // Every keywords row of the grid offers the same history.
+      QStringList items;
+      for (const std::string &query : history) items << Q(query);
+      for (int row = 0; row < pg->RowCount(); ++row)
+        if (pg->Row(row).Tag == static_cast<int>(presenter::GridKind::Keywords) &&
+            pg->Row(row).EditMode == PropEditMode::PickList)
+          pg->SetPickList(row, items);
     }
     UpdateSearchActions();
     RepaintStatusBar();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -20,8 +21,10 @@
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/case_folding.h"
 #include "support/text/version_compare.h"
+#include "presenter/search_panel/input_values.h"
 #include "ui/main/main_window.h"
 #include "ui/pictures/pictures.h"
+#include "ui/update/update_wizard.h"
 #include "ui_main_window.h"
 
 namespace trawler::ui {
@@ -46,21 +49,32 @@ void TfrmMain::UpdateSiteList() {
   mQuickTemplates->setEnabled(false);
   // The rows lose their engines as soon as the old engines go.
   FEngineRows.ForgetEngines();
-  // 2. A missing folder gives an empty list without a message.
-  std::string dir = FOptions.SitesDir;
-  if (dir.empty()) dir = platform::FindProgramFile(platform::ProgramDirectory(), "sites").string();
-  FEngines->LoadSites(dir);
+  // 2. A missing folder gives an empty list without a message. The user's folder (where
+  // updates install) comes first and overrides the shipped files one by one.
+  std::vector<std::string> dirs;
+  if (!FOptions.DataDir.empty()) dirs.push_back((FOptions.DataDir / "sites").string());
+  if (!FOptions.SitesDir.empty())
+    dirs.push_back(FOptions.SitesDir);
+  else
+    for (const auto &dir : platform::ProgramFolders(platform::ProgramDirectory(), "sites"))
+      dirs.push_back(dir.string());
+  FEngines->LoadSites(dirs);
   // 3. Compatibility with the program.
   bool newerNeeded = false;
   for (const auto &sdf : FEngines->SDFList.Items)
     newerNeeded = newerNeeded || text::NeedsNewerProgram(sdf->RequiredVersion, FVersion);
   if (newerNeeded) {
     if (IsOnline()) {
-      // The update check is a window of its own not offered yet: the question is asked and
-      // a Yes leaves the check to the next start.
-      if (Ask(Asker::Information, Msg(28) + QStringLiteral("\r\n") + Msg(29),
-              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        FSettings.CheckForUpdate = true;
+      // Without an update address there is nothing to check now: a Yes leaves the check to
+      // a start that has one.
+      const bool running = FUpdateWizard && FUpdateWizard->Running();
+      if (!running && Ask(Asker::Information, Msg(28) + QStringLiteral("\r\n") + Msg(29),
+                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        if (FAct.aUpdate->isVisible())
+          FAct.aUpdate->trigger();
+        else
+          FSettings.CheckForUpdate = true;
+      }
     } else {
       FSettings.CheckForUpdate = true;
     }
@@ -165,7 +179,7 @@ void TfrmMain::RefreshCategoryNames() {
   }
   FLang.DefaultCategories.Assign(std::move(lines));
   ui->cedtCategory->setText(CategoryDisplayName(FSettings.Category));
-  FillLanguageLists();
+  BuildSearchPanel();
 }
 
 void TfrmMain::FillCategoriesMenu() {
@@ -208,7 +222,7 @@ void TfrmMain::ChooseCategory(const std::string &key) {
   ui->cedtCategory->setText(CategoryDisplayName(key));
   SetCategoryTitle(Q(FLang.CategoryCaption(key, FEngines->CategoryInfo(key).Name)));
   ui->pc->setCurrentWidget(ui->tbs1);
-  FillLanguageLists();
+  BuildSearchPanel();
 }
 
 void TfrmMain::FillRegionsMenu() {
@@ -227,40 +241,42 @@ void TfrmMain::FillRegionsMenu() {
       if (checked) enabled.push_back(region);
       FEngines->SaveRegions();
       FEngines->SelectCategory(FSettings.Category);
-      if (FState == presenter::SearchState::Idle) FillLanguageLists();
+      if (FState == presenter::SearchState::Idle) BuildSearchPanel();
     });
   }
 }
 
 void TfrmMain::FillLanguageLists() {
-  // The translation languages the selected engines take; the lists show only when one does.
-  auto collect = [this](core::tInputType type) {
-    QStringList values;
-    for (const core::TEngine *engine : FEngines->SelectedEngines())
-      for (const auto &input : engine->Inputs)
-        if (input->InputType == type)
-          for (const std::string &value : input->Values) {
-            const QString name = Q(SplitLine(value).first);
-            if (!name.isEmpty() && !values.contains(name)) values << name;
-          }
-    return values;
-  };
-  const QStringList from = collect(core::tInputType::LangFrom);
-  const QStringList to = collect(core::tInputType::LangTo);
-  const auto fill = [](QComboBox *box, const QStringList &values, const std::string &current) {
+  // The translation languages the usable sites take; each list shows only when some do.
+  const auto fill = [this](QComboBox *box, QLabel *label, core::tInputType role,
+                           std::string &setting) {
+    const std::vector<std::string> values =
+        presenter::SomeEngineTakes(*FEngines, FSettings.Category, role)
+            ? presenter::CollectInputValues(*FEngines, FSettings.Category, role)
+            : std::vector<std::string>{};
     const QSignalBlocker block(box);
     box->clear();
-    box->addItems(values);
-    box->setCurrentIndex(std::max(0, static_cast<int>(values.indexOf(Q(current)))));
+    box->setVisible(!values.empty());
+    label->setVisible(!values.empty());
+    if (values.empty()) return false;
+    // The setting must be one of the entries; else "any", else the first entry.
+    const auto entry = [&](std::string_view wanted) {
+      return std::find_if(values.begin(), values.end(), [&](const std::string &value) {
+        return text::SameTextIgnoreCase(value, wanted);
+      });
+    };
+    auto chosen = entry(setting);
+    if (chosen == values.end()) chosen = entry("any");
+    if (chosen == values.end()) chosen = values.begin();
+    setting = *chosen;
+    for (const std::string &value : values) box->addItem(Q(value));
+    box->setCurrentIndex(static_cast<int>(chosen - values.begin()));
+    return true;
   };
-  fill(ui->cbxLangFrom, from, FSettings.LangFrom);
-  fill(ui->cbxLangTo, to, FSettings.LangTo);
-  const bool show = !from.isEmpty() || !to.isEmpty();
-  for (QWidget *w :
-       {static_cast<QWidget *>(ui->cbxLangFrom), static_cast<QWidget *>(ui->lblLangFrom),
-        static_cast<QWidget *>(ui->cbxLangTo), static_cast<QWidget *>(ui->lblLangTo)})
-    w->setVisible(show);
-  if (show && ui->pc->height() < 180) ui->pc->setMinimumHeight(180);
+  const bool from = fill(ui->cbxLangFrom, ui->lblLangFrom, core::tInputType::LangFrom,
+                         FSettings.LangFrom);
+  const bool to = fill(ui->cbxLangTo, ui->lblLangTo, core::tInputType::LangTo, FSettings.LangTo);
+  if ((from || to) && ui->pc->height() < 180) ui->pc->setMinimumHeight(180);
 }
 
 }  // namespace trawler::ui

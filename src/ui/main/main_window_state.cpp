@@ -51,6 +51,8 @@ void TfrmMain::RestoreWindowState() {
     setWindowState(windowState() | Qt::WindowMaximized);
   for (QAction *action : FAct.Panels())
     if (const auto on = key.ReadBool(CheckedValueName(action))) action->setChecked(*on);
+  if (const auto on = key.ReadBool(CheckedValueName(FAct.aAdvSearch)))
+    FAct.aAdvSearch->setChecked(*on);
   if (const auto page = key.ReadString("pc.ActivePage"))
     if (auto *tab = ui->pc->findChild<QWidget *>(QString::fromStdString(*page)))
       ui->pc->setCurrentWidget(tab);
@@ -74,6 +76,7 @@ void TfrmMain::SaveWindowState() {
   key.WriteBinary("Placement", FromBytes(saveGeometry()));
   for (QAction *action : FAct.Panels())
     key.WriteBool(CheckedValueName(action), action->isChecked());
+  key.WriteBool(CheckedValueName(FAct.aAdvSearch), FAct.aAdvSearch->isChecked());
   key.WriteString("pc.ActivePage", ui->pc->currentWidget()->objectName().toStdString());
   if (FQuickMenu) key.WriteInteger("qml.SortType", FQuickMenu->SortType());
   if (FView) {

@@ -2,12 +2,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/site_properties.h"
+#include "ui/extractor/extractor_picture.h"
 #include "ui/main/main_window.h"
+#include "ui/result_view/result_view.h"
+#include "ui/update/update_wizard.h"
 
 namespace trawler::ui {
 
@@ -25,6 +31,14 @@ void ScreenshotRun::Start() {
     FWindow.setGeometry(screen->availableGeometry());
   }
   // Give the window-shown steps (and the splash) their turn first.
+  if (FTab == "update") {
+    QTimer::singleShot(800, this, [this] {
+      // The wizard runs modally: it is looked for from timers inside its own loop.
+      QTimer::singleShot(kPollMs, this, [this] { PollWizard(); });
+      FWindow.Actions().aUpdate->trigger();
+    });
+    return;
+  }
   QTimer::singleShot(800, this, [this] {
     if (auto *query = FWindow.findChild<QComboBox *>("edtQuery")) query->setEditText(FQuery);
     FWindow.Actions().aSearch->trigger();
@@ -42,7 +56,31 @@ void ScreenshotRun::Poll() {
   QTimer::singleShot(kPollMs, this, [this] { Poll(); });
 }
 
+void ScreenshotRun::PollWizard() {
+  FWaitedMs += kPollMs;
+  TfrmUpdate *wizard = FWindow.UpdateWizard();
+  if (!wizard || !wizard->isVisible()) {
+    if (FWaitedMs > kTimeoutMs || (FWindow.Actions().aUpdate->isEnabled() && FWaitedMs > 5000)) {
+      emit Finished(false);  // the check ended without a wizard
+      return;
+    }
+    QTimer::singleShot(kPollMs, this, [this] { PollWizard(); });
+    return;
+  }
+  if (auto *next = wizard->findChild<QPushButton *>("btnNext"); next && next->isEnabled())
+    next->click();
+  QTimer::singleShot(500, this, [this, wizard] {
+    const bool saved = wizard->grab().save(FFile);
+    wizard->reject();
+    emit Finished(saved);
+  });
+}
+
 void ScreenshotRun::Capture() {
+  if (FTab == "extractor") {
+    PictureExtractorRun(FWindow, FFile, this, [this](bool saved) { emit Finished(saved); });
+    return;
+  }
   auto *pages = FWindow.findChild<QTabWidget *>("pc");
   const QString page = FTab == "search"       ? "tbs1"
                        : FTab == "engines"    ? "tbs2"
@@ -54,9 +92,27 @@ void ScreenshotRun::Capture() {
   if (auto *view = FWindow.findChild<QTableView *>("lvExt");
       view && view->model() && view->model()->rowCount() > 0)
     view->selectRow(0);
+  QWidget *shown = &FWindow;
+  if (FDialog == "about") {
+    FWindow.Actions().aAbout->trigger();
+    shown = FWindow.findChild<TAboutBox *>();
+  } else if (FDialog == "properties") {
+    FWindow.View()->Actions().aItemProperties->trigger();
+    shown = FWindow.View()->PropertiesWindow();
+  } else if (FDialog == "site") {
+    const auto &rows = FWindow.EngineRowList().Rows();
+    if (!rows.empty() && rows.front().Engine) FWindow.ShowSiteProperties(*rows.front().Engine);
+    shown = FWindow.findChild<TfrmSiteProperties *>();
+    if (auto *pages = shown ? shown->findChild<QTabWidget *>("pcPages") : nullptr)
+      pages->setCurrentIndex(pages->count() - 1);  // the last search, request by request
+  }
+  if (!shown) {
+    emit Finished(false);
+    return;
+  }
   // Let the page and the selection paint before the picture is taken.
-  QTimer::singleShot(500, this, [this] {
-    const bool saved = FWindow.grab().save(FFile);
+  QTimer::singleShot(500, this, [this, shown] {
+    const bool saved = shown->grab().save(FFile);
     emit Finished(saved);
   });
 }

@@ -20,6 +20,7 @@
 #include "results/results_list.h"
 #include "results/url_result.h"
 #include "support/settings/defaults_list.h"
+#include "ui/dialogs/property_window.h"
 #include "ui/result_view/result_view_host.h"
 #include "ui/result_view/safe_html_view.h"
 #include "ui/result_view/url_mime.h"
@@ -50,9 +51,13 @@ ResultView::ResultView(ResultViewHost& host, QTableView* lvExt, QTextBrowser* hl
   BuildWebViewMenu();
   ApplySettings();
   UpdateItemActions();
+  // Activating the window that holds the preview makes the preview the view the web-view
+  // commands act on again (the properties window takes them while it is active).
+  if (FWindow) FWindow->installEventFilter(this);
 }
 
 ResultView::~ResultView() {
+  if (FPropertiesWindow) FPropertiesWindow->SavePlacement();
   // The table may already be gone (a sibling destroyed first): nothing of
   // the model's last signals may reach it through this object.
   disconnect(FModel, nullptr, this, nullptr);
@@ -324,6 +329,7 @@ void ResultView::ApplySettings() {
 // --- dragging a result -----------------------------------------------------------------
 
 bool ResultView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FWindow && event->type() == QEvent::WindowActivate) FActiveViewer = FPreview;
   if (watched != FView->viewport()) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);

@@ -51,6 +51,8 @@ namespace trawler::ui {
 
 class ResultViewHost;
 class ResultsModel;
+class TfrmHTMLView;
+class TfrmProperty;
 
 class ResultView : public QObject {
   Q_OBJECT
@@ -181,9 +183,9 @@ class ResultView : public QObject {
   QAction* FFilterSeparator = nullptr;
 
   QPointer<QTextBrowser> FActiveViewer;
-  QPointer<QDialog> FPropertiesWindow;
+  QPointer<TfrmProperty> FPropertiesWindow;
   QPointer<QTextBrowser> FPropertiesView;
-  QPointer<QDialog> FPageWindow;
+  QPointer<TfrmHTMLView> FPageWindow;
   QPointer<QTextBrowser> FPageView;
 
   // The actions made here by objectName: commands are looked up per added

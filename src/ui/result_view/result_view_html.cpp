@@ -6,21 +6,21 @@
 #include <QActionGroup>
 #include <QColorDialog>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QMenu>
-#include <QPushButton>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "presenter/result_view/font_charsets.h"
 #include "presenter/result_view/result_list_page.h"
 #include "results/html_inline.h"
 #include "results/results_list.h"
 #include "results/url_result.h"
+#include "core/engine_list.h"
 #include "support/lang/lang_list.h"
+#include "ui/dialogs/html_view_window.h"
+#include "ui/dialogs/property_window.h"
 #include "ui/pictures/pictures.h"
 #include "ui/result_view/result_view.h"
 #include "ui/result_view/result_view_host.h"
@@ -54,22 +54,6 @@ QFontDatabase::WritingSystem WritingSystemOf(presenter::tScript script) {
       break;
   }
   return QFontDatabase::Any;
-}
-
-// A dialog that holds one safe HTML view and a Close button.
-QDialog* MakeHtmlWindow(QWidget* parent, const QString& title, QTextBrowser*& view) {
-  auto* dialog = new QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint);
-  dialog->setWindowTitle(title);
-  dialog->setMinimumSize(286, 349);
-  auto* layout = new QVBoxLayout(dialog);
-  view = new QTextBrowser(dialog);
-  view->setObjectName(QStringLiteral("hl"));
-  MakeSafeHtmlView(*view);
-  layout->addWidget(view);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::hide);
-  layout->addWidget(buttons);
-  return dialog;
 }
 
 }  // namespace
@@ -185,13 +169,12 @@ void ResultView::ShowProperties() {
   const int first = FirstSelectedRow();
   if (first < 0) return;
   if (!FPropertiesWindow) {
-    QTextBrowser* view = nullptr;
-    FPropertiesWindow =
-        MakeHtmlWindow(FWindow, QString::fromUtf8(FHost.Lang().CaptionText(343)), view);
-    FPropertiesWindow->setObjectName(QStringLiteral("TfrmProperty"));
+    FPropertiesWindow = new TfrmProperty(FHost.Lang(), FHost.Engines().Registry(), FWindow);
     FPropertiesWindow->setWindowIcon(FAct.aItemProperties->icon());
-    FPropertiesView = view;
-    WireHtmlView(*view);
+    FPropertiesView = FPropertiesWindow->View();
+    WireHtmlView(*FPropertiesView);
+    connect(FPropertiesWindow, &TfrmProperty::Activated, this,
+            [this] { FActiveViewer = FPropertiesView; });
   }
   const results::tUrlResult* result = ResultOfRow(first);
   const QString html = result ? QString::fromUtf8(Describe(*result)) : QString();
@@ -203,11 +186,9 @@ void ResultView::ShowProperties() {
 
 void ResultView::ShowResultsPage() {
   if (!FPageWindow) {
-    QTextBrowser* view = nullptr;
-    FPageWindow = MakeHtmlWindow(FWindow, QString::fromUtf8(FHost.Lang().CaptionText(274)), view);
-    FPageWindow->setObjectName(QStringLiteral("TfrmHTMLView"));
-    FPageView = view;
-    WireHtmlView(*view);
+    FPageWindow = new TfrmHTMLView(FHost.Lang(), FWindow);
+    FPageView = FPageWindow->View();
+    WireHtmlView(*FPageView);
   }
   std::vector<const results::tUrlResult*> rows;
   rows.reserve(static_cast<std::size_t>(RowCount()));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -181,6 +182,32 @@ TEST_F(CliTest, UsageErrorsAndNothingToSearch) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(Count(r.err, "\n"), 1) << "one clear line: " << r.err;
   }
+}
+
+// A terminal tool for scripts: the desktop program's language packs do not reach it, and
+// its help says so.
+TEST_F(CliTest, MessagesStayEnglishInAGermanLocaleAndTheHelpSaysSo) {
+  StartSites(Sites(1));
+  const char *names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char *name : names) {
+    const char *value = std::getenv(name);
+    saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    ::setenv(name, "de_DE.UTF-8", 1);
+  }
+  const CliRun help = Cli({"--help"});
+  const CliRun wrong = Cli({"search", "x", "--category", "77"});
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i])
+      ::setenv(names[i], saved[i]->c_str(), 1);
+    else
+      ::unsetenv(names[i]);
+  }
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("Messages are in English whatever the locale"), std::string::npos)
+      << help.out;
+  EXPECT_EQ(wrong.code, 3);
+  EXPECT_NE(wrong.err.find("no site serves category \"77\""), std::string::npos) << wrong.err;
 }
 
 TEST_F(CliTest, DebugLogWritesOneLogPerSiteIntoTheFolder) {

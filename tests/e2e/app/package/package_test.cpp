@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
+#include "support/settings/defaults_list.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -478,6 +481,41 @@ TEST_F(InstalledCopy, BashCompletesFromTheInstalledProgramsHelp) {
     EXPECT_EQ(run.Code, 0) << c.Line << ": " << run.Err;
     EXPECT_EQ(Trim(run.Out), c.Expected) << c.Line;
   }
+}
+
+// The installed desktop program's first start in a German locale: it finds the installed
+// language packs and takes the German one, also when the user's data folder holds packs of
+// its own (which add to the installed ones instead of hiding them).
+TEST_F(InstalledCopy, FirstStartInAGermanLocaleTakesTheInstalledGermanPack) {
+  for (const char *pack : {"german", "russian", "french"})
+    for (const char *file : {".description", "messages", "interface", "categories"})
+      EXPECT_TRUE(
+          fs::exists(Installed("/usr/share/trawler/languages/" + std::string(pack) + "/" + file)))
+          << pack << "/" << file;
+  const fs::path home = scratch_.Path() / "home";
+  const fs::path own = home / ".local/share/trawler/languages/own";
+  fs::create_directories(own);
+  std::ofstream(own / ".description")
+      << "<language><caption>Own</caption><locale>1033</locale></language>";
+  const auto installedBefore = Snapshot(root_);
+
+  const Outcome run = Exec({Installed("/usr/bin/trawler").string(), "--demo", "--screenshot",
+                            (scratch_.Path() / "cwd" / "shot.png").string()},
+                           {{"HOME", home.string()},
+                            {"TMPDIR", (scratch_.Path() / "tmp").string()},
+                            {"PATH", "/usr/bin:/bin"},
+                            {"LANG", "de_DE.UTF-8"},
+                            {"QT_QPA_PLATFORM", "offscreen"}},
+                           true, scratch_.Path() / "cwd");
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_TRUE(fs::exists(scratch_.Path() / "cwd" / "shot.png"));
+
+  trawler::platform::RegistryStore store((home / ".config/trawler").string());
+  trawler::settings::tDefaultsList values;
+  values.Load(store);
+  EXPECT_EQ(values.Language, "Deutsch");
+  // The installed packs are complete: choosing one writes nothing into them.
+  EXPECT_EQ(Snapshot(root_), installedBefore);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/debug_log.h"
+#include "core/engine_report.h"
 #include "driver_env.h"
 #include "sitesim/sim_pages.h"
 #include "support/text/dates.h"
@@ -345,6 +346,38 @@ TEST_F(DriverTest, FailuresEndTheirEngineWithAReadableMessage) {
   EXPECT_EQ(errors_[1], "s1: Couldn't connect to server");
   EXPECT_EQ(errors_[2], "s2: Timeout was reached");
   EXPECT_EQ(Engine("s3").HitCount, 30);
+}
+
+// The report the site properties show: every request of the last search with its answer's
+// status, and a failure that belongs to that search only.
+TEST_F(DriverTest, EngineReportListsTheRequestsAndForgetsAnEarlierFailure) {
+  auto sites = Sites(1);
+  sites[0].errorStatus = 503;
+  Start(sites);
+  ASSERT_TRUE(Search());
+  EngineReport failed = ReportOf(Engine("s0"));
+  EXPECT_EQ(failed.state, EngineState::Error);
+  EXPECT_EQ(failed.error, "503 Service Unavailable");
+  ASSERT_EQ(failed.requests.size(), 1u);
+  EXPECT_EQ(failed.requests[0].status, 503);
+  EXPECT_NE(failed.requests[0].url.find("/site/s0/search"), std::string::npos);
+
+  sites[0].errorStatus = 0;
+  sim_->updateSite(sites[0]);
+  ASSERT_TRUE(Search());
+  const EngineReport done = ReportOf(Engine("s0"));
+  EXPECT_EQ(done.state, EngineState::Done);
+  EXPECT_EQ(done.error, "");
+  EXPECT_EQ(done.pages, 3);
+  EXPECT_EQ(done.hits, 30);
+  EXPECT_GT(done.bytes, 0);
+  ASSERT_EQ(done.requests.size(), 3u);
+  for (const RequestReport &request : done.requests) {
+    EXPECT_EQ(request.status, 200);
+    EXPECT_FALSE(request.post);
+    EXPECT_GE(request.totalMs, request.firstByteMs);
+  }
+  EXPECT_NE(done.requests[1].url, done.requests[0].url);
 }
 
 // Places count on over the pages of a site's answer: the 25 pages both sites

@@ -254,7 +254,8 @@ class MainWindowTest : public QObject {
     for (QAction *action :
          {a.aHome, a.miOxbowHome, a.miDonation, a.miOxbowPrograms, a.aSendMail, a.miProposeServer})
       QVERIFY2(!action->isVisible(), qPrintable(action->objectName()));
-    QVERIFY(!Child<QLabel>("mSimple")->isVisible());
+    // The simple panel's note points to the advanced search options, which exist.
+    QVERIFY(Child<QLabel>("mSimple")->isVisible());
   }
 
   void regionSwitchedOffLeavesNoEngineToSearch() {

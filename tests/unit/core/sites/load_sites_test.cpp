@@ -44,6 +44,26 @@ TEST_F(SitesTest, MissingDirectoryChangesNothing) {
   EXPECT_EQ(list_->Regions.size(), 2u);
 }
 
+// An update writes one site file into the user's folder: that file replaces the installed
+// copy of the same name, and every other installed file stays loaded.
+TEST_F(SitesTest, UserFolderOverridesInstalledFilesOneByOne) {
+  auto site = [](const std::string &id, const std::string &caption) {
+    return "general\n{\nid=" + id + "\n}\nsites\n{\nsite\n{\ncaption=" + caption + "\n}\n}\n";
+  };
+  WriteSite("a.sdf", site("a", "Installed A"));
+  WriteSite("b.sdf", site("b", "Installed B"));
+  const std::filesystem::path user = root_ / "user-sites";
+  std::filesystem::create_directories(user);
+  std::ofstream(user / "b.sdf") << site("b", "Updated B");
+  std::ofstream(user / "c.sdf") << site("c", "New C");
+  const std::string missing = (root_ / "nowhere").string();
+  ASSERT_EQ(list_->LoadSites({missing, user.string(), SitesDir().string()}), "");
+  EXPECT_EQ(Captions(*list_), (std::vector<std::string>{"Installed A", "Updated B", "New C"}));
+  EXPECT_EQ(list_->SDFList.Items[1]->FileName, user.string() + "/b.sdf");
+  EXPECT_EQ(list_->SDFList.Items[0]->FileName, SitesDir().string() + "/a.sdf");
+  EXPECT_EQ(list_->SDFList.Dir, user.string() + "/");
+}
+
 TEST_F(SitesTest, ReloadRebuildsEverything) {
   WriteSite("one.sdf", "general\n{\nid=o\n}\nsites\n{\nsite\n{\ncaption=Web\nregion=x\n}\n}\n");
   ASSERT_EQ(list_->LoadSites(SitesDir().string()), "");

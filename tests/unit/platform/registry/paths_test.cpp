@@ -101,6 +101,24 @@ TEST(Paths, ProgramDirectoryRule) {
   EXPECT_EQ(FindProgramFile(installedDirs, "sites/updated.sdf"), data / "sites/updated.sdf");
   EXPECT_EQ(FindProgramFile(installedDirs, "sites/shipped.sdf"), installed / "sites/shipped.sdf");
   EXPECT_EQ(FindProgramFile(installedDirs, "sites/new.sdf"), data / "sites/new.sdf");
+
+  // Folders merged item by item with the overlay's (language packs) are taken from the
+  // installed copy even when the overlay has one of its own; where the installed copy has
+  // none, the overlay's, and where neither has one, the writable place.
+  fs::create_directories(data / "languages" / "own");
+  EXPECT_EQ(FindShippedProgramFile(installedDirs, "languages"), data / "languages");
+  fs::create_directories(installed / "languages" / "german");
+  EXPECT_EQ(FindProgramFile(installedDirs, "languages"), data / "languages");
+  EXPECT_EQ(FindShippedProgramFile(installedDirs, "languages"), installed / "languages");
+  EXPECT_EQ(FindShippedProgramFile(installedDirs, "icons"), data / "icons");
+  const ProgramDirectories buildDirs = ResolveProgramDirectories(build, source, installed, data);
+  fs::create_directories(source / "languages");
+  EXPECT_EQ(FindShippedProgramFile(buildDirs, "languages"), source / "languages");
+  // Loaders that merge file by file get both folders, the overlay first; a folder missing in
+  // both is the writable one.
+  EXPECT_EQ(ProgramFolders(installedDirs, "sites"),
+            (std::vector<fs::path>{data / "sites", installed / "sites"}));
+  EXPECT_EQ(ProgramFolders(installedDirs, "languages"), std::vector<fs::path>{data / "languages"});
 }
 
 TEST(Paths, InstalledDataBelongsToTheExecutablesPrefix) {

@@ -32,7 +32,7 @@ TEST(ResultListPage, SixEscapedLinesPerRowBetweenTheTableTags) {
   EXPECT_EQ(first, (std::vector<std::string>{
                        "<tr>", "<td><a href=\"http://a.lan/&quot;x\">Link</a></td>",
                        "<td><b>&lt;b&gt;A&lt;/b&gt; &amp; co</b></td></tr>",
-                       "<tr><td>&nbsp;</td></tr>", "<td align=right> f:one f:two</td></tr>",
+                       "<tr><td>&nbsp;</td>", "<td align=right> f:one f:two</td></tr>",
                        "<tr><td colspan=2>x() <i>ok</i></td></tr>"}));
   EXPECT_EQ(page[12], "<td>&nbsp;</td></tr>");
 }

@@ -158,6 +158,19 @@ TEST_F(ExprRunTest, MalformedExpressionReportsTheEnginesMessageAndPosition) {
   EXPECT_EQ(lines.Count(), 0);
 }
 
+// Checked before a run starts: the position counts characters, not bytes.
+TEST(ExprFault, NamesTheFaultAndItsCharacterPosition) {
+  EXPECT_FALSE(FindExprFault(R"([_a-zA-Z\d\-\.]+@[_a-zA-Z\d\-]+(\.[_a-zA-Z\d\-]+)+)"));
+  const auto fault = FindExprFault("éé(x");
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->Position, 4u);
+  EXPECT_NE(fault->Text.find("missing closing parenthesis at position 4"), std::string::npos)
+      << fault->Text;
+  const auto quantifier = FindExprFault("a{2,1}");
+  ASSERT_TRUE(quantifier);
+  EXPECT_NE(quantifier->Text.find("out of order"), std::string::npos) << quantifier->Text;
+}
+
 TEST_F(ExprRunTest, RunThatSearchesNothingNeverCompiles) {
   const tExprRunOutcome empty = Run("ab(c");
   EXPECT_FALSE(empty.Failed);

@@ -21,8 +21,11 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
     std::set<int> unused;
   } cases[] = {
       {"messages", BuiltInMessages(), 0, 62, {25, 26, 32, 48}},
-      {"interface", BuiltInInterface(), 100, 385, {336}},
+      {"interface", BuiltInInterface(), 100, 455, {336}},
   };
+  // The small dialogs' texts start at 440, leaving the numbers after 385 to texts added
+  // with other windows.
+  for (int n = 386; n < 440; ++n) cases[1].unused.insert(n);
   for (const Case &c : cases) {
     std::set<int> expected;
     for (int n = c.first; n <= c.last; ++n)

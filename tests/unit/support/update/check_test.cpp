@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/poll_event_loop.h"
+#include "support/update/update_keys.h"
+#include "support/update/update_signature.h"
 #include "support/update/updates.h"
+#include "testlib/scratch_store.h"
 #include "testlib/scripted_http_server.h"
 
 using namespace trawler;
@@ -21,6 +24,18 @@ ScriptedHttpServer::Handler Serve(int status, std::string body) {
   };
 }
 
+// The test's own signing key; the program's built-in keys are not involved.
+const update::KeyPair &TestKey() {
+  static const update::KeyPair pair = update::GenerateKeyPair();
+  return pair;
+}
+
+// Serves `body` at `path` with its signature beside it.
+void ServeSigned(ScriptedHttpServer &server, const std::string &path, const std::string &body) {
+  server.Handle(path, Serve(200, body));
+  server.Handle(path + ".sig", Serve(200, update::SignatureFileText(TestKey().Secret, body)));
+}
+
 struct CheckRun {
   bool checked = false;
   int checks = 0;
@@ -32,15 +47,16 @@ bool RunCheck(update::tUpdates &u, platform::PollEventLoop &loop, CheckRun &run)
     run.checked = true;
     ++run.checks;
   };
+  if (u.TrustedKeys.empty()) u.TrustedKeys = {TestKey().Public};
   u.CheckForUpdates();
   return loop.runUntil([&run] { return run.checked; }, std::chrono::seconds(20));
 }
 
 TEST(CheckForUpdates, TriesAddressesInOrderUntilOneHoldsADescriptor) {
   ScriptedHttpServer server;
-  server.Handle("/good.xml", Serve(200, Descriptor("<stat_cgi>https://stat/</stat_cgi>")));
-  server.Handle("/nomain.xml", Serve(200, "<general></general>"));
-  server.Handle("/never.xml", Serve(200, Descriptor("<stat_cgi>wrong</stat_cgi>")));
+  ServeSigned(server, "/good.xml", Descriptor("<stat_cgi>https://stat/</stat_cgi>"));
+  ServeSigned(server, "/nomain.xml", "<general></general>");
+  ServeSigned(server, "/never.xml", Descriptor("<stat_cgi>wrong</stat_cgi>"));
   const std::string refused = "http://127.0.0.1:1/twlver.xml";
   struct Case {
     std::vector<std::string> addresses;
@@ -61,6 +77,7 @@ TEST(CheckForUpdates, TriesAddressesInOrderUntilOneHoldsADescriptor) {
     loop.runFor(std::chrono::milliseconds(50));
     EXPECT_EQ(run.checks, 1);
     EXPECT_EQ(u.Success(), c.success) << c.addresses.size();
+    EXPECT_EQ(u.SignatureProblem(), "");
     if (c.success) {
       EXPECT_EQ(u.Descriptor().statCgi, "https://stat/");
       ASSERT_EQ(u.Descriptor().updates.size(), 1u);
@@ -69,15 +86,77 @@ TEST(CheckForUpdates, TriesAddressesInOrderUntilOneHoldsADescriptor) {
   }
 }
 
-TEST(CheckForUpdates, DescriptorAddressesReplaceConfiguredOnlyWhenListed) {
+// A descriptor is believed only with a signature that a trusted key verifies; otherwise
+// nothing of it is kept (no updates, no new addresses) and the reason is.
+TEST(CheckForUpdates, DescriptorWithoutValidSignatureIsNotTrusted) {
   ScriptedHttpServer server;
-  server.Handle("/with.xml",
-                Serve(200, Descriptor("<updateurl><u>https://next/a.xml</u></updateurl>")));
-  server.Handle("/without.xml", Serve(200, Descriptor("")));
+  const std::string body = Descriptor("<updateurl><u>https://attacker/twlver.xml</u></updateurl>");
+  const std::string otherKeySig = update::SignatureFileText(update::GenerateKeyPair().Secret, body);
+  const std::string tamperedSig =
+      update::SignatureFileText(TestKey().Secret, body + "<!-- signed copy differs -->");
+  server.Handle("/none.xml", Serve(200, body));
+  server.Handle("/other.xml", Serve(200, body));
+  server.Handle("/other.xml.sig", Serve(200, otherKeySig));
+  server.Handle("/tampered.xml", Serve(200, body));
+  server.Handle("/tampered.xml.sig", Serve(200, tamperedSig));
+  server.Handle("/garbled.xml", Serve(200, body));
+  server.Handle("/garbled.xml.sig", Serve(200, "not a signature at all"));
+  struct Case {
+    const char *path;
+    const char *reason;
+  } cases[] = {
+      {"/none.xml", "has no signature"},
+      {"/other.xml", "not signed by a trusted key"},
+      {"/tampered.xml", "not signed by a trusted key"},
+      {"/garbled.xml", "cannot be read"},
+  };
+  for (const auto &c : cases) {
+    platform::PollEventLoop loop;
+    update::tUpdates u(loop);
+    u.UpdateUrls = {server.Url(c.path)};
+    CheckRun run;
+    ASSERT_TRUE(RunCheck(u, loop, run));
+    EXPECT_FALSE(u.Success()) << c.path;
+    EXPECT_TRUE(u.Descriptor().updates.empty()) << c.path;
+    EXPECT_EQ(u.UpdateUrls, std::vector<std::string>{server.Url(c.path)}) << c.path;
+    EXPECT_NE(u.SignatureProblem().find(c.reason), std::string::npos) << u.SignatureProblem();
+    EXPECT_NE(u.SignatureProblem().find(server.Url(c.path)), std::string::npos);
+  }
+}
+
+// Keys come built in and from the store: a key the user added there makes its descriptors
+// trusted, a malformed value there is ignored.
+TEST(CheckForUpdates, ExtraKeysFromTheStoreAreTrusted) {
+  ScriptedHttpServer server;
+  ServeSigned(server, "/good.xml", Descriptor(""));
+  ScratchStore store;
+  {
+    platform::RegKey reg(store.Store());
+    ASSERT_TRUE(reg.OpenKey(update::kUpdateKeysKey, true));
+    reg.WriteString("broken", "AAAA");
+  }
+  for (bool added : {false, true}) {
+    if (added) ASSERT_TRUE(update::AddExtraUpdateKey(store.Store(), "test", TestKey().Public));
+    platform::PollEventLoop loop;
+    update::tUpdates u(loop);
+    u.UpdateUrls = {server.Url("/good.xml")};
+    u.TrustedKeys = update::TrustedUpdateKeys(store.Store());
+    EXPECT_EQ(u.TrustedKeys.size(), update::BuiltInUpdateKeys().size() + (added ? 1 : 0));
+    CheckRun run;
+    ASSERT_TRUE(RunCheck(u, loop, run));
+    EXPECT_EQ(u.Success(), added);
+  }
+}
+
+TEST(CheckForUpdates, DescriptorAddressesReplaceConfiguredOnlyWhenHttpsListed) {
+  ScriptedHttpServer server;
+  ServeSigned(server, "/with.xml", Descriptor("<updateurl><u>https://next/a.xml</u></updateurl>"));
+  ServeSigned(server, "/plain.xml", Descriptor("<updateurl><u>http://next/a.xml</u></updateurl>"));
+  ServeSigned(server, "/without.xml", Descriptor(""));
   struct Case {
     const char *path;
     bool replaced;
-  } cases[] = {{"/with.xml", true}, {"/without.xml", false}};
+  } cases[] = {{"/with.xml", true}, {"/plain.xml", false}, {"/without.xml", false}};
   for (const auto &c : cases) {
     platform::PollEventLoop loop;
     update::tUpdates u(loop);

@@ -87,4 +87,27 @@ TEST(UpdateDecision, ServiceAddressesCopiedOrKept) {
   EXPECT_EQ(s.EmailUrls, (settings::UrlList{{"0", "new@mail"}}));
 }
 
+// Even a trusted list may only point the program at https addresses: plain http ones are
+// dropped, and a list left empty keeps what was configured.
+TEST(UpdateDecision, OnlyHttpsAddressesAreTaken) {
+  settings::tDefaultsList s;
+  s.UpdateUrls = {"https://configured/twlver.xml"};
+  s.HomeUrls = {{"0", "https://old-home/"}};
+  UpdateDescriptor d;
+  d.updateUrls = {"http://plain/twlver.xml", "ftp://x/", "HTTPS://Mirror/twlver.xml"};
+  d.homePages = {"0=http://plain-home/"};
+  d.help = {"0=http://plain-help/", "1049=https://help/ru"};
+  d.statCgi = "http://plain-stat/";
+  d.stats = {"0=http://plain-stats/", "1=https://stats/"};
+  CopyServiceAddresses(d, s);
+  EXPECT_EQ(s.UpdateUrls, std::vector<std::string>{"HTTPS://Mirror/twlver.xml"});
+  EXPECT_EQ(s.HomeUrls, (settings::UrlList{{"0", "https://old-home/"}}));
+  EXPECT_EQ(s.HelpUrls, (settings::UrlList{{"1049", "https://help/ru"}}));
+  EXPECT_EQ(s.UrlStatScript, "");
+  EXPECT_EQ(s.StatUrls, (settings::UrlList{{"1", "https://stats/"}}));
+  d.updateUrls = {"http://only-plain/twlver.xml"};
+  CopyServiceAddresses(d, s);
+  EXPECT_EQ(s.UpdateUrls, std::vector<std::string>{"HTTPS://Mirror/twlver.xml"});
+}
+
 }  // namespace

@@ -54,7 +54,8 @@ TEST(UpdateDescriptor, ReadsGeneralAndUpdates) {
   const tUpdateInfo &s = d.updates[0];
   EXPECT_EQ(s.id, "SITES:WEB");
   EXPECT_EQ(s.checkBy, CheckBy::Date);
-  EXPECT_EQ(s.action, "DOWNLOAD#UNPACK(%PROGRAM_DIRECTORY%\\SITES\\)#RELOAD_SITES");
+  // Step names are uppercased; a destination keeps its case (folder names on Linux have one).
+  EXPECT_EQ(s.action, "DOWNLOAD#UNPACK(%program_directory%\\sites\\)#RELOAD_SITES");
   EXPECT_EQ(s.urls, (std::vector<std::string>{"https://m1/s.zip", "https://m2/s.zip"}));
   EXPECT_EQ(s.sha256, (std::vector<std::string>{"abcdef", "abcdef"}));
   EXPECT_FALSE(s.required);

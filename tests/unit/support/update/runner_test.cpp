@@ -6,12 +6,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
 #include "platform/poll_event_loop.h"
 #include "support/update/sha256.h"
 #include "support/update/update_runner.h"
+#include "support/update/zip_unpack.h"
 #include "testlib/scripted_http_server.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +72,7 @@ class Runner : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   void Serve(const std::string &path, std::string body) {
+    sums_[path] = update::Sha256Hex(body);
     server_.Handle(path,
                    [body](const ScriptedHttpServer::Request &, ScriptedHttpServer::Connection &c) {
                      c.SendResponse(200, "OK", {"Content-Type: application/zip"}, body);
@@ -79,6 +82,7 @@ class Runner : public ::testing::Test {
   // Runs one ticked update to its end.
   update::UpdateItem RunOne(const std::string &action, std::vector<std::string> urls,
                             std::vector<std::string> sums = {}) {
+    const bool givenSums = !sums.empty();
     platform::PollEventLoop loop;
     update::UpdateRunner r(loop);
     r.TempDirectory = temp_;
@@ -87,8 +91,17 @@ class Runner : public ::testing::Test {
     item.Caption = "Sites";
     item.Ticked = true;
     item.Info.action = action;
-    for (auto &u : urls) item.Info.urls.push_back(server_.Url(u));
+    // The signed list's checksums, unless the test gives its own.
+    for (auto &u : urls) {
+      item.Info.urls.push_back(server_.Url(u));
+      if (givenSums) continue;
+      const auto known = sums_.find(u.substr(0, u.find('?')));
+      // An address the server does not have still has its checksum in the list.
+      sums.push_back(known == sums_.end() ? std::string(64, '0') : known->second);
+    }
     item.Info.sha256 = sums;
+    item.Info.size = size_;
+    item.Signed = signed_;
     r.Items.push_back(item);
     bool done = false;
     r.OnDone = [&] { done = true; };
@@ -109,6 +122,9 @@ class Runner : public ::testing::Test {
   std::vector<fs::path> asked_;
   bool allowRun_ = true;
   bool reloadSites_ = false;
+  bool signed_ = true;
+  long long size_ = 0;
+  std::map<std::string, std::string> sums_;  // path -> SHA-256 of what is served there
 };
 
 TEST_F(Runner, SiteUpdateReplacesFileInDataFolderAndAsksForReload) {
@@ -195,6 +211,78 @@ TEST_F(Runner, ChecksumDecidesWhetherTheDownloadIsUsed) {
     }
     EXPECT_TRUE(fs::is_empty(temp_));
   }
+}
+
+// What the signed list does not vouch for is not fetched: an update from an unsigned list,
+// an address without a checksum, an answer larger than the stated size.
+TEST_F(Runner, DownloadsTheSignedListDoesNotVouchForAreRefused) {
+  const std::string zip = MakeZip(root_, {{"web.sdf", "new"}});
+  Serve("/pkg.zip", zip);
+  struct Case {
+    const char *label;
+    bool isSigned;
+    std::vector<std::string> sums;
+    long long size;
+    std::string reason;
+  } cases[] = {
+      {"unsigned", false, {}, 0, "the update list it comes from is not signed"},
+      {"no checksum", true, {""}, 0, "the update list gives no checksum for it"},
+      {"larger than stated",
+       true,
+       {},
+       static_cast<long long>(zip.size()) - 1,
+       "larger than its stated size of " + std::to_string(zip.size() - 1) + " bytes"},
+  };
+  for (const auto &c : cases) {
+    signed_ = c.isSigned;
+    size_ = c.size;
+    const auto item =
+        RunOne("DOWNLOAD#UNPACK(%program_directory%/sites)#RELOAD_SITES", {"/pkg.zip"}, c.sums);
+    EXPECT_EQ(item.State, ItemState::Failed) << c.label;
+    ASSERT_EQ(errors_.size(), 1u) << c.label;
+    EXPECT_NE(errors_[0].find(c.reason), std::string::npos) << errors_[0];
+    EXPECT_FALSE(fs::exists(program_ / "sites" / "web.sdf")) << c.label;
+    EXPECT_FALSE(reloadSites_) << c.label;
+    EXPECT_TRUE(fs::is_empty(temp_)) << c.label;
+  }
+  size_ = static_cast<long long>(zip.size());
+  signed_ = true;
+  EXPECT_EQ(RunOne("DOWNLOAD#UNPACK(%program_directory%/sites)", {"/pkg.zip"}).State,
+            ItemState::Done);
+}
+
+// An archive whose files cannot all be put into place installs none of them: the files
+// replaced before the failure are back, the new ones gone, no staging folder is left.
+TEST_F(Runner, InstallThatFailsHalfwayPutsEverythingBack) {
+  std::ofstream(program_ / "sites" / "a.sdf") << "old a";
+  fs::create_directories(program_ / "sites" / "z.sdf");  // a folder where a file should go
+  Serve("/pkg.zip", MakeZip(root_, {{"a.sdf", "new a"}, {"b.sdf", "new b"}, {"z.sdf", "z"}}));
+  const auto item = RunOne("DOWNLOAD#UNPACK(%program_directory%/sites)#RELOAD_SITES", {"/pkg.zip"});
+  EXPECT_EQ(item.State, ItemState::Failed);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("refused to replace"), std::string::npos) << errors_[0];
+  EXPECT_EQ(ReadFile(program_ / "sites" / "a.sdf"), "old a");
+  EXPECT_FALSE(fs::exists(program_ / "sites" / "b.sdf"));
+  EXPECT_TRUE(fs::is_directory(program_ / "sites" / "z.sdf"));
+  std::vector<std::string> top;
+  for (const auto &e : fs::directory_iterator(program_)) top.push_back(e.path().filename());
+  EXPECT_EQ(top, std::vector<std::string>{"sites"});
+  EXPECT_FALSE(reloadSites_);
+}
+
+// A small archive that unpacks to far more than the limit (a "zip bomb") is refused before
+// anything is written.
+TEST_F(Runner, ArchivesUnpackingBeyondTheLimitAreRefused) {
+  const std::string zip =
+      MakeZip(root_, {{"small.sdf", "s"}, {"zeros.sdf", std::string(100000, '\0')}});
+  ASSERT_LT(zip.size(), 2000u);
+  std::ofstream(root_ / "bomb.zip", std::ios::binary) << zip;
+  const fs::path dest = root_ / "out";
+  const update::UnpackResult r = update::UnpackZip(root_ / "bomb.zip", dest, {}, 50000);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_NE(r.Error.find("more than 50000 bytes"), std::string::npos) << r.Error;
+  EXPECT_FALSE(fs::exists(dest));
+  EXPECT_TRUE(update::UnpackZip(root_ / "bomb.zip", dest, {}, 200000).Ok);
 }
 
 TEST(Sha256, MatchesPublishedDigests) {

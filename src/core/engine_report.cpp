@@ -1,11 +1,11 @@
-#include "app/cli/engine_report.h"
+#include "core/engine_report.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "results/export_json.h"
 
-namespace trawler::cli {
+namespace trawler::core {
 
 const char *StateName(EngineState state) {
   switch (state) {
@@ -25,12 +25,12 @@ const char *StateName(EngineState state) {
   return "";
 }
 
-void EngineReports::Attach(core::TEngineList &list, const std::vector<core::TEngine *> &selected) {
+void EngineReports::Attach(TEngineList &list, const std::vector<TEngine *> &selected) {
   items_.clear();
-  for (core::TEngine *e : selected) {
+  for (TEngine *e : selected) {
     EngineReport r;
     r.engine = e;
-    r.key = core::TEngineList::EngineKey(*e);
+    r.key = TEngineList::EngineKey(*e);
     r.caption = e->Caption;
     items_.push_back(r);
   }
@@ -43,21 +43,19 @@ void EngineReports::Attach(core::TEngineList &list, const std::vector<core::TEng
     Refresh();
     if (OnChange) OnChange(*r);
   };
-  list.onSearchStart = [this, change](core::TEngine *e) {
+  list.onSearchStart = [this, change](TEngine *e) {
     if (!e) return;
     EngineReport *r = Find(e);
     if (r && r->state == EngineState::Waiting) change(r, EngineState::Running);
   };
-  list.onSearchEngineDone = [this, change](core::TEngine *e) {
-    change(Find(e), EngineState::Done);
-  };
-  list.onSearchEngineError = [this, change](core::TEngine *e, const std::string &message) {
+  list.onSearchEngineDone = [this, change](TEngine *e) { change(Find(e), EngineState::Done); };
+  list.onSearchEngineError = [this, change](TEngine *e, const std::string &message) {
     if (e) change(Find(e), EngineState::Error, message);
   };
-  list.onSearchError = [this, change](core::TEngine *e, int, const std::string &message) {
+  list.onSearchError = [this, change](TEngine *e, int, const std::string &message) {
     change(Find(e), EngineState::Skipped, message);
   };
-  list.onSearchProgress = [this](core::TEngine *e, results::tUrlResult *) {
+  list.onSearchProgress = [this](TEngine *e, results::tUrlResult *) {
     if (EngineReport *r = Find(e); r && OnChange) {
       Refresh();
       OnChange(*r);
@@ -65,27 +63,46 @@ void EngineReports::Attach(core::TEngineList &list, const std::vector<core::TEng
   };
 }
 
-EngineReport *EngineReports::Find(const core::TEngine *engine) {
+EngineReport *EngineReports::Find(const TEngine *engine) {
   for (auto &r : items_)
     if (r.engine == engine) return &r;
   return nullptr;
 }
 
-void EngineReports::Refresh() {
-  for (auto &r : items_) {
-    const core::TEngine &e = *r.engine;
-    r.hits = e.HitCount;
-    r.bytes = e.BytesReceived;
-    r.pages = 0;
-    r.totalMs = 0;
-    r.firstByteMs = -1;
-    for (const auto &t : e.Timings) {
-      if (t.TotalMs < 0) continue;
-      ++r.pages;
-      r.totalMs += t.TotalMs;
-    }
-    if (!e.Timings.empty()) r.firstByteMs = e.Timings.front().FirstByteMs;
+void RefreshCounters(EngineReport &r, const TEngine &e) {
+  r.hits = e.HitCount;
+  r.bytes = e.BytesReceived;
+  r.pages = 0;
+  r.totalMs = 0;
+  r.firstByteMs = -1;
+  r.requests.clear();
+  for (const auto &t : e.Timings) {
+    r.requests.push_back({t.Url, t.Post, t.Status, t.FirstByteMs, t.TotalMs});
+    if (t.TotalMs < 0) continue;
+    ++r.pages;
+    r.totalMs += t.TotalMs;
   }
+  if (!e.Timings.empty()) r.firstByteMs = e.Timings.front().FirstByteMs;
+}
+
+EngineReport ReportOf(TEngine &engine) {
+  EngineReport r;
+  r.engine = &engine;
+  r.key = TEngineList::EngineKey(engine);
+  r.caption = engine.Caption;
+  RefreshCounters(r, engine);
+  r.error = engine.ErrorText;
+  if (engine.Active)
+    r.state = EngineState::Running;
+  else if (!engine.ErrorText.empty())
+    r.state = EngineState::Error;
+  else if (!engine.Timings.empty())
+    r.state = EngineState::Done;
+  return r;
+}
+
+void EngineReports::Refresh() {
+  for (auto &r : items_) RefreshCounters(r, *r.engine);
 }
 
 void EngineReports::MarkStopped() {
@@ -120,4 +137,4 @@ std::string EngineReportsJson(const std::vector<EngineReport> &reports) {
   return out;
 }
 
-}  // namespace trawler::cli
+}  // namespace trawler::core

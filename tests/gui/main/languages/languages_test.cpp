@@ -1,0 +1,292 @@
+// The main window in each shipped language pack: chosen by the user's locale at the first
+// start, shown on menus, toolbars, tabs, columns, the status bar, messages and a dialog,
+// and switched while the window runs.
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "sitesim/site_simulator.h"
+#include "support/settings/defaults_list.h"
+#include "ui/main/asker.h"
+#include "ui/main/main_window.h"
+#include "ui/result_view/result_view.h"
+
+using namespace trawler;
+
+namespace {
+
+constexpr int kSearchTimeoutMs = 30000;
+
+const std::filesystem::path kShippedPacks =
+    std::filesystem::path(TRAWLER_TEST_DIR).parent_path() / "languages";
+
+// What the user reads of the window, one text per place.
+struct WindowTexts {
+  QString FileMenu, SearchMenu, ServicesMenu, HelpMenu;  // the menu bar
+  QString SearchTab, EnginesTab;                         // the pages
+  QString SearchButton;                                  // on the Search toolbar
+  QString CommonToolbar;                                 // the toolbar's title
+  QString TitleColumn, EngineColumn;                     // result list and Engines page
+  QString FirstMatchMode;                                // the match-mode list
+  QString Title;                                         // the window's title
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(WindowTexts)
+
+class LanguagesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<sitesim::SiteSimulator> FSites;
+  QTemporaryDir FSitesDir;
+  std::unique_ptr<QTemporaryDir> FProfile, FPacks, FUserData;
+  ui::ScriptedAsker FAsker;
+  std::unique_ptr<ui::TfrmMain> FWindow;
+
+  static void SetLocale(const char *locale) {
+    qputenv("LC_ALL", locale);
+    qputenv("LANG", locale);
+    qunsetenv("LC_MESSAGES");
+  }
+
+  void OpenWindow() {
+    ui::MainWindowOptions options;
+    options.ProfileDir = FProfile->path().toStdString();
+    options.SitesDir = FSitesDir.path().toStdString();
+    options.LanguagesDir = FPacks->filePath("languages").toStdString();
+    options.Questions = &FAsker;
+    options.LocalSites = true;
+    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow->resize(1280, 800);
+    FWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    QApplication::setActiveWindow(FWindow.get());
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
+  }
+
+  template <typename T>
+  T *Child(const char *name) {
+    T *child = FWindow->findChild<T *>(name);
+    if (!child) qFatal("no child %s", name);
+    return child;
+  }
+
+  QString MenuTitle(const char *name) { return Child<QMenu>(name)->title(); }
+
+  WindowTexts Shown() {
+    auto *pages = Child<QTabWidget>("pc");
+    auto *search = qobject_cast<QToolButton *>(
+        Child<QToolBar>("tbSearch")->widgetForAction(FWindow->Actions().aSearch));
+    return {MenuTitle("mFile"),
+            MenuTitle("mSearch"),
+            MenuTitle("mServices"),
+            MenuTitle("mHelp"),
+            pages->tabText(0),
+            pages->tabText(1),
+            search ? search->text() : QString(),
+            Child<QToolBar>("tbMain")->windowTitle(),
+            Child<QTableView>("lvExt")->model()->headerData(0, Qt::Horizontal).toString(),
+            Child<QTableView>("lvSearch")->model()->headerData(0, Qt::Horizontal).toString(),
+            Child<QComboBox>("cbxMatchMode")->itemText(0),
+            FWindow->windowTitle()};
+  }
+
+  static void CompareTexts(const WindowTexts &shown, const WindowTexts &expected) {
+    QCOMPARE(shown.FileMenu, expected.FileMenu);
+    QCOMPARE(shown.SearchMenu, expected.SearchMenu);
+    QCOMPARE(shown.ServicesMenu, expected.ServicesMenu);
+    QCOMPARE(shown.HelpMenu, expected.HelpMenu);
+    QCOMPARE(shown.SearchTab, expected.SearchTab);
+    QCOMPARE(shown.EnginesTab, expected.EnginesTab);
+    QCOMPARE(shown.SearchButton, expected.SearchButton);
+    QCOMPARE(shown.CommonToolbar, expected.CommonToolbar);
+    QCOMPARE(shown.TitleColumn, expected.TitleColumn);
+    QCOMPARE(shown.EngineColumn, expected.EngineColumn);
+    QCOMPARE(shown.FirstMatchMode, expected.FirstMatchMode);
+    QCOMPARE(shown.Title, expected.Title);
+  }
+
+  // Opens the File menu with the mouse and walks onto its first entry with the keyboard:
+  // the status bar shows that entry's hint. Escape closes the menu again.
+  QString HintOfFirstFileEntry() {
+    auto *bar = Child<QMenuBar>("cbMain");
+    QMenu *file = Child<QMenu>("mFile");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    if (!QTest::qWaitFor([file] { return file->isVisible(); })) return "(File menu not open)";
+    QTest::keyClick(file, Qt::Key_Down);
+    QTest::qWait(50);
+    const QString hint = FWindow->statusBar()->currentMessage();
+    QTest::keyClick(file, Qt::Key_Escape);
+    (void)QTest::qWaitFor([file] { return !file->isVisible(); });
+    return hint;
+  }
+
+  static WindowTexts English() {
+    return {"&File",     "&Search",    "Servi&ces",    "&Help",
+            "&1 Search", "&2 Engines", "Search",       "Common",
+            "Title",     "Engine",     "all keywords", "Trawler [Category: Common search]"};
+  }
+  static WindowTexts Russian() {
+    return {"&Файл",     "&Поиск",        "С&ервис",   "&Справка",
+            "&1 Поиск",  "&2 Поисковики", "Искать",    "Общая",
+            "Заголовок", "Поисковик",     "все слова", "Trawler [Категория: Общий поиск]"};
+  }
+
+ private slots:
+  void initTestCase() {
+    FSites = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(4));
+    QVERIFY(FSites->start() != 0);
+    QVERIFY(FSites->writeSiteFiles(FSitesDir.path().toStdString()));
+  }
+
+  void init() {
+    FProfile = std::make_unique<QTemporaryDir>();
+    // The packs as shipped, in a folder of the test's own: selecting a pack may complete
+    // its files, which must never touch the source tree.
+    FPacks = std::make_unique<QTemporaryDir>();
+    std::filesystem::copy(kShippedPacks, FPacks->filePath("languages").toStdString(),
+                          std::filesystem::copy_options::recursive);
+    FUserData = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", FUserData->path().toUtf8());
+    FAsker.Answers.clear();
+    FAsker.Asked.clear();
+    FAsker.Default = QMessageBox::No;
+  }
+
+  void cleanup() {
+    FWindow.reset();
+    FProfile.reset();
+    FPacks.reset();
+    FUserData.reset();
+    SetLocale("C.UTF-8");
+  }
+
+  void cleanupTestCase() { FSites->stop(); }
+
+  void firstStartShowsThePackOfTheLocale_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("pack");
+    QTest::addColumn<WindowTexts>("texts");
+    QTest::addColumn<QString>("fileHint");
+    QTest::addColumn<QString>("searchEnd");   // the start of the end-of-search notice
+    QTest::addColumn<QString>("properties");  // the result properties window's title
+
+    QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8") << "Deutsch"
+                           << WindowTexts{"&Datei",        "&Suche",
+                                          "E&xtras",       "&Hilfe",
+                                          "&1 Suche",      "&2 Suchmaschinen",
+                                          "Suchen",        "Allgemein",
+                                          "Titel",         "Suchmaschine",
+                                          "alle Begriffe", "Trawler [Kategorie: Allgemeine Suche]"}
+                           << "Suchparameter zurücksetzen"
+                           << "Suche am "
+                           << "Eigenschaften";
+    QTest::newRow("ru_RU") << QByteArray("ru_RU.UTF-8") << "Русский" << Russian()
+                           << "Сбросить параметры поиска"
+                           << "Поиск завершён "
+                           << "Свойства";
+    QTest::newRow("fr_CA")
+        << QByteArray("fr_CA.UTF-8") << "Français"
+        << WindowTexts{"&Fichier",   "&Recherche",    "&Outils",
+                       "&Aide",      "&1 Recherche",  "&2 Moteurs",
+                       "Rechercher", "Général",       "Titre",
+                       "Moteur",     "tous les mots", "Trawler [Catégorie: Recherche générale]"}
+        << "Réinitialiser les paramètres de recherche"
+        << "Recherche terminée le "
+        << "Propriétés";
+    QTest::newRow("C") << QByteArray("C.UTF-8") << "" << English() << "Reset search parameters"
+                       << "The search is finished "
+                       << "Properties";
+  }
+
+  void firstStartShowsThePackOfTheLocale() {
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, pack);
+    QFETCH(WindowTexts, texts);
+    QFETCH(QString, fileHint);
+    QFETCH(QString, searchEnd);
+    QFETCH(QString, properties);
+    SetLocale(locale.constData());
+    OpenWindow();
+    // The choice is stored: the next start takes the pack by its name.
+    QCOMPARE(QString::fromStdString(FWindow->Settings().Language), pack);
+    CompareTexts(Shown(), texts);
+    QCOMPARE(HintOfFirstFileEntry(), fileHint);
+
+    // A search from the keyboard: its end is told in the pack's words.
+    auto *query = Child<QComboBox>("edtQuery");
+    QTest::mouseClick(query->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("red fox"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
+    QVERIFY(!FAsker.Asked.empty());
+    QVERIFY2(FAsker.Asked.back().text.startsWith(searchEnd), qPrintable(FAsker.Asked.back().text));
+
+    // The result's properties window, from the result list's menu.
+    auto *list = Child<QTableView>("lvExt");
+    Child<QTabWidget>("pc")->setCurrentIndex(0);
+    QTRY_VERIFY(list->model()->rowCount() > 0);
+    const QPoint row = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseClick(FWindow->windowHandle(), Qt::RightButton, {},
+                      list->viewport()->mapTo(FWindow.get(), row));
+    QMenu *menu = FWindow->View()->ItemMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction *entry = FWindow->View()->Actions().aItemProperties;
+    QCOMPARE(entry->text().mid(3), properties);  // "&4 " and the page's name
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    QTRY_VERIFY(FWindow->View()->PropertiesWindow() &&
+                FWindow->View()->PropertiesWindow()->isVisible());
+    QCOMPARE(FWindow->View()->PropertiesWindow()->windowTitle(), properties);
+  }
+
+  // The Language setting names the pack; the language change shows it in the running
+  // window at once, keeps the match mode chosen, and an empty name brings English back.
+  void switchingPacksWhileRunningChangesTheTextsAtOnce() {
+    SetLocale("C.UTF-8");
+    OpenWindow();
+    CompareTexts(Shown(), English());
+    auto *match = Child<QComboBox>("cbxMatchMode");
+    match->setCurrentIndex(2);
+
+    FWindow->Settings().Language = "Русский";
+    FWindow->Actions().aChangeLanguage->trigger();
+    CompareTexts(Shown(), Russian());
+    QCOMPARE(match->currentIndex(), 2);
+    QCOMPARE(match->currentText(), QStringLiteral("точная фраза"));
+    QCOMPARE(HintOfFirstFileEntry(), QStringLiteral("Сбросить параметры поиска"));
+
+    // The pack's format applies to every text: Latin letters for Cyrillic ones.
+    FWindow->Settings().LanguageEncoding = "TRANSLIT";
+    FWindow->Actions().aChangeLanguage->trigger();
+    QCOMPARE(MenuTitle("mFile"), QStringLiteral("&Fajl"));
+    QCOMPARE(Child<QTabWidget>("pc")->tabText(1), QStringLiteral("&2 Poiskoviki"));
+
+    FWindow->Settings().Language.clear();
+    FWindow->Settings().LanguageEncoding.clear();
+    FWindow->Actions().aChangeLanguage->trigger();
+    CompareTexts(Shown(), English());
+    QCOMPARE(match->currentIndex(), 2);
+  }
+};
+
+QTEST_MAIN(LanguagesTest)
+#include "languages_test.moc"
