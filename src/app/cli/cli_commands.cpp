@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/cli/cli_session.h"
+#include "app/cli/curate_commands.h"
 #include "presenter/search_panel/search_parameters.h"
 #include "app/cli/extract_command.h"
 #include "app/cli/import_opensearch.h"
@@ -387,6 +388,10 @@ int RunCommand(const CliOptions &options) {
       return RunCheckSites(options);
     case Command::ImportOpenSearch:
       return RunImportOpenSearch(options);
+    case Command::BlackList:
+      return RunBlackList(options);
+    case Command::Saved:
+      return RunSaved(options);
     case Command::Extract:
       return RunExtract(options);
     default:

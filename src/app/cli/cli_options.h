@@ -21,6 +21,8 @@ enum class Command {
   Convert,
   CheckSites,
   ImportOpenSearch,
+  BlackList,
+  Saved,
   Extract
 };
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
@@ -54,6 +56,10 @@ struct CliOptions {
   // convert; import-opensearch (a file or an http(s) address); extract (the result set)
   std::string inputFile;
 
+  // blacklist list|add|remove|clear, saved list|scan|remove: the action and its words
+  std::string action;
+  std::vector<std::string> actionArgs;
+  std::string temporaryFile;  // blacklist --temporary FILE: that result set's own list
   // extract: a stored template by name, or an expression of its own, over these texts.
   std::string templateName;
   std::string regex;

@@ -20,6 +20,9 @@ struct MainActions {
   QAction *aAdvSearch = nullptr;  // the parameter grid instead of the simple panel
   // File
   QAction *aLoadResult = nullptr;
+  QAction *aSaveResults = nullptr;
+  QAction *aSaveAsResults = nullptr;
+  QAction *aManageResults = nullptr;
   QAction *aExit = nullptr;
   // Services
   QAction *aUpdateSiteList = nullptr;
@@ -28,6 +31,8 @@ struct MainActions {
   QAction *aPanelSearch = nullptr;
   QAction *aPanelHelp = nullptr;
   QAction *aPanelFilters = nullptr;
+  QAction *aSaveSettings = nullptr;
+  QAction *aImportSettings = nullptr;  // reads an exported settings file back
   // Help
   QAction *aHelp = nullptr;
   QAction *aHome = nullptr;

@@ -117,13 +117,16 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   CreateActions();
   CreateUpdateCommands();
   CreateFileCommands();
+  CreateSaveCommands();
   CreateMenus();
   CreateToolbars();
+  PlaceSaveCommands();
   CreateParameterGrid();
   CreateStatusBar();
   CreateTray();
   CreateEnginesMenu();
   WireEngineList();
+  CreateResultLists();
   connect(ui->pc, &QTabWidget::currentChanged, this,
           [this] { FView->PropertiesTabActivated(ui->pc->currentWidget() == ui->tbs4); });
   connect(ui->edtQuery, &QComboBox::currentTextChanged, this,
@@ -192,6 +195,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // 19.
   RestoreToolbarLayout();
   RestoreWindowState();
+  RestoreResultListsState();
   // 21. The log fits the Engines tab by its layout.
 }
 
@@ -271,6 +275,8 @@ void TfrmMain::UnwireEngineList() {
   results::tResultsList &results = *list.ResultList;
   results.OnBeginUpdate = results.OnEndUpdate = results.OnSavedChange = nullptr;
   results.OnLoadProgress = nullptr;
+  list.OnClearListUrls = list.OnUpdateListUrls = nullptr;
+  if (uprl) uprl->OnReloadItems = nullptr;
 }
 
 void TfrmMain::ApplySettings() {
@@ -385,21 +391,7 @@ bool TfrmMain::CloseQuery() {
   }
 }
 
-bool TfrmMain::SaveResultsThroughDialog() {
-  results::tResultsList &results = *FEngines->ResultList;
-  std::string file = results.FileName;
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::exists(file, ec)) {
-    // The export dialog is not part of this window yet: a plain save dialog writes the
-    // program's own result-set format.
-    const QString chosen =
-        FAsker->AskSaveFile(this, Q(FSettings.LastSaveDir), Msg(6) + QStringLiteral(" (*.twf)"));
-    if (chosen.isEmpty()) return false;
-    file = chosen.toStdString();
-    if (!chosen.endsWith(QStringLiteral(".twf"), Qt::CaseInsensitive)) file += ".twf";
-  }
-  return SaveResultSet(file);
-}
+bool TfrmMain::SaveResultsThroughDialog() { return SaveBeforeGoingOn(); }
 
 void TfrmMain::Destroy() {
   if (FDestroyed) return;
@@ -408,6 +400,7 @@ void TfrmMain::Destroy() {
   delete frmExtractor;
   frmExtractor = nullptr;
   SaveWindowState();
+  SaveResultListsState();
   // Stop the link checker first: its checks report into the result list.
   if (FChecker) {
     FChecker->Stop();
@@ -418,6 +411,7 @@ void TfrmMain::Destroy() {
   // A search may still run: the engine list and the result list must not report into a
   // window that is going away.
   UnwireEngineList();
+  DetachResultLists();
   FEngines->StopSearch();
   FView.reset();
   FSearch.reset();   // it lets go of the engine list's events: before the list goes
@@ -480,6 +474,9 @@ bool TfrmMain::IsOnline() const {
   return FOptions.LocalSites || (FOnline && FAddress != QStringLiteral("0.0.0.0"));
 }
 
-void TfrmMain::ItemActionsUpdated() { UpdateSearchActions(); }
+void TfrmMain::ItemActionsUpdated() {
+  UpdateSearchActions();
+  UpdateSaveActions();
+}
 
 }  // namespace trawler::ui

@@ -12,6 +12,8 @@
 //   main_window_engines.cpp   the Engines tab's context menu
 //   main_window_state.cpp     stored window placement and toolbar layout
 //   main_window_files.cpp     opening and saving result sets, the recent-files menu
+//   main_window_saving.cpp    Save, Save As (the export dialog), settings export and import
+//   main_window_lists.cpp     the saved-results list and the Black List tab
 //   main_window_params.cpp    the Search tab's simple panel and advanced parameter grid
 //   main_window_update.cpp    the web update: checks, the wizard, reloads
 
@@ -44,6 +46,7 @@ class QMenu;
 class QProgressBar;
 class QSystemTrayIcon;
 class QToolBar;
+class QTreeView;
 
 namespace Ui {
 class TfrmMain;
@@ -79,6 +82,9 @@ class QtEventLoop;
 class QuickMenuAdapter;
 class ResultView;
 class TfrmSplash;
+class TfrmSave;
+class BlackListTab;
+class SavedResultsModel;
 class TPropertyGrid;
 class TfrmExtractor;
 class TfrmUpdate;
@@ -240,6 +246,45 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ShowRecentEntries();
   void UpdateFileActions(bool enabled);
 
+  // Save, Save As, settings export and import (main_window_saving.cpp).
+  void CreateSaveCommands();
+  void PlaceSaveCommands();
+  void UpdateSaveActions();
+  void SaveExecute();
+  // Runs the export dialog; offerCancel shows its Cancel button (saving before another
+  // step). Returns the dialog's result (QDialog::Accepted, Rejected or TfrmSave::Abandoned).
+  int SaveAsExecute(bool offerCancel);
+  bool SaveInPlace();
+  bool SaveBeforeGoingOn();
+  void SaveSettingsExecute();
+  void ImportSettingsExecute();
+
+  // The saved-results list and the Black List tab (main_window_lists.cpp).
+  void CreateResultLists();
+  void FillSavedResults();
+  void SelectSavedRow(const std::string &file);
+  void ShowSavedResults(bool shown);
+  void ShowSavesMenu(const QPoint &pos);
+  QStringList SelectedSavedFiles() const;
+  void OpenSavedExecute();
+  void AddSavedExecute();
+  void DeleteSavedExecute();
+  void AddDirectoryExecute();
+  bool RenameSaved(int row, const std::string &name);
+  void RestoreResultListsState();
+  void DetachResultLists();
+  void SaveResultListsState();
+
+ public:
+  // Adds the results of a result-set file to those held; the window title, the search log,
+  // the Engines list and the search panel stay as they are.
+  void AddResultSet(const std::string &file);
+  // The saved-results list (lvResults) and the Black List tab, for the window tests.
+  QTreeView *SavedResultsView() const { return lvResults; }
+  BlackListTab *BlackList() const { return FBlackListTab; }
+  QMenu *SavesMenu() const { return pmSaves; }
+
+ private:
   // Simple panel and parameter grid (main_window_params.cpp).
   void CreateParameterGrid();
   bool GridShown() const;
@@ -292,6 +337,14 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   std::unique_ptr<ResultView> FView;
   std::unique_ptr<results::tUPResultsList> uprl;  // the saved-results catalogue
   std::vector<std::string> FRecentFiles;
+  TfrmSave *FSaveDialog = nullptr;  // made on first use, kept until the window goes
+  int FMruFixed = 1;                // entries at the top of the Open drop-down that stay
+  BlackListTab *FBlackListTab = nullptr;
+  QTreeView *lvResults = nullptr;
+  SavedResultsModel *FSavedModel = nullptr;
+  QMenu *pmSaves = nullptr;
+  QAction *miSavesAddDir = nullptr, *miSavesOpen = nullptr, *miSavesAdd = nullptr;
+  QAction *miSavesRename = nullptr, *miSavesDelete = nullptr, *miSavesRefresh = nullptr;
   std::unique_ptr<update::tUpdates> FUpdates;
   TfrmUpdate *FUpdateWizard = nullptr;
 
