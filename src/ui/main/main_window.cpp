@@ -109,6 +109,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   FView = std::make_unique<ResultView>(*this, ui->lvExt, ui->hl, this);
   CreateActions();
   CreateFileCommands();
+  CreateOptionsCommands();
   CreateMenus();
   CreateToolbars();
   CreateParameterGrid();
@@ -275,12 +276,14 @@ void TfrmMain::ApplySettings() {
                                                                   : presenter::kAnsiCharsetTag);
   // 8. Engine list.
   core::TEngineList &list = *FEngines;
-  FSearch->ApplySettings();
+  // A running search keeps the limits and connections it started with until it ends.
+  if (!FSearch->Running()) FSearch->ApplySettings();
   // 7. The catalogue of saved result sets.
   uprl->MaxMruCount = FSettings.MRUHitsCount;
   uprl->Exclusive = FSettings.OneInstance;
   // 9. Hints.
   FHints->SetShowHints(FSettings.ShowHints);
+  ShowOptionsMenuChecks();
   ShowServiceCommands();
   // 10-11. Result view and result list.
   list.ResultList->SetMarkInterval(FSettings.MarkInterval);

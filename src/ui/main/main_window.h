@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "presenter/main/command_states.h"
@@ -73,6 +75,7 @@ class ResultView;
 class TfrmSplash;
 class TPropertyGrid;
 class TfrmExtractor;
+class TfrmOptionsN;
 class OnlineWatcher;
 
 struct MainWindowOptions {
@@ -129,6 +132,12 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   TPropertyGrid *ParameterGrid() const { return pg; }
   // The expression extractor, once aExtractor has opened it.
   TfrmExtractor *Extractor() const { return frmExtractor; }
+  // The options dialog, once aOptions has opened it; the Options drop-down, its switch of a
+  // setting, and its Language submenu.
+  TfrmOptionsN *OptionsDialog() const { return frmOptions; }
+  QMenu *OptionsMenu() const { return pmOptions; }
+  QAction *OptionsToggle(std::string_view setting) const;
+  QMenu *LanguageMenu() const { return mLanguage; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -231,6 +240,18 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void OpenCategoryChooser(const QPoint &at);
   void ReapplySelection();
 
+  // Options dialog, Options drop-down and Language menu (main_window_options.cpp).
+  void CreateOptionsCommands();
+  void OptionsExecute();
+  void EnsureOptionsDialog();
+  void OpenOptionsOnPage(int page);
+  void OptionToggled(std::string_view setting, bool on);
+  void ShowOptionsMenuChecks();
+  void ClearSearchHistory();
+  void FillLanguageMenu();
+  void ShowLanguageChecks();
+  void ChooseLanguage(const std::string &caption, const std::string &format);
+
   // Engines tab (main_window_engines.cpp).
   void CreateEnginesMenu();
   void ShowEnginesMenu(const QPoint &pos);
@@ -298,6 +319,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;
   TfrmExtractor *frmExtractor = nullptr;  // created on first use
+  TfrmOptionsN *frmOptions = nullptr;     // created on first use
+  QMenu *pmOptions = nullptr, *mLanguage = nullptr, *mBrowsers = nullptr;
+  QActionGroup *FPauseGroup = nullptr, *FBrowserGroup = nullptr;
+  std::vector<std::pair<QAction *, std::string_view>> FOptionToggles;
   OnlineWatcher *wip = nullptr;
   bool FOnline = true;
   QString FAddress = QStringLiteral("127.0.0.1");
