@@ -257,7 +257,12 @@ void TfrmMain::OptionsExecute() {
       QStringList names;
       for (const std::string &name : presenter::NextSearchChanges(before, FSettings)) {
         const presenter::OptionControl *control = presenter::FindControlOfSetting(name);
-        QString caption = control && control->Tag ? Caption(control->Tag) : QString();
+        // The hint says it in full where the caption is a fragment ("per all").
+        QString caption;
+        if (control && control->Tag) {
+          caption = Q(FLang.HintText(control->Tag));
+          if (caption.isEmpty()) caption = Caption(control->Tag);
+        }
         caption = caption.remove('&').trimmed();
         names << (caption.isEmpty() ? Q(name) : caption);
       }

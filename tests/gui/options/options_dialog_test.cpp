@@ -530,6 +530,36 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(FWindow->Actions().aSearch->text(), QStringLiteral("Suchen"));
   }
 
+  void limitsEditedDuringASearchWaitForTheNextOne() {
+    sitesim::SimSite slow = FSim->sites()[0];
+    slow.latencyMs = 1500;
+    slow.total = slow.hitsPerPage;  // one slow page
+    FSim->updateSite(slow);
+    OpenWindow();
+    auto *query = FWindow->findChild<QComboBox *>("edtQuery");
+    query->setEditText("red fox");
+    QTest::keyClick(Focus(query), Qt::Key_Return);
+    QCOMPARE(FWindow->State(), presenter::SearchState::Searching);
+    const int perAll = FWindow->Engines().MaxCountPerAll;
+    WithOptions([](ui::TfrmOptionsN &dialog) {
+      auto *spin = Child<QSpinBox>(dialog, "seMaxPerAll");
+      ShowPageOf(dialog, spin);
+      QTest::keyClick(Focus(spin), Qt::Key_Up);
+      QTest::mouseClick(Child<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+    });
+    QCOMPARE(FWindow->Settings().HitsPerAll, perAll + 50);
+    QCOMPARE(FWindow->Engines().MaxCountPerAll, perAll);  // the running search keeps its own
+    QCOMPARE(FWindow->State(), presenter::SearchState::Searching);
+    const QString status = FWindow->findChild<QLabel *>("sbHint")->text();
+    QVERIFY2(status.contains("next search") && status.contains("Maximum links count per all"),
+             qPrintable(status));
+    QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
+    FSim->updateSite(sitesim::DemoSites(4)[0]);
+    QTest::keyClick(Focus(query), Qt::Key_Return);
+    QCOMPARE(FWindow->Engines().MaxCountPerAll, perAll + 50);
+    QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
+  }
+
   void switchedOffFileAndSiteAreLeftOutOfTheNextSearch() {
     OpenWindow();
     // A search with Enter in the query box; the sites it asked.
