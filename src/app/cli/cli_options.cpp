@@ -224,6 +224,13 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       r.error = "search needs at least one word";
     else if (o.format == OutputFormat::Twf && o.outputFile.empty())
       r.error = "--format twf needs -o FILE";
+  } else if (name == "sites" && !positional.empty() &&
+             (positional[0] == "enable" || positional[0] == "disable")) {
+    o.command = Command::SitesSwitch;
+    o.commandArgs = positional;
+  } else if (name == "config") {
+    o.command = Command::Config;
+    o.commandArgs = positional;
   } else if (name == "sites") {
     o.command = Command::Sites;
     if (!positional.empty())
@@ -283,6 +290,12 @@ const char *HelpText() {
          "sites\n"
          "  extract FILE           gather the matches of a regular expression in a result set\n"
          "                         (.twf or .twr), each once, one a line\n"
+         "  sites enable|disable KEY|FILE-ID\n"
+         "                         switch a site (FILE:SITE, its id or caption) or a whole site\n"
+         "                         file on or off for every later search\n"
+         "  config list | get NAME | set NAME VALUE\n"
+         "                         show or change a setting (the options dialog's ranges;\n"
+         "                         booleans as 1/0, on/off, true/false, yes/no)\n"
          "  import-opensearch FILE-OR-URL\n"
          "                         write a site file for an OpenSearch description's RSS or Atom\n"
          "                         results (-o sites/NAME.sdf; default: standard output)\n"

@@ -21,7 +21,9 @@ enum class Command {
   Convert,
   CheckSites,
   ImportOpenSearch,
-  Extract
+  Extract,
+  Config,
+  SitesSwitch
 };
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
 
@@ -59,6 +61,9 @@ struct CliOptions {
   std::string regex;
   bool regexGiven = false;
   bool sourceTitle = true, sourceUrls = true, sourceDescription = true;
+
+  // config (list | get NAME | set NAME VALUE); sites enable|disable NAME.
+  std::vector<std::string> commandArgs;
 };
 
 struct ParseResult {
