@@ -144,7 +144,9 @@ int RunConfig(const CliOptions &options) {
   }
 
   const auto store = OpenStore(options);
+  const platform::SecretService secrets(store->Directory().string());
   settings::tDefaultsList settings;
+  settings.Secrets = &secrets;
   settings.Load(*store);
   if (args[0] == "list") {
     for (const settings::SettingSpec *each : Names()) {

@@ -154,6 +154,8 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   ui->pc->setCurrentWidget(ui->tbs1);
   // 13. Settings from the registry.
   SplashStatus(359);
+  FSecrets = std::make_unique<platform::SecretService>(FStore->Directory().string());
+  FSettings.Secrets = FSecrets.get();
   FSettings.Load(*FStore);
   // 14. The language pack the settings name, else the one for the user's locale.
   const lang::LanguageChoice choice = lang::SelectFromSettings(

@@ -55,6 +55,7 @@ class TSearchSession;
 }  // namespace trawler::core
 namespace trawler::platform {
 class RegistryStore;
+class SecretService;
 }
 namespace trawler::quickmenu {
 class tQMList;
@@ -270,6 +271,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
 
   std::unique_ptr<QtEventLoop> FLoop;
   std::unique_ptr<platform::RegistryStore> FStore;
+  std::unique_ptr<platform::SecretService> FSecrets;  // the keyring of this profile
   lang::tALanglist FLang;
   settings::tDefaultsList FSettings;
   std::unique_ptr<results::tListSearchBot> FChecker;
