@@ -161,6 +161,13 @@ class OptionsDialogTest : public QObject {
     return widget;
   }
 
+  // A click on a check box's square (the box itself spans the page).
+  static void ClickCheck(QCheckBox *box) {
+    const bool before = box->isChecked();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    if (box->isChecked() == before) qWarning("%s did not change", qPrintable(box->objectName()));
+  }
+
   static void ShowPageOf(ui::TfrmOptionsN &dialog, QWidget *control) {
     auto *pages = Child<QTabWidget>(dialog, "pc");
     for (int i = 0; i < pages->count(); ++i)
@@ -360,7 +367,8 @@ class OptionsDialogTest : public QObject {
     WithOptions([&](ui::TfrmOptionsN &dialog) {
       auto *gridLines = Child<QCheckBox>(dialog, "cbxGridLines");
       ShowPageOf(dialog, gridLines);
-      QTest::mouseClick(gridLines, Qt::LeftButton);
+      ClickCheck(gridLines);
+      QCOMPARE(gridLines->isChecked(), !grid);
       auto *spin = Child<QSpinBox>(dialog, "seMaxPerEngine");
       ShowPageOf(dialog, spin);
       QTest::keyClick(Focus(spin), Qt::Key_Up);  // one step of 25
@@ -412,6 +420,36 @@ class OptionsDialogTest : public QObject {
       QTest::keyClick(user, Qt::Key_Backspace);
       QVERIFY(!password->isEnabled());
     });
+  }
+
+  void autodetectFillsTheProxyAndTheColourFollowsTheExtendedList() {
+    OpenWindow();
+    qputenv("http_proxy", "http://proxy.example:3128/");
+    qputenv("no_proxy", "localhost,.example.org");
+    WithOptions([](ui::TfrmOptionsN &dialog) {
+      auto *detect = Child<QPushButton>(dialog, "btnProxyDetect");
+      ShowPageOf(dialog, detect);
+      QTest::mouseClick(detect, Qt::LeftButton);
+      QCOMPARE(Child<QLineEdit>(dialog, "edtProxy")->text(), QStringLiteral("proxy.example"));
+      QCOMPARE(Child<QSpinBox>(dialog, "sePort")->value(), 3128);
+      QVERIFY(Child<QLineEdit>(dialog, "aeOverrideProxy")->text().contains("localhost"));
+      QVERIFY(Child<QSpinBox>(dialog, "sePort")->isEnabled());
+
+      auto *extended = Child<QCheckBox>(dialog, "cbxUseExtList");
+      ShowPageOf(dialog, extended);
+      QVERIFY(extended->isChecked());
+      QVERIFY(Child<QWidget>(dialog, "ccbNewItems")->isEnabled());
+      ClickCheck(extended);
+      QVERIFY(!extended->isChecked());
+      QVERIFY(!Child<QWidget>(dialog, "ccbNewItems")->isEnabled());
+      QVERIFY(!Child<QWidget>(dialog, "lblNewItems")->isEnabled());
+      QVERIFY(!Child<QWidget>(dialog, "cbxBoldNewItems")->isEnabled());
+    });
+    qunsetenv("http_proxy");
+    qunsetenv("no_proxy");
+    // Found proxy values are in memory at once (written at the next save), even after Close.
+    QCOMPARE(FWindow->Settings().ProxyHost, std::string("proxy.example"));
+    QCOMPARE(Stored().ProxyHost, std::string());
   }
 
   void choosingAPackProposesItsCharsetAndFormats() {
