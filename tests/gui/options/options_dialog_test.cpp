@@ -543,6 +543,14 @@ class OptionsDialogTest : public QObject {
              FWindow->Settings().AutoCheckLinks ? limit - 1 : limit);
     // Memory only until the next save.
     QCOMPARE(Stored().PauseMode, 0);
+
+    // Clear Search History Now empties the query box's list at once.
+    auto *query = FWindow->findChild<QComboBox *>("edtQuery");
+    query->addItem("red fox");
+    QMenu *security = FWindow->findChild<QMenu *>("pmoSecurity");
+    ClickMenuPath(options, {security->menuAction(), MenuEntry(security, "miClearHistory")});
+    QCOMPARE(query->count(), 0);
+    QVERIFY(FWindow->Settings().History.empty());
   }
 
   void languageMenuAppliesThePackToEveryWindowAtOnce() {
