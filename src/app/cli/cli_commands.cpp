@@ -12,6 +12,7 @@
 #include "app/cli/cli_session.h"
 #include "app/cli/curate_commands.h"
 #include "presenter/search_panel/search_parameters.h"
+#include "app/cli/config_command.h"
 #include "app/cli/extract_command.h"
 #include "app/cli/import_opensearch.h"
 #include "app/cli/progress_display.h"
@@ -394,6 +395,10 @@ int RunCommand(const CliOptions &options) {
       return RunSaved(options);
     case Command::Extract:
       return RunExtract(options);
+    case Command::Config:
+      return RunConfig(options);
+    case Command::SitesSwitch:
+      return RunSitesSwitch(options);
     default:
       return 2;
   }

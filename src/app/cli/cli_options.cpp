@@ -252,6 +252,13 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       r.error = "search needs at least one word";
     else if (o.format == OutputFormat::Twf && o.outputFile.empty())
       r.error = "--format twf needs -o FILE";
+  } else if (name == "sites" && !positional.empty() &&
+             (positional[0] == "enable" || positional[0] == "disable")) {
+    o.command = Command::SitesSwitch;
+    o.commandArgs = positional;
+  } else if (name == "config") {
+    o.command = Command::Config;
+    o.commandArgs = positional;
   } else if (name == "sites") {
     o.command = Command::Sites;
     if (!positional.empty())
@@ -308,6 +315,9 @@ const char *HelpText() {
          "Commands:\n"
          "  search WORDS...        search the sites of a category and print the merged results\n"
          "  sites                  list the categories and the sites, and which would be searched\n"
+         "                         sites enable|disable KEY|FILE-ID: switch a site (FILE:SITE,\n"
+         "                         its id or caption) or a whole site file on or off for every\n"
+         "                         later search\n"
          "  convert IN OUT         convert a result set (.twf or .twr) to .twf .json .csv .htm "
          ".html\n"
          "  check-sites            run every site's example query (one page) and report broken "
@@ -320,6 +330,9 @@ const char *HelpText() {
          "                         result set below DIR, or delete FILE and its entry\n"
          "  extract FILE           gather the matches of a regular expression in a result set\n"
          "                         (.twf or .twr), each once, one a line\n"
+         "  config list | get NAME | set NAME VALUE\n"
+         "                         show or change a setting (the options dialog's ranges;\n"
+         "                         booleans as 1/0, on/off, true/false, yes/no)\n"
          "  import-opensearch FILE-OR-URL\n"
          "                         write a site file for an OpenSearch description's RSS or Atom\n"
          "                         results (-o sites/NAME.sdf; default: standard output)\n"

@@ -23,7 +23,9 @@ enum class Command {
   ImportOpenSearch,
   BlackList,
   Saved,
-  Extract
+  Extract,
+  Config,
+  SitesSwitch
 };
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
 
@@ -65,6 +67,9 @@ struct CliOptions {
   std::string regex;
   bool regexGiven = false;
   bool sourceTitle = true, sourceUrls = true, sourceDescription = true;
+
+  // config (list | get NAME | set NAME VALUE); sites enable|disable NAME.
+  std::vector<std::string> commandArgs;
 };
 
 struct ParseResult {

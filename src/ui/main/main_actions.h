@@ -27,6 +27,7 @@ struct MainActions {
   // Services
   QAction *aUpdateSiteList = nullptr;
   QAction *aExtractor = nullptr;
+  QAction *aOptions = nullptr;
   QAction *aPanelFile = nullptr;
   QAction *aPanelSearch = nullptr;
   QAction *aPanelHelp = nullptr;

@@ -118,6 +118,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   CreateUpdateCommands();
   CreateFileCommands();
   CreateSaveCommands();
+  CreateOptionsCommands();
   CreateMenus();
   CreateToolbars();
   PlaceSaveCommands();
@@ -165,6 +166,8 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   ui->pc->setCurrentWidget(ui->tbs1);
   // 13. Settings from the registry.
   SplashStatus(359);
+  FSecrets = std::make_unique<platform::SecretService>(FStore->Directory().string());
+  FSettings.Secrets = FSecrets.get();
   FSettings.Load(*FStore);
   // 14. The language pack the settings name, else the one for the user's locale.
   const lang::LanguageChoice choice = lang::SelectFromSettings(
@@ -290,12 +293,14 @@ void TfrmMain::ApplySettings() {
                                                                   : presenter::kAnsiCharsetTag);
   // 8. Engine list.
   core::TEngineList &list = *FEngines;
-  FSearch->ApplySettings();
+  // A running search keeps the limits and connections it started with until it ends.
+  if (!FSearch->Running()) FSearch->ApplySettings();
   // 7. The catalogue of saved result sets.
   uprl->MaxMruCount = FSettings.MRUHitsCount;
   uprl->Exclusive = FSettings.OneInstance;
   // 9. Hints.
   FHints->SetShowHints(FSettings.ShowHints);
+  ShowOptionsMenuChecks();
   ShowServiceCommands();
   // 10-11. Result view and result list.
   list.ResultList->SetMarkInterval(FSettings.MarkInterval);

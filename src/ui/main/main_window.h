@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "presenter/dialogs/mail_message.h"
@@ -58,6 +60,7 @@ class TSearchSession;
 }  // namespace trawler::core
 namespace trawler::platform {
 class RegistryStore;
+class SecretService;
 }
 namespace trawler::quickmenu {
 class tQMList;
@@ -88,6 +91,7 @@ class SavedResultsModel;
 class TPropertyGrid;
 class TfrmExtractor;
 class TfrmUpdate;
+class TfrmOptionsN;
 class OnlineWatcher;
 
 struct MainWindowOptions {
@@ -156,6 +160,12 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   // The web update component and its wizard (none before it was first shown).
   const update::tUpdates *Updates() const;
   TfrmUpdate *UpdateWizard() const { return FUpdateWizard; }
+  // The options dialog, once aOptions has opened it; the Options drop-down, its switch of a
+  // setting, and its Language submenu.
+  TfrmOptionsN *OptionsDialog() const { return frmOptions; }
+  QMenu *OptionsMenu() const { return pmOptions; }
+  QAction *OptionsToggle(std::string_view setting) const;
+  QMenu *LanguageMenu() const { return mLanguage; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -301,6 +311,18 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void OpenMailDialog(const presenter::MailDraft &draft);
   void OpenCheckedUrl(const std::string &url);
 
+  // Options dialog, Options drop-down and Language menu (main_window_options.cpp).
+  void CreateOptionsCommands();
+  void OptionsExecute();
+  void EnsureOptionsDialog();
+  void OpenOptionsOnPage(int page);
+  void OptionToggled(std::string_view setting, bool on);
+  void ShowOptionsMenuChecks();
+  void ClearSearchHistory();
+  void FillLanguageMenu();
+  void ShowLanguageChecks();
+  void ChooseLanguage(const std::string &caption, const std::string &format);
+
   // Engines tab (main_window_engines.cpp).
   void CreateEnginesMenu();
   void ShowEnginesMenu(const QPoint &pos);
@@ -327,6 +349,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
 
   std::unique_ptr<QtEventLoop> FLoop;
   std::unique_ptr<platform::RegistryStore> FStore;
+  std::unique_ptr<platform::SecretService> FSecrets;  // the keyring of this profile
   lang::tALanglist FLang;
   settings::tDefaultsList FSettings;
   std::unique_ptr<results::tListSearchBot> FChecker;
@@ -390,6 +413,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;
   TfrmExtractor *frmExtractor = nullptr;  // created on first use
+  TfrmOptionsN *frmOptions = nullptr;     // created on first use
+  QMenu *pmOptions = nullptr, *mLanguage = nullptr, *mBrowsers = nullptr;
+  QActionGroup *FPauseGroup = nullptr, *FBrowserGroup = nullptr;
+  std::vector<std::pair<QAction *, std::string_view>> FOptionToggles;
   OnlineWatcher *wip = nullptr;
   bool FOnline = true;
   QString FAddress = QStringLiteral("127.0.0.1");

@@ -169,6 +169,8 @@ void TfrmMain::CreateMenus() {
   mPanels = TaggedMenu(this, "mPanels", 218);
   for (QAction *panel : FAct.Panels()) mPanels->addAction(panel);
   mServices->addMenu(mPanels);
+  mServices->addSeparator();
+  mServices->addAction(FAct.aOptions);
 
   mHelp->addAction(FAct.aHelp);
   mHelp->addAction(FAct.aHome);
@@ -237,6 +239,8 @@ void TfrmMain::CreateMenus() {
   pmTray->addAction(FAct.aRestore);
   pmTray->setDefaultAction(FAct.aRestore);
   pmTray->addSeparator();
+  pmTray->addAction(FAct.aOptions);
+  pmTray->addSeparator();
   pmTray->addAction(FAct.aExit);
 }
 
@@ -271,7 +275,19 @@ void TfrmMain::CreateToolbars() {
   regions->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tbMain->addWidget(regions);
   tbMain->addSeparator();
+  // Options shows its picture only, so that the default bars still fit 1280 pixels.
+  tbMain->addAction(FAct.aOptions);
+  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aOptions))) {
+    button->setMenu(pmOptions);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  }
+  tbMain->addSeparator();
   tbMain->addAction(FAct.aExtractor);
+  // With Options on the bar, Extractor shows its picture only (its text is the tip), so the
+  // default bars still fit 1280 pixels.
+  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aExtractor)))
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
   tbSearch = makeBar("tbSearch", 220);
   tbSearch->addAction(FAct.aAdvSearch);

@@ -451,7 +451,7 @@ TEST_F(InstalledCopy, BashCompletesFromTheInstalledProgramsHelp) {
   const struct {
     std::string Line, Expected;
   } cases[] = {
-      {"trawler-cli c", "check-sites convert"},
+      {"trawler-cli c", "check-sites config convert"},
       {"trawler-cli s", "saved search sites"},
       {"trawler-cli --demo se", "search"},
       {"trawler-cli --fo", "--format"},
