@@ -15,6 +15,9 @@ JOBS=${TRAWLER_JOBS:-2}
 PACKAGES=(
   g++ make cmake pkg-config ca-certificates
   libcurl4-openssl-dev libsqlite3-dev libpcre2-dev libzip-dev libglib2.0-dev
+  libsecret-1-dev
+  # the keyring test: a real Secret Service on a private session bus
+  dbus-daemon gnome-keyring
   libgtest-dev libgmock-dev
   libsodium-dev
   nginx-light tinyproxy

@@ -72,10 +72,11 @@ std::string CsvField(std::string_view text) {
 
 std::string CsvExportLines(tResultsList& list, bool all) { return Lines(list, all, nullptr); }
 
-void ExportCsv(tResultsList& list, const std::string& fileName, bool header, bool all) {
+void ExportCsv(tResultsList& list, const std::string& fileName, bool header, bool all,
+               bool keepContent) {
   ExportProgress progress(list);
   std::string added;
-  const std::string previous = ExistingContent(fileName);
+  const std::string previous = keepContent ? ExistingContent(fileName) : std::string();
   if (previous.empty()) added += kUtf8Bom;
   if (header) {
     added += kCsvHeader;

@@ -23,9 +23,10 @@ std::string CsvExportLines(tResultsList& list, bool all);
 
 // Adds the lines to the end of fileName, after the header line when header
 // is set. A new (missing or empty) file starts with a UTF-8 byte order mark.
-// The whole new content goes through a temporary file, so an error leaves
-// the previous file. OnSaveProgress as for every export. Throws
-// ResultSetError with the system's message.
-void ExportCsv(tResultsList& list, const std::string& fileName, bool header, bool all);
+// Without keepContent the lines replace the file's content. The whole new
+// content goes through a temporary file, so an error leaves the previous file. OnSaveProgress as
+// for every export. Throws ResultSetError with the system's message.
+void ExportCsv(tResultsList& list, const std::string& fileName, bool header, bool all,
+               bool keepContent = true);
 
 }  // namespace trawler::results

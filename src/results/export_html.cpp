@@ -99,10 +99,11 @@ std::string HtmlExportText(tResultsList& list, bool plain, bool all) {
   return Page(list, plain, all, nullptr);
 }
 
-void ExportHtml(tResultsList& list, const std::string& fileName, bool plain, bool all) {
+void ExportHtml(tResultsList& list, const std::string& fileName, bool plain, bool all,
+                bool keepContent) {
   ExportProgress progress(list);
   const std::string page = Page(list, plain, all, &progress);
-  WriteExport(fileName, page, true);
+  WriteExport(fileName, page, keepContent);
 }
 
 }  // namespace trawler::results

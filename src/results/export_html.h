@@ -16,9 +16,11 @@ namespace trawler::results {
 std::string HtmlExportText(tResultsList& list, bool plain, bool all);
 
 // Adds the page to the end of fileName (a missing file is created) through
-// a temporary file, so an error leaves the previous file. all: every result,
+// a temporary file, so an error leaves the previous file; without
+// keepContent the page replaces the file instead. all: every result,
 // else the selected ones. OnSaveProgress: (0, 1), (i, n) before result i,
 // (1, 1) at the end. Throws ResultSetError with the system's message.
-void ExportHtml(tResultsList& list, const std::string& fileName, bool plain, bool all);
+void ExportHtml(tResultsList& list, const std::string& fileName, bool plain, bool all,
+                bool keepContent = true);
 
 }  // namespace trawler::results

@@ -210,6 +210,9 @@ class tResultsList {
   void DeleteMatching(const std::string& pattern);
   // DeleteMatching for every checked entry of the shown list.
   void ApplyBlackList();
+  // Runs changes to the black lists (many entries checked, added or freed at
+  // once) and writes the permanent list once afterwards instead of per change.
+  void ChangeBlackLists(const std::function<void()>& changes);
 
   // The registry key of the permanent list (each entry a subkey "0", "1", ...).
   static constexpr auto kBlackListKey = settings::kProgramKey / "blackurls";

@@ -86,6 +86,11 @@ void tResultsList::ClearBlackLists() {
   Raise(OnBlackListUpdate);
 }
 
+void tResultsList::ChangeBlackLists(const std::function<void()>& changes) {
+  BlackSaveHold hold(*this);
+  changes();
+}
+
 void tResultsList::ShowBlackList(bool permanent) {
   Raise(OnBlackListClear);
   FBlackList = permanent ? &FPermanentBlackList : &FTemporaryBlackList;

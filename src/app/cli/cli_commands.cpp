@@ -11,7 +11,9 @@
 
 #include "app/cli/categories_command.h"
 #include "app/cli/cli_session.h"
+#include "app/cli/curate_commands.h"
 #include "presenter/search_panel/search_parameters.h"
+#include "app/cli/config_command.h"
 #include "app/cli/extract_command.h"
 #include "app/cli/import_opensearch.h"
 #include "app/cli/progress_display.h"
@@ -405,10 +407,18 @@ int RunCommand(const CliOptions &options) {
       return RunCheckSites(options);
     case Command::ImportOpenSearch:
       return RunImportOpenSearch(options);
+    case Command::BlackList:
+      return RunBlackList(options);
+    case Command::Saved:
+      return RunSaved(options);
     case Command::Extract:
       return RunExtract(options);
     case Command::Categories:
       return RunCategories(options);
+    case Command::Config:
+      return RunConfig(options);
+    case Command::SitesSwitch:
+      return RunSitesSwitch(options);
     default:
       return 2;
   }

@@ -46,6 +46,32 @@ std::optional<int> MatchNamed(const std::string &name) {
   return std::nullopt;
 }
 
+// The action of blacklist or saved and its words; an error text when they do not fit.
+std::string CurateCommandError(CliOptions &o, std::vector<std::string> words) {
+  const bool black = o.command == Command::BlackList;
+  const std::string command = black ? "blacklist" : "saved";
+  if (words.empty())
+    return command + (black ? " needs list, add, remove or clear" : " needs list, scan or remove");
+  o.action = words.front();
+  o.actionArgs.assign(words.begin() + 1, words.end());
+  const std::size_t n = o.actionArgs.size();
+  if (!black && !o.temporaryFile.empty()) return "--temporary belongs to blacklist";
+  if (o.format != OutputFormat::Text && o.format != OutputFormat::Json)
+    return command + " writes --format text or json";
+  if (o.action == "list" || o.action == "clear") {
+    if (o.action == "clear" && !black) return "saved takes list, scan or remove";
+    if (n != 0) return command + " " + o.action + " takes no words (\"" + o.actionArgs[0] + "\")";
+  } else if (black && (o.action == "add" || o.action == "remove")) {
+    if (n == 0) return "blacklist " + o.action + " needs at least one address or host mask";
+  } else if (!black && (o.action == "scan" || o.action == "remove")) {
+    if (n != 1)
+      return "saved " + o.action + (o.action == "scan" ? " needs one folder" : " needs one file");
+  } else {
+    return "unknown action \"" + o.action + "\" of " + command;
+  }
+  return {};
+}
+
 // "title,url,description" (any of them, in any order; "link" and "urls" name the addresses).
 bool SourcesNamed(const std::string &list, CliOptions &o) {
   o.sourceTitle = o.sourceUrls = o.sourceDescription = false;
@@ -192,6 +218,8 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       o.sort = *order;
     } else if (a == "-o" || a == "--output") {
       if (!value(o.outputFile)) return r;
+    } else if (a == "--temporary") {
+      if (!value(o.temporaryFile)) return r;
     } else if (a == "--quiet" || a == "-q") {
       o.quiet = true;
     } else if (a == "--quick") {
@@ -227,6 +255,13 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       r.error = "search needs at least one word";
     else if (o.format == OutputFormat::Twf && o.outputFile.empty())
       r.error = "--format twf needs -o FILE";
+  } else if (name == "sites" && !positional.empty() &&
+             (positional[0] == "enable" || positional[0] == "disable")) {
+    o.command = Command::SitesSwitch;
+    o.commandArgs = positional;
+  } else if (name == "config") {
+    o.command = Command::Config;
+    o.commandArgs = positional;
   } else if (name == "sites") {
     o.command = Command::Sites;
     if (!positional.empty())
@@ -253,6 +288,9 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       r.error = "import-opensearch needs one description file or address";
     else
       o.inputFile = positional[0];
+  } else if (name == "blacklist" || name == "saved") {
+    o.command = name == "blacklist" ? Command::BlackList : Command::Saved;
+    r.error = CurateCommandError(o, positional);
   } else if (name == "extract") {
     o.command = Command::Extract;
     if (positional.size() != 1)
@@ -306,6 +344,9 @@ const char *HelpText() {
          "Commands:\n"
          "  search WORDS...        search the sites of a category and print the merged results\n"
          "  sites                  list the categories and the sites, and which would be searched\n"
+         "                         sites enable|disable KEY|FILE-ID: switch a site (FILE:SITE,\n"
+         "                         its id or caption) or a whole site file on or off for every\n"
+         "                         later search\n"
          "  convert IN OUT         convert a result set (.twf or .twr) to .twf .json .csv .htm "
          ".html\n"
          "  check-sites            run every site's example query (one page) and report broken "
@@ -315,8 +356,17 @@ const char *HelpText() {
          "                         own; NAME may be \"name;hint\"); add-site KEY SITE [SOURCE]\n"
          "                         (the site serves KEY as it serves SOURCE, default its first\n"
          "                         category); remove-site KEY SITE (an added site only)\n"
+         "  blacklist list|add URL...|remove URL...|clear [--temporary FILE]\n"
+         "                         show or change the permanent black list, or with\n"
+         "                         --temporary the temporary list kept in result set FILE\n"
+         "  saved list|scan DIR|remove FILE\n"
+         "                         the catalogue of saved result sets: list it, add every\n"
+         "                         result set below DIR, or delete FILE and its entry\n"
          "  extract FILE           gather the matches of a regular expression in a result set\n"
          "                         (.twf or .twr), each once, one a line\n"
+         "  config list | get NAME | set NAME VALUE\n"
+         "                         show or change a setting (the options dialog's ranges;\n"
+         "                         booleans as 1/0, on/off, true/false, yes/no)\n"
          "  import-opensearch FILE-OR-URL\n"
          "                         write a site file for an OpenSearch description's RSS or Atom\n"
          "                         results (-o sites/NAME.sdf; default: standard output)\n"
@@ -356,6 +406,7 @@ const char *HelpText() {
          "Options of sites: --category KEY, --format text|json.\n"
          "Options of check-sites: --engine KEY (repeatable), --json.\n"
          "Options of import-opensearch: -o FILE, --category KEY (default 0).\n"
+         "Options of blacklist and saved: --format text|json; blacklist --temporary FILE.\n"
          "Options of extract:\n"
          "  --template NAME        a stored expression template of the extractor (ignoring case;\n"
          "                         a new profile has Emails, HTTP URLs, FTP URLs, Audio links,\n"
@@ -366,8 +417,8 @@ const char *HelpText() {
          "  --format text|json, -o FILE\n"
          "\n"
          "Exit codes: 0 done (also when nothing was found), 1 check-sites found broken sites,\n"
-         "a file could not be read or written, or extract's expression is malformed or too\n"
-         "costly, 2 usage error, 3 nothing could be searched.\n"
+         "a file or the settings store could not be read or written, or extract's expression\n"
+         "is malformed or too costly, 2 usage error, 3 nothing could be searched.\n"
          "\n"
          "Messages are in English whatever the locale: the language packs translate the\n"
          "desktop program only, so that scripts can read what trawler-cli writes.\n";

@@ -21,7 +21,11 @@ enum class Command {
   Convert,
   CheckSites,
   ImportOpenSearch,
+  BlackList,
+  Saved,
   Extract,
+  Config,
+  SitesSwitch,
   Categories
 };
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
@@ -58,6 +62,10 @@ struct CliOptions {
   // convert; import-opensearch (a file or an http(s) address); extract (the result set)
   std::string inputFile;
 
+  // blacklist list|add|remove|clear, saved list|scan|remove: the action and its words
+  std::string action;
+  std::vector<std::string> actionArgs;
+  std::string temporaryFile;  // blacklist --temporary FILE: that result set's own list
   // extract: a stored template by name, or an expression of its own, over these texts.
   std::string templateName;
   std::string regex;
@@ -66,6 +74,8 @@ struct CliOptions {
 
   // categories: the action (list, add, rename, delete, add-site, remove-site) and its words.
   std::vector<std::string> categoryArgs;
+  // config (list | get NAME | set NAME VALUE); sites enable|disable NAME.
+  std::vector<std::string> commandArgs;
 };
 
 struct ParseResult {

@@ -21,6 +21,8 @@ bool CliSession::Open(const CliOptions &options, std::string &error) {
   store_ = options.profileDir.empty()
                ? std::make_unique<platform::RegistryStore>()
                : std::make_unique<platform::RegistryStore>(options.profileDir);
+  secrets_ = std::make_unique<platform::SecretService>(store_->Directory().string());
+  settings_.Secrets = secrets_.get();
   settings_.Load(*store_);
   // A terminal checks no links, so no connection is kept back for the link checker.
   settings_.AutoCheckLinks = false;

@@ -36,6 +36,7 @@ class CliSession {
  private:
   platform::PollEventLoop loop_;
   std::unique_ptr<platform::RegistryStore> store_;
+  std::unique_ptr<platform::SecretService> secrets_;  // the keyring of this profile
   settings::tDefaultsList settings_;
   std::unique_ptr<sitesim::SiteSimulator> demo_;
   std::unique_ptr<core::TEngineList> engines_;

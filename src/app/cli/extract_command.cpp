@@ -73,11 +73,11 @@ bool TemplateExpression(const CliOptions &options, std::string &expression, std:
 
 std::string MatchesAsJson(const std::string &expression, const std::vector<std::string> &lines,
                           int searched) {
-  std::string out = "{\n  \"expression\": " + JsonQuoted(expression) +
+  std::string out = "{\n  \"expression\": " + core::JsonQuoted(expression) +
                     ",\n  \"results_searched\": " + std::to_string(searched) +
                     ",\n  \"matches\": [";
   for (std::size_t i = 0; i < lines.size(); ++i)
-    out += std::string(i ? ",\n    " : "\n    ") + JsonQuoted(lines[i]);
+    out += std::string(i ? ",\n    " : "\n    ") + core::JsonQuoted(lines[i]);
   out += lines.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return out;
 }

@@ -48,8 +48,9 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
   if (options.Error.empty() && !options.ScreenshotTab.empty() &&
       options.ScreenshotTab != "search" && options.ScreenshotTab != "engines" &&
       options.ScreenshotTab != "properties" && options.ScreenshotTab != "extractor" &&
-      options.ScreenshotTab != "update")
-    options.Error = "--screenshot-tab takes search, engines, properties, extractor or update";
+      options.ScreenshotTab != "update" && options.ScreenshotTab != "blacklist")
+    options.Error =
+        "--screenshot-tab takes search, engines, blacklist, properties, extractor or update";
   if (options.Error.empty() && !options.ScreenshotDialog.empty() &&
       options.ScreenshotDialog != "about" && options.ScreenshotDialog != "properties" &&
       options.ScreenshotDialog != "site" && options.ScreenshotDialog != "categories")
@@ -70,7 +71,7 @@ const char *ProgramHelpText() {
          "                         also from the environment variable TRAWLER_PROFILE)\n"
          "  --sites DIR            site description files (default: the program's sites folder)\n"
          "  --screenshot FILE      run a search, save a picture of the window to FILE and quit\n"
-         "  --screenshot-tab search|engines|properties|extractor|update\n"
+         "  --screenshot-tab search|engines|blacklist|properties|extractor|update\n"
          "                         the page shown in the picture (extractor: the expression\n"
          "                         extractor's window after a run of its HTTP URLs template;\n"
          "                         update: the update wizard's list after a check instead of\n"

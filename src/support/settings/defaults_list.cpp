@@ -11,6 +11,9 @@ namespace trawler::settings {
 
 namespace {
 
+constexpr std::string_view kProxyPasswordName = "ProxyPassword";
+
+
 using platform::RegKey;
 
 std::string SubKey(std::string_view parent, std::string_view name) {
@@ -135,7 +138,18 @@ void tDefaultsList::Load(platform::RegistryStore &store) {
   for (std::string_view path : {kOxbowKey.view(), kTrawlerKey.view(), kWaymarkKey.view()})
     key.CreateKey(path);
 
-  if (key.OpenKey(kWaymarkKey, false)) discover = LoadTable(key, WaymarkSettings(), *this);
+  if (key.OpenKey(kWaymarkKey, false)) {
+    discover = LoadTable(key, WaymarkSettings(), *this);
+    if (Secrets && Secrets->Available()) {
+      if (!ProxyPassword.empty()) {
+        // Left in the store by a run without a keyring: moved there once.
+        if (Secrets->Store(kProxyPasswordName, ProxyPassword))
+          key.WriteString(kProxyPasswordName, "");
+      } else if (auto secret = Secrets->Lookup(kProxyPasswordName)) {
+        ProxyPassword = std::move(*secret);
+      }
+    }
+  }
   if (key.OpenKey(kDefaultsKey, true)) LoadTable(key, ProgramSettings(), *this);
 
   History.clear();
@@ -164,7 +178,12 @@ bool tDefaultsList::Save(platform::RegistryStore &store) {
 
   // The shared key belongs to the sibling program as much as to us: only an
   // existing one is written to.
-  if (key.OpenKey(kWaymarkKey, false)) ok = SaveTable(key, WaymarkSettings(), *this) && ok;
+  if (key.OpenKey(kWaymarkKey, false)) {
+    ok = SaveTable(key, WaymarkSettings(), *this) && ok;
+    // In the keyring when it takes it; in the store (as without a keyring) otherwise.
+    if (ok && Secrets && Secrets->Available() && Secrets->Store(kProxyPasswordName, ProxyPassword))
+      ok = key.WriteString(kProxyPasswordName, "");
+  }
 
   if (key.KeyExists(kHistoryKey)) ok = key.DeleteKey(kHistoryKey) && ok;
   if (SaveHistory) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/secret_service.h"
 #include "support/settings/program_key.h"
 #include "support/settings/proxy_discovery.h"
 #include "support/settings/url_list.h"
@@ -51,6 +52,11 @@ class tDefaultsList {
   // environment names; leaves them alone when it names none. Memory only:
   // the values reach the store with the next Save.
   void DiscoverProxy();
+
+  // The desktop's keyring for ProxyPassword, when one answers: Save keeps the password
+  // there and an empty text in the store, and Load moves a password found in the store into
+  // it once. None (or no answer): the password stays in the user-only store.
+  const platform::SecretService *Secrets = nullptr;
 
   // Where DiscoverProxy reads the environment; tests put a fixed one here.
   EnvironmentLookup Environment = ProcessEnvironment();

@@ -1,6 +1,8 @@
 #include "ui/main/asker.h"
 
+#include <QDialog>
 #include <QFileDialog>
+#include <QTimer>
 
 namespace trawler::ui {
 
@@ -28,6 +30,43 @@ QString MessageBoxAsker::AskSaveFile(QWidget *parent, const QString &folder,
 QString MessageBoxAsker::AskOpenFile(QWidget *parent, const QString &title, const QString &folder,
                                      const QString &filter) {
   return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+QString MessageBoxAsker::AskExportFile(QWidget *parent, const QString &title,
+                                       const QString &proposed, const QString &filter,
+                                       bool overwritePrompt) {
+  return QFileDialog::getSaveFileName(
+      parent, title, proposed, filter, nullptr,
+      overwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+}
+
+QString MessageBoxAsker::AskFolder(QWidget *parent, const QString &title, const QString &folder) {
+  return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
+int Asker::RunDialog(QDialog &dialog) { return dialog.exec(); }
+
+QString ScriptedAsker::AskExportFile(QWidget *, const QString &, const QString &proposed,
+                                     const QString &filter, bool overwritePrompt) {
+  Asked.push_back({Confirmation, QStringLiteral("export file")});
+  Proposed = proposed;
+  ProposedFilter = filter;
+  ProposedOverwritePrompt = overwritePrompt;
+  return ExportFile;
+}
+
+QString ScriptedAsker::AskFolder(QWidget *, const QString &, const QString &folder) {
+  Asked.push_back({Confirmation, QStringLiteral("folder")});
+  Proposed = folder;
+  return Folder;
+}
+
+int ScriptedAsker::RunDialog(QDialog &dialog) {
+  if (OnDialogShown) {
+    QDialog *shown = &dialog;
+    QTimer::singleShot(0, shown, [this, shown] { OnDialogShown(*shown); });
+  }
+  return dialog.exec();
 }
 
 QString ScriptedAsker::AskOpenFile(QWidget *, const QString &, const QString &, const QString &) {

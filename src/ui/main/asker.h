@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace trawler::ui {
@@ -24,6 +26,14 @@ class Asker {
   // The file to open; empty when the user cancelled.
   virtual QString AskOpenFile(QWidget *parent, const QString &title, const QString &folder,
                               const QString &filter) = 0;
+  // The file to write an export or a settings file to, starting from `proposed`; with
+  // overwritePrompt the dialog asks before an existing file is chosen. Empty when cancelled.
+  virtual QString AskExportFile(QWidget *parent, const QString &title, const QString &proposed,
+                                const QString &filter, bool overwritePrompt) = 0;
+  // A folder, starting from `folder`; empty when cancelled.
+  virtual QString AskFolder(QWidget *parent, const QString &title, const QString &folder) = 0;
+  // Runs a modal dialog to its end and returns its result.
+  virtual int RunDialog(QDialog &dialog);
 };
 
 class MessageBoxAsker : public Asker {
@@ -33,6 +43,9 @@ class MessageBoxAsker : public Asker {
   QString AskSaveFile(QWidget *parent, const QString &folder, const QString &filter) override;
   QString AskOpenFile(QWidget *parent, const QString &title, const QString &folder,
                       const QString &filter) override;
+  QString AskExportFile(QWidget *parent, const QString &title, const QString &proposed,
+                        const QString &filter, bool overwritePrompt) override;
+  QString AskFolder(QWidget *parent, const QString &title, const QString &folder) override;
 };
 
 // Answers from a queue; an empty queue answers with Default, else the first button offered. Every
@@ -51,12 +64,26 @@ class ScriptedAsker : public Asker {
   QString SaveFile;
   // The answer to an open-file question (empty: cancelled).
   QString OpenFile;
+  // The answers to export-file and folder questions (empty: cancelled), and what the last
+  // of them proposed.
+  QString ExportFile;
+  QString Folder;
+  QString Proposed;
+  QString ProposedFilter;
+  bool ProposedOverwritePrompt = false;
+  // Called with each modal dialog once it is shown (a test then works it through the
+  // event path); the dialog's result is returned as usual.
+  std::function<void(QDialog &)> OnDialogShown;
 
   QMessageBox::StandardButton Ask(QWidget *parent, Kind kind, const QString &text,
                                   QMessageBox::StandardButtons buttons) override;
   QString AskSaveFile(QWidget *parent, const QString &folder, const QString &filter) override;
   QString AskOpenFile(QWidget *parent, const QString &title, const QString &folder,
                       const QString &filter) override;
+  QString AskExportFile(QWidget *parent, const QString &title, const QString &proposed,
+                        const QString &filter, bool overwritePrompt) override;
+  QString AskFolder(QWidget *parent, const QString &title, const QString &folder) override;
+  int RunDialog(QDialog &dialog) override;
 };
 
 }  // namespace trawler::ui

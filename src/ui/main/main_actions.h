@@ -20,15 +20,21 @@ struct MainActions {
   QAction *aAdvSearch = nullptr;  // the parameter grid instead of the simple panel
   // File
   QAction *aLoadResult = nullptr;
+  QAction *aSaveResults = nullptr;
+  QAction *aSaveAsResults = nullptr;
+  QAction *aManageResults = nullptr;
   QAction *aExit = nullptr;
   // Services
   QAction *aUpdateSiteList = nullptr;
   QAction *aExtractor = nullptr;
   QAction *aManageCats = nullptr;  // the category manager
+  QAction *aOptions = nullptr;
   QAction *aPanelFile = nullptr;
   QAction *aPanelSearch = nullptr;
   QAction *aPanelHelp = nullptr;
   QAction *aPanelFilters = nullptr;
+  QAction *aSaveSettings = nullptr;
+  QAction *aImportSettings = nullptr;  // reads an exported settings file back
   // Help
   QAction *aHelp = nullptr;
   QAction *aHome = nullptr;

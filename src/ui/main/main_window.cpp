@@ -117,13 +117,17 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   CreateActions();
   CreateUpdateCommands();
   CreateFileCommands();
+  CreateSaveCommands();
+  CreateOptionsCommands();
   CreateMenus();
   CreateToolbars();
+  PlaceSaveCommands();
   CreateParameterGrid();
   CreateStatusBar();
   CreateTray();
   CreateEnginesMenu();
   WireEngineList();
+  CreateResultLists();
   connect(ui->pc, &QTabWidget::currentChanged, this,
           [this] { FView->PropertiesTabActivated(ui->pc->currentWidget() == ui->tbs4); });
   connect(ui->edtQuery, &QComboBox::currentTextChanged, this,
@@ -162,6 +166,8 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   ui->pc->setCurrentWidget(ui->tbs1);
   // 13. Settings from the registry.
   SplashStatus(359);
+  FSecrets = std::make_unique<platform::SecretService>(FStore->Directory().string());
+  FSettings.Secrets = FSecrets.get();
   FSettings.Load(*FStore);
   // 14. The language pack the settings name, else the one for the user's locale.
   const lang::LanguageChoice choice = lang::SelectFromSettings(
@@ -192,6 +198,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // 19.
   RestoreToolbarLayout();
   RestoreWindowState();
+  RestoreResultListsState();
   // 21. The log fits the Engines tab by its layout.
 }
 
@@ -271,6 +278,8 @@ void TfrmMain::UnwireEngineList() {
   results::tResultsList &results = *list.ResultList;
   results.OnBeginUpdate = results.OnEndUpdate = results.OnSavedChange = nullptr;
   results.OnLoadProgress = nullptr;
+  list.OnClearListUrls = list.OnUpdateListUrls = nullptr;
+  if (uprl) uprl->OnReloadItems = nullptr;
 }
 
 void TfrmMain::ApplySettings() {
@@ -284,12 +293,14 @@ void TfrmMain::ApplySettings() {
                                                                   : presenter::kAnsiCharsetTag);
   // 8. Engine list.
   core::TEngineList &list = *FEngines;
-  FSearch->ApplySettings();
+  // A running search keeps the limits and connections it started with until it ends.
+  if (!FSearch->Running()) FSearch->ApplySettings();
   // 7. The catalogue of saved result sets.
   uprl->MaxMruCount = FSettings.MRUHitsCount;
   uprl->Exclusive = FSettings.OneInstance;
   // 9. Hints.
   FHints->SetShowHints(FSettings.ShowHints);
+  ShowOptionsMenuChecks();
   ShowServiceCommands();
   // 10-11. Result view and result list.
   list.ResultList->SetMarkInterval(FSettings.MarkInterval);
@@ -385,21 +396,7 @@ bool TfrmMain::CloseQuery() {
   }
 }
 
-bool TfrmMain::SaveResultsThroughDialog() {
-  results::tResultsList &results = *FEngines->ResultList;
-  std::string file = results.FileName;
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::exists(file, ec)) {
-    // The export dialog is not part of this window yet: a plain save dialog writes the
-    // program's own result-set format.
-    const QString chosen =
-        FAsker->AskSaveFile(this, Q(FSettings.LastSaveDir), Msg(6) + QStringLiteral(" (*.twf)"));
-    if (chosen.isEmpty()) return false;
-    file = chosen.toStdString();
-    if (!chosen.endsWith(QStringLiteral(".twf"), Qt::CaseInsensitive)) file += ".twf";
-  }
-  return SaveResultSet(file);
-}
+bool TfrmMain::SaveResultsThroughDialog() { return SaveBeforeGoingOn(); }
 
 void TfrmMain::Destroy() {
   if (FDestroyed) return;
@@ -408,6 +405,7 @@ void TfrmMain::Destroy() {
   delete frmExtractor;
   frmExtractor = nullptr;
   SaveWindowState();
+  SaveResultListsState();
   // Stop the link checker first: its checks report into the result list.
   if (FChecker) {
     FChecker->Stop();
@@ -418,6 +416,7 @@ void TfrmMain::Destroy() {
   // A search may still run: the engine list and the result list must not report into a
   // window that is going away.
   UnwireEngineList();
+  DetachResultLists();
   FEngines->StopSearch();
   FView.reset();
   FSearch.reset();   // it lets go of the engine list's events: before the list goes
@@ -480,6 +479,9 @@ bool TfrmMain::IsOnline() const {
   return FOptions.LocalSites || (FOnline && FAddress != QStringLiteral("0.0.0.0"));
 }
 
-void TfrmMain::ItemActionsUpdated() { UpdateSearchActions(); }
+void TfrmMain::ItemActionsUpdated() {
+  UpdateSearchActions();
+  UpdateSaveActions();
+}
 
 }  // namespace trawler::ui

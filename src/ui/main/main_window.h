@@ -12,6 +12,8 @@
 //   main_window_engines.cpp   the Engines tab's context menu
 //   main_window_state.cpp     stored window placement and toolbar layout
 //   main_window_files.cpp     opening and saving result sets, the recent-files menu
+//   main_window_saving.cpp    Save, Save As (the export dialog), settings export and import
+//   main_window_lists.cpp     the saved-results list and the Black List tab
 //   main_window_params.cpp    the Search tab's simple panel and advanced parameter grid
 //   main_window_categories.cpp the category manager, for managing and as the category chooser
 //   main_window_update.cpp    the web update: checks, the wizard, reloads
@@ -24,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "presenter/dialogs/mail_message.h"
@@ -45,6 +49,7 @@ class QMenu;
 class QProgressBar;
 class QSystemTrayIcon;
 class QToolBar;
+class QTreeView;
 
 namespace Ui {
 class TfrmMain;
@@ -56,6 +61,7 @@ class TSearchSession;
 }  // namespace trawler::core
 namespace trawler::platform {
 class RegistryStore;
+class SecretService;
 }
 namespace trawler::quickmenu {
 class tQMList;
@@ -80,10 +86,14 @@ class QtEventLoop;
 class QuickMenuAdapter;
 class ResultView;
 class TfrmSplash;
+class TfrmSave;
+class BlackListTab;
+class SavedResultsModel;
 class TPropertyGrid;
 class TfrmExtractor;
 class TfrmMCats;
 class TfrmUpdate;
+class TfrmOptionsN;
 class OnlineWatcher;
 
 struct MainWindowOptions {
@@ -154,6 +164,12 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   TfrmUpdate *UpdateWizard() const { return FUpdateWizard; }
   // The category manager, once it was first opened.
   TfrmMCats *CategoryManager() const { return frmMCats; }
+  // The options dialog, once aOptions has opened it; the Options drop-down, its switch of a
+  // setting, and its Language submenu.
+  TfrmOptionsN *OptionsDialog() const { return frmOptions; }
+  QMenu *OptionsMenu() const { return pmOptions; }
+  QAction *OptionsToggle(std::string_view setting) const;
+  QMenu *LanguageMenu() const { return mLanguage; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -244,6 +260,45 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ShowRecentEntries();
   void UpdateFileActions(bool enabled);
 
+  // Save, Save As, settings export and import (main_window_saving.cpp).
+  void CreateSaveCommands();
+  void PlaceSaveCommands();
+  void UpdateSaveActions();
+  void SaveExecute();
+  // Runs the export dialog; offerCancel shows its Cancel button (saving before another
+  // step). Returns the dialog's result (QDialog::Accepted, Rejected or TfrmSave::Abandoned).
+  int SaveAsExecute(bool offerCancel);
+  bool SaveInPlace();
+  bool SaveBeforeGoingOn();
+  void SaveSettingsExecute();
+  void ImportSettingsExecute();
+
+  // The saved-results list and the Black List tab (main_window_lists.cpp).
+  void CreateResultLists();
+  void FillSavedResults();
+  void SelectSavedRow(const std::string &file);
+  void ShowSavedResults(bool shown);
+  void ShowSavesMenu(const QPoint &pos);
+  QStringList SelectedSavedFiles() const;
+  void OpenSavedExecute();
+  void AddSavedExecute();
+  void DeleteSavedExecute();
+  void AddDirectoryExecute();
+  bool RenameSaved(int row, const std::string &name);
+  void RestoreResultListsState();
+  void DetachResultLists();
+  void SaveResultListsState();
+
+ public:
+  // Adds the results of a result-set file to those held; the window title, the search log,
+  // the Engines list and the search panel stay as they are.
+  void AddResultSet(const std::string &file);
+  // The saved-results list (lvResults) and the Black List tab, for the window tests.
+  QTreeView *SavedResultsView() const { return lvResults; }
+  BlackListTab *BlackList() const { return FBlackListTab; }
+  QMenu *SavesMenu() const { return pmSaves; }
+
+ private:
   // Simple panel and parameter grid (main_window_params.cpp).
   void CreateParameterGrid();
   bool GridShown() const;
@@ -265,6 +320,18 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ShowAbout();
   void OpenMailDialog(const presenter::MailDraft &draft);
   void OpenCheckedUrl(const std::string &url);
+
+  // Options dialog, Options drop-down and Language menu (main_window_options.cpp).
+  void CreateOptionsCommands();
+  void OptionsExecute();
+  void EnsureOptionsDialog();
+  void OpenOptionsOnPage(int page);
+  void OptionToggled(std::string_view setting, bool on);
+  void ShowOptionsMenuChecks();
+  void ClearSearchHistory();
+  void FillLanguageMenu();
+  void ShowLanguageChecks();
+  void ChooseLanguage(const std::string &caption, const std::string &format);
 
   // Engines tab (main_window_engines.cpp).
   void CreateEnginesMenu();
@@ -292,6 +359,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
 
   std::unique_ptr<QtEventLoop> FLoop;
   std::unique_ptr<platform::RegistryStore> FStore;
+  std::unique_ptr<platform::SecretService> FSecrets;  // the keyring of this profile
   lang::tALanglist FLang;
   settings::tDefaultsList FSettings;
   std::unique_ptr<results::tListSearchBot> FChecker;
@@ -302,6 +370,14 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   std::unique_ptr<ResultView> FView;
   std::unique_ptr<results::tUPResultsList> uprl;  // the saved-results catalogue
   std::vector<std::string> FRecentFiles;
+  TfrmSave *FSaveDialog = nullptr;  // made on first use, kept until the window goes
+  int FMruFixed = 1;                // entries at the top of the Open drop-down that stay
+  BlackListTab *FBlackListTab = nullptr;
+  QTreeView *lvResults = nullptr;
+  SavedResultsModel *FSavedModel = nullptr;
+  QMenu *pmSaves = nullptr;
+  QAction *miSavesAddDir = nullptr, *miSavesOpen = nullptr, *miSavesAdd = nullptr;
+  QAction *miSavesRename = nullptr, *miSavesDelete = nullptr, *miSavesRefresh = nullptr;
   std::unique_ptr<update::tUpdates> FUpdates;
   TfrmUpdate *FUpdateWizard = nullptr;
 
@@ -348,6 +424,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QSystemTrayIcon *ti = nullptr;
   TfrmExtractor *frmExtractor = nullptr;  // created on first use
   TfrmMCats *frmMCats = nullptr;          // created on first use
+  TfrmOptionsN *frmOptions = nullptr;     // created on first use
+  QMenu *pmOptions = nullptr, *mLanguage = nullptr, *mBrowsers = nullptr;
+  QActionGroup *FPauseGroup = nullptr, *FBrowserGroup = nullptr;
+  std::vector<std::pair<QAction *, std::string_view>> FOptionToggles;
   OnlineWatcher *wip = nullptr;
   bool FOnline = true;
   QString FAddress = QStringLiteral("127.0.0.1");

@@ -14,6 +14,7 @@
 #include "presenter/main/recent_entries.h"
 #include "presenter/main/result_set_fields.h"
 #include "presenter/main/window_title.h"
+#include "presenter/save/export_run.h"
 #include "results/old_format_loader.h"
 #include "results/result_set_file.h"
 #include "results/result_set_loader.h"
@@ -68,7 +69,6 @@ void TfrmMain::CreateFileCommands() {
   open->setIcon(pictures::ToolPicture(kRecentFilePicture));
   connect(open, &QAction::triggered, this, [this] { OpenResultExecute(); });
 
-  // The saved-results list is not offered, so Open is the drop-down's one fixed entry.
   pmMRU = new QMenu(this);
   pmMRU->setObjectName("pmMRU");
   pmMRU->addAction(open);
@@ -91,11 +91,11 @@ void TfrmMain::ReloadRecentEntries() {
   ShowRecentEntries();
 }
 
-// The drop-down mirrors FRecentFiles: the fixed entry, then a separator and the files while
+// The drop-down mirrors FRecentFiles: the fixed entries, then a separator and the files while
 // there are any.
 void TfrmMain::ShowRecentEntries() {
   const QList<QAction *> entries = pmMRU->actions();
-  for (int i = 1; i < entries.size(); ++i) {
+  for (int i = FMruFixed; i < entries.size(); ++i) {
     pmMRU->removeAction(entries[i]);
     // An entry may be removed from inside its own click.
     if (entries[i]->parent() == pmMRU) entries[i]->deleteLater();
@@ -187,6 +187,8 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     item.Date = list.SearchDate;
     item.Count = list.Count();
     uprl->SaveItem(item);
+    FillSavedResults();
+    SelectSavedRow(file);
   }
   FLoading = false;
   if (loaded) FHasSearchToRepeat = true;
@@ -208,8 +210,13 @@ bool TfrmMain::SaveResultSet(const std::string &file) {
 
 void TfrmMain::ResultSetSaved(const std::string &file) {
   setWindowTitle(Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleFileLabel), file)));
+  FResultFile = file;
   AddRecentEntry(file);
   uprl->AddToMru(file);
+  // The catalogue describes the set the file holds now, not the one it held before.
+  presenter::RecordSavedSet(*uprl, *FEngines->ResultList, file);
+  FillSavedResults();
+  SelectSavedRow(file);
   FSettings.LastSaveDir = std::filesystem::path(file).parent_path().string();
 }
 

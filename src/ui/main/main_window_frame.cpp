@@ -172,6 +172,8 @@ void TfrmMain::CreateMenus() {
   mPanels = TaggedMenu(this, "mPanels", 218);
   for (QAction *panel : FAct.Panels()) mPanels->addAction(panel);
   mServices->addMenu(mPanels);
+  mServices->addSeparator();
+  mServices->addAction(FAct.aOptions);
 
   mHelp->addAction(FAct.aHelp);
   mHelp->addAction(FAct.aHome);
@@ -244,6 +246,8 @@ void TfrmMain::CreateMenus() {
   pmTray->addAction(FAct.aRestore);
   pmTray->setDefaultAction(FAct.aRestore);
   pmTray->addSeparator();
+  pmTray->addAction(FAct.aOptions);
+  pmTray->addSeparator();
   pmTray->addAction(FAct.aExit);
 }
 
@@ -276,7 +280,19 @@ void TfrmMain::CreateToolbars() {
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);  // so the four bars fit 1280 pixels
   }
   tbMain->addSeparator();
+  // Options shows its picture only, so that the default bars still fit 1280 pixels.
+  tbMain->addAction(FAct.aOptions);
+  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aOptions))) {
+    button->setMenu(pmOptions);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  }
+  tbMain->addSeparator();
   tbMain->addAction(FAct.aExtractor);
+  // With Options on the bar, Extractor shows its picture only (its text is the tip), so the
+  // default bars still fit 1280 pixels.
+  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aExtractor)))
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
   tbSearch = makeBar("tbSearch", 220);
   tbSearch->addAction(FAct.aAdvSearch);

@@ -88,6 +88,7 @@ void ScreenshotRun::Capture() {
   const QString page = FTab == "search"       ? "tbs1"
                        : FTab == "engines"    ? "tbs2"
                        : FTab == "properties" ? "tbs4"
+                       : FTab == "blacklist"  ? "tbs3"
                                               : "";
   if (pages && !page.isEmpty())
     if (auto *tab = pages->findChild<QWidget *>(page)) pages->setCurrentWidget(tab);

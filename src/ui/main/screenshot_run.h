@@ -15,9 +15,9 @@ class ScreenshotRun : public QObject {
  public:
   static constexpr int kTimeoutMs = 60000;
 
-  // tab: "search", "engines", "properties" or empty (the page the search leaves in front);
-  // "extractor" pictures the expression extractor after a run instead of the main window.
-  // "update": instead of a search, check for updates and picture the wizard's list.
+  // tab: "search", "engines", "blacklist", "properties" or empty (the page the search leaves in
+  // front); "extractor" pictures the expression extractor after a run instead of the main
+  // window. "update": instead of a search, check for updates and picture the wizard's list.
   ScreenshotRun(TfrmMain &window, QString file, QString query, QString tab);
   void Start();
   // "about", "properties" or "site": the picture is of that dialog, opened after the search.

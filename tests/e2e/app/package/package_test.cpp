@@ -451,16 +451,16 @@ TEST_F(InstalledCopy, BashCompletesFromTheInstalledProgramsHelp) {
   const struct {
     std::string Line, Expected;
   } cases[] = {
-      {"trawler-cli c", "categories check-sites convert"},
-      {"trawler-cli s", "search sites"},
+      {"trawler-cli c", "categories check-sites config convert"},
+      {"trawler-cli s", "saved search sites"},
       {"trawler-cli categories add", "add add-site"},
       {"trawler-cli --demo se", "search"},
       {"trawler-cli --fo", "--format"},
       {"trawler-cli search --format j", "json"},
       {"trawler-cli --match ", "all any boolean exact"},
-      {"trawler-cli --format json s", "search sites"},  // the option's value is no command
-      {"trawler-cli --engine ", ""},                    // a key: nothing to offer
-      {"trawler-cli --sites r", "results"},             // folders only
+      {"trawler-cli --format json s", "saved search sites"},  // the option's value is no command
+      {"trawler-cli --engine ", ""},                          // a key: nothing to offer
+      {"trawler-cli --sites r", "results"},                   // folders only
       {"trawler-cli convert r", "red.twf results"},
       {"trawler-cli search -o r", "red.twf results"},
       {"trawler-cli search red f", ""},  // query words

@@ -3,12 +3,14 @@
 // a second copy of the program handing over to the first.
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -141,7 +143,8 @@ class MainWindowTest : public QObject {
     FAsker.Answers.clear();
     FAsker.Asked.clear();
     FAsker.Default = QMessageBox::No;
-    FAsker.SaveFile.clear();
+    FAsker.ExportFile.clear();
+    FAsker.OnDialogShown = nullptr;
     FSplash = std::make_unique<ui::TfrmSplash>();
   }
 
@@ -510,7 +513,11 @@ class MainWindowTest : public QObject {
     WaitIdle();
     FAsker.Asked.clear();
     FAsker.Answers = {QMessageBox::Yes};
-    FAsker.SaveFile = FProfile->filePath(QStringLiteral("kept"));
+    FAsker.ExportFile = FProfile->filePath(QStringLiteral("kept"));
+    // The export dialog opens: Begin writes the program's own format, its first type.
+    FAsker.OnDialogShown = [](QDialog &dialog) {
+      QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    };
     FWindow->Actions().aReset->trigger();
     QCOMPARE(FAsker.Asked.size(), std::size_t(2));  // the question and the file
     QVERIFY(QFileInfo(FProfile->filePath(QStringLiteral("kept.twf"))).size() > 0);

@@ -3,10 +3,12 @@
 // and the command line filling it at the next start, and a file that is no result set.
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +36,8 @@ using namespace trawler;
 namespace {
 
 constexpr int kSearchTimeoutMs = 30000;
+// The drop-down's fixed entries: Open, a separator, Manage results.
+constexpr int kFixed = 3;
 
 struct Snapshot {
   std::set<std::string> Urls;
@@ -109,7 +113,12 @@ class RecentFilesTest : public QObject {
   // Saves the unsaved results through New Search's question, answering Yes.
   QString SaveThroughPrompt(const QString &name) {
     FAsker.Answers = {QMessageBox::Yes};
-    FAsker.SaveFile = FProfile->filePath(name);
+    FAsker.ExportFile = FProfile->filePath(name);
+    // The export dialog opens (the set has no file yet): Begin, with its first output type,
+    // the program's own format.
+    FAsker.OnDialogShown = [](QDialog &dialog) {
+      QTest::mouseClick(dialog.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    };
     FWindow->Actions().aReset->trigger();
     FAsker.Asked.clear();
     return FProfile->filePath(name + QStringLiteral(".twf"));
@@ -121,8 +130,7 @@ class RecentFilesTest : public QObject {
   QStringList MenuFiles() const {
     QStringList files;
     for (QAction *entry : Mru()->actions())
-      if (!entry->isSeparator() && entry != FWindow->Actions().aLoadResult)
-        files << entry->data().toString();
+      if (!entry->data().toString().isEmpty()) files << entry->data().toString();
     return files;
   }
 
@@ -165,8 +173,10 @@ class RecentFilesTest : public QObject {
 
   void savedSetComesBackFromTheRecentFiles() {
     OpenWindow();
-    QCOMPARE(Mru()->actions().size(), 1);  // Open alone until a file was used
+    // Open and Manage results alone until a file was used.
+    QCOMPARE(Mru()->actions().size(), kFixed);
     QCOMPARE(Mru()->actions().front(), FWindow->Actions().aLoadResult);
+    QCOMPARE(Mru()->actions().back(), FWindow->Actions().aManageResults);
     Search(QStringLiteral("trout"));
     const Snapshot before = Take();
     QVERIFY(!before.Rows.empty());
@@ -177,11 +187,11 @@ class RecentFilesTest : public QObject {
     QCOMPARE(FWindow->Engines().ResultList->Count(), 0);
     QCOMPARE(FWindow->EngineRowList().Count(), 0);
     QCOMPARE(MenuFiles(), QStringList{file});
-    QVERIFY(Mru()->actions().at(1)->isSeparator());
+    QVERIFY(Mru()->actions().at(kFixed)->isSeparator());
     QCOMPARE(FWindow->Settings().LastSaveDir, FProfile->path().toStdString());
 
     FWindow->findChild<QComboBox *>("edtQuery")->setEditText(QStringLiteral("salmon"));
-    Mru()->actions().at(2)->trigger();
+    Mru()->actions().at(kFixed + 1)->trigger();
     const Snapshot after = Take();
     QCOMPARE(after.Urls, before.Urls);
     QCOMPARE(FWindow->View()->RowCount(), static_cast<int>(before.Urls.size()));
@@ -238,7 +248,7 @@ class RecentFilesTest : public QObject {
     QVERIFY(QFileInfo::exists(file));
     FWindow->LoadResultSet(file.toStdString());
     QCOMPARE(FWindow->windowTitle(), Title(file));
-    QCOMPARE(Mru()->actions().size(), 1);
+    QCOMPARE(Mru()->actions().size(), kFixed);
     QVERIFY(FWindow->RecentFiles().empty());
   }
 

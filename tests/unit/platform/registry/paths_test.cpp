@@ -118,7 +118,7 @@ TEST(Paths, ProgramDirectoryRule) {
   // both is the writable one.
   EXPECT_EQ(ProgramFolders(installedDirs, "sites"),
             (std::vector<fs::path>{data / "sites", installed / "sites"}));
-  EXPECT_EQ(ProgramFolders(installedDirs, "languages"), std::vector<fs::path>{data / "languages"});
+  EXPECT_EQ(ProgramFolders(installedDirs, "icons"), std::vector<fs::path>{data / "icons"});
 }
 
 TEST(Paths, InstalledDataBelongsToTheExecutablesPrefix) {

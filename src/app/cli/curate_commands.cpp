@@ -1,0 +1,177 @@
+#include "app/cli/curate_commands.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/registry.h"
+#include "results/export_json.h"
+#include "results/result_set_file.h"
+#include "results/result_set_loader.h"
+#include "results/result_set_text.h"
+#include "results/results_list.h"
+#include "results/saved_result_names.h"
+#include "results/saved_results.h"
+#include "support/text/dates.h"
+
+namespace trawler::cli {
+
+namespace {
+
+void Fail(const std::string &message) {
+  std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
+}
+
+std::unique_ptr<platform::RegistryStore> OpenStore(const CliOptions &options) {
+  return options.profileDir.empty() ? std::make_unique<platform::RegistryStore>()
+                                    : std::make_unique<platform::RegistryStore>(options.profileDir);
+}
+
+void PrintList(const results::tUrlList &list, bool json) {
+  if (json) {
+    std::string out = "[";
+    for (int i = 0; i < list.Count(); ++i)
+      out += std::string(i ? ",\n " : "\n ") +
+             "{\"url\": " + results::JsonString(list.Items(i)->Url()) +
+             ", \"checked\": " + (list.Items(i)->Checked() ? "true" : "false") + "}";
+    out += list.Count() ? "\n]\n" : "]\n";
+    std::fputs(out.c_str(), stdout);
+    return;
+  }
+  for (int i = 0; i < list.Count(); ++i)
+    std::printf("%s\t%s\n", list.Items(i)->Checked() ? "on" : "off", list.Items(i)->Url().c_str());
+}
+
+// Applies the action to the shown list; false when an address to remove is not there.
+bool Change(results::tResultsList &results, bool permanent, const CliOptions &options) {
+  results::tUrlList &list = permanent ? results.PermanentBlackList() : results.TemporaryBlackList();
+  bool allFound = true;
+  results.ChangeBlackLists([&] {
+    if (options.action == "clear") {
+      list.Clear();
+    } else if (options.action == "add") {
+      for (const std::string &url : options.actionArgs) results.AddBlack(url, true, permanent);
+    } else if (options.action == "remove") {
+      for (const std::string &url : options.actionArgs) {
+        results::tUrlItem *entry = list.FindIgnoringCase(url);
+        if (!entry) {
+          Fail("\"" + url + "\" is not in the " +
+               std::string(permanent ? "permanent" : "temporary") + " black list");
+          allFound = false;
+          continue;
+        }
+        list.Delete(list.IndexOf(entry));
+      }
+    }
+  });
+  return allFound;
+}
+
+int TemporaryList(const CliOptions &options) {
+  results::tResultsList results;
+  std::string serversLog, log;
+  try {
+    results::LoadFromFile(results, options.temporaryFile, false, serversLog, log);
+  } catch (const std::exception &error) {
+    Fail("cannot read \"" + options.temporaryFile + "\": " + error.what());
+    return 1;
+  }
+  if (options.action == "list") {
+    PrintList(results.TemporaryBlackList(), options.format == OutputFormat::Json);
+    return 0;
+  }
+  const bool allFound = Change(results, false, options);
+  try {
+    results::SaveToFile(results, options.temporaryFile, log, true, results.Plain, false,
+                        serversLog);
+  } catch (const std::exception &error) {
+    Fail("cannot write \"" + options.temporaryFile + "\": " + error.what());
+    return 1;
+  }
+  return allFound ? 0 : 1;
+}
+
+}  // namespace
+
+int RunBlackList(const CliOptions &options) {
+  if (!options.temporaryFile.empty()) return TemporaryList(options);
+  auto store = OpenStore(options);
+  results::tResultsList results;
+  results.LoadBlackList(*store);
+  {
+    platform::RegKey probe(*store);
+    if (!probe.OpenKey(results::tResultsList::kBlackListKey, false)) {
+      Fail("cannot read the black list from the settings store in " + store->Directory().string());
+      return 1;
+    }
+  }
+  if (options.action == "list") {
+    PrintList(results.PermanentBlackList(), options.format == OutputFormat::Json);
+    return 0;
+  }
+  const bool allFound = Change(results, true, options);
+  if (!results.SaveBlackList()) {
+    Fail("cannot write the black list to the settings store in " + store->Directory().string());
+    return 1;
+  }
+  return allFound ? 0 : 1;
+}
+
+int RunSaved(const CliOptions &options) {
+  auto store = OpenStore(options);
+  results::tUPResultsList catalogue(*store);
+  catalogue.Load();
+  const bool json = options.format == OutputFormat::Json;
+  if (options.action == "list") {
+    std::string out = json ? "[" : "";
+    for (int i = 0; i < catalogue.Count(); ++i) {
+      const results::tUPResult &item = *catalogue.Items(i);
+      const std::string date = item.Date > 0 ? results::IsoDateTime(item.Date) : std::string();
+      if (json) {
+        out += std::string(i ? ",\n " : "\n ") +
+               "{\"file\": " + results::JsonString(item.FileName) +
+               ", \"keywords\": " + results::JsonString(item.Keywords) +
+               ", \"category\": " + results::JsonString(item.Category) +
+               ", \"date\": " + (date.empty() ? "null" : results::JsonString(date)) +
+               ", \"count\": " + std::to_string(item.Count) + "}";
+      } else {
+        out += item.FileName + "\t" + item.Keywords + "\t" + item.Category + "\t" + date + "\t" +
+               std::to_string(item.Count) + "\n";
+      }
+    }
+    if (json) out += catalogue.Count() ? "\n]\n" : "]\n";
+    std::fputs(out.c_str(), stdout);
+    return 0;
+  }
+  const std::string &path = options.actionArgs.front();
+  if (options.action == "scan") {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec)) {
+      Fail("\"" + path + "\" is not a folder");
+      return 1;
+    }
+    const int before = catalogue.Count();
+    const std::vector<results::tScanError> errors = catalogue.ScanFolder(path);
+    for (const results::tScanError &error : errors)
+      Fail("cannot read \"" + error.FileName + "\": " + error.Message);
+    std::printf("%d result sets added\n", catalogue.Count() - before);
+    return errors.empty() ? 0 : 1;
+  }
+  // remove
+  const std::string file = std::filesystem::absolute(path).lexically_normal().string();
+  if (!catalogue.FindItem(file)) {
+    Fail("\"" + file + "\" is not in the catalogue (trawler-cli saved list shows it)");
+    return 1;
+  }
+  try {
+    catalogue.DeleteResultFile(file);
+  } catch (const std::filesystem::filesystem_error &error) {
+    Fail("cannot delete \"" + file + "\": " + error.code().message());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace trawler::cli

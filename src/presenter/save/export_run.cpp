@@ -1,0 +1,119 @@
+#include "presenter/save/export_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+
+#include "results/export_csv.h"
+#include "results/export_html.h"
+#include "results/export_json.h"
+#include "results/old_format_loader.h"
+#include "results/result_set_file.h"
+#include "results/result_set_loader.h"
+#include "results/result_set_text.h"
+#include "results/results_list.h"
+#include "results/saved_result_names.h"
+#include "results/saved_results.h"
+#include "results/waymark.h"
+
+namespace trawler::presenter {
+
+namespace {
+
+bool IsEmptyOrMissing(const std::string &file) {
+  std::error_code ec;
+  return !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
+}
+
+ExportOutcome ExportShortcutsInto(results::tResultsList &list, const ExportRequest &request) {
+  // The writer passes over a result it cannot write, so a folder it cannot write into at
+  // all is caught here, or the export would report success with nothing written.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(request.Target, ec))
+    return {ExportStatus::CannotCreate, std::strerror(ENOTDIR)};
+  // The effective user decides, as it does for the writes themselves.
+  if (::faccessat(AT_FDCWD, request.Target.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return {ExportStatus::CannotCreate, std::strerror(errno)};
+  results::ExportShortcuts(list, request.Target, request.All);
+  return {};
+}
+
+void WriteFile(results::tResultsList &list, const ExportRequest &request) {
+  switch (request.Output) {
+    case SaveOutput::Internal: {
+      const std::string fileName = list.FileName;
+      const bool saved = list.Saved();
+      results::SaveToFile(list, request.Target, request.Log, request.All, request.Plain,
+                          request.Append, request.ServersLog);
+      if (!request.All && !request.Append) {
+        list.FileName = fileName;
+        if (!saved) list.ResultsChanged();
+      }
+      return;
+    }
+    case SaveOutput::Html:
+      results::ExportHtml(list, request.Target, request.Plain, request.All, false);
+      return;
+    case SaveOutput::Csv: {
+      const bool header = !request.Append || IsEmptyOrMissing(request.Target);
+      results::ExportCsv(list, request.Target, header, request.All, request.Append);
+      return;
+    }
+    case SaveOutput::Json:
+      results::ExportJson(list, request.Target, request.All);
+      return;
+    case SaveOutput::Favorites:
+      return;
+  }
+}
+
+}  // namespace
+
+ExportOutcome RunExport(results::tResultsList &list, const ExportRequest &request) {
+  if (request.Output == SaveOutput::Favorites) return ExportShortcutsInto(list, request);
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(request.Target, ec);
+  if (std::filesystem::is_directory(request.Target, ec))
+    return {ExportStatus::CannotReplace, std::strerror(EISDIR)};
+  try {
+    WriteFile(list, request);
+  } catch (const results::ResultSetError &error) {
+    if (std::string(error.what()) == results::kBadFileFormat)
+      return {ExportStatus::Failed, error.what()};
+    return {existed ? ExportStatus::CannotReplace : ExportStatus::CannotCreate, error.what()};
+  } catch (const std::exception &error) {
+    return {ExportStatus::Failed, error.what()};
+  }
+  return {};
+}
+
+bool RecordSavedSet(results::tUPResultsList &catalogue, results::tResultsList &list,
+                    const std::string &file) {
+  results::tResultsList fileSet;
+  results::tResultsList *facts = &list;
+  if (list.FileName != file || !list.Saved()) {
+    try {
+      std::string serversLog, log;
+      if (results::IsOldResultSetFileName(file))
+        results::LoadOldFile(fileSet, file, false);
+      else
+        results::LoadFromFile(fileSet, file, false, serversLog, log);
+    } catch (const std::exception &) {
+      return false;
+    }
+    facts = &fileSet;
+  }
+  results::tUPResult &item = catalogue.FindOrAddItem(file);
+  item.Category = facts->Category;
+  item.Keywords = facts->Keywords;
+  item.Date = facts->SearchDate;
+  item.Count = facts->Count();
+  catalogue.SaveItem(item);  // may free item
+  return true;
+}
+
+}  // namespace trawler::presenter

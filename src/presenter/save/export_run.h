@@ -1,0 +1,53 @@
+#pragma once
+// Running one branch of the export dialog: the result-set file, HTML, CSV, JSON or one
+// shortcut file per result. Every file is written through a temporary file that replaces
+// the target when complete, so a failed export leaves the previous file as it was (an
+// existing file is never deleted before the new one is complete).
+
+#include <string>
+
+#include "presenter/save/save_rules.h"
+
+namespace trawler::results {
+class tResultsList;
+class tUPResultsList;
+}  // namespace trawler::results
+
+namespace trawler::presenter {
+
+struct ExportRequest {
+  SaveOutput Output = SaveOutput::Internal;
+  std::string Target;  // the file; for Favorites the folder
+  bool All = true;     // every result, else the selected ones
+  bool Plain = false;  // descriptions as plain text
+  bool Append = false;
+  std::string Log;         // the search log, for the result-set file
+  std::string ServersLog;  // the Engines rows, for the result-set file
+};
+
+enum class ExportStatus {
+  Written,
+  CannotReplace,  // an existing file could not be replaced (message 8)
+  CannotCreate,   // a new file could not be made (message 38)
+  Failed,         // anything else, say appending to a file that is no result set
+};
+
+struct ExportOutcome {
+  ExportStatus Status = ExportStatus::Written;
+  std::string Reason;  // the system's message, or the reader's
+};
+
+// Writes the export. A result-set file saved whole (every result, not appended) becomes
+// the list's FileName and marks it saved; a part of the set or an append leaves FileName
+// and Saved as they were, since the set as a whole is not in that file. On failure the
+// list is unchanged.
+ExportOutcome RunExport(results::tResultsList &list, const ExportRequest &request);
+
+// The catalogue's item for a result-set file takes the facts of the set the file now
+// holds (category, query, search date, number of results) and is stored; an item is made
+// when the catalogue has none. The facts are the list's when the list is that file's set,
+// else read from the file (after an append). False when the file cannot be read.
+bool RecordSavedSet(results::tUPResultsList &catalogue, results::tResultsList &list,
+                    const std::string &file);
+
+}  // namespace trawler::presenter

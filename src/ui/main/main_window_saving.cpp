@@ -1,0 +1,250 @@
+// Saving in the main window: Save (Ctrl+S) writes the set to its own file, Save As opens
+// the export dialog, and the settings are exported to a ".reg" file and read back from one.
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+#include <string>
+
+#include "core/engine_list.h"
+#include "platform/paths.h"
+#include "platform/recent_documents.h"
+#include "platform/registry.h"
+#include "presenter/main/result_set_fields.h"
+#include "presenter/main/window_title.h"
+#include "presenter/save/save_rules.h"
+#include "results/results_list.h"
+#include "results/saved_results.h"
+#include "support/lang/message_format.h"
+#include "support/quickmenu/quick_menu.h"
+#include "support/settings/reg_import.h"
+#include "support/settings/settings_export.h"
+#include "ui/main/main_window.h"
+#include "ui/pictures/pictures.h"
+#include "ui/result_view/result_view.h"
+#include "ui/save/save_dialog.h"
+#include "ui/translate/translate.h"
+#include "ui_main_window.h"
+
+namespace trawler::ui {
+
+namespace {
+
+QString Q(const std::string &text) { return QString::fromStdString(text); }
+
+bool IsFile(const std::string &file) {
+  std::error_code ec;
+  return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
+std::string JoinLines(const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines) {
+    if (!text.empty()) text += "\r\n";
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace
+
+void TfrmMain::CreateSaveCommands() {
+  MainActions &a = FAct;
+  a.aSaveResults = AddAction("aSaveResults", 137, QKeySequence(Qt::CTRL | Qt::Key_S));
+  a.aSaveResults->setEnabled(false);
+  a.aSaveResults->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  a.aSaveAsResults = AddAction("aSaveAsResults", 346);
+  a.aSaveAsResults->setEnabled(false);
+  a.aManageResults = AddAction("aManageResults", 345, QKeySequence(Qt::CTRL | Qt::Key_M), true);
+  a.aManageResults->setChecked(true);
+  a.aSaveSettings = AddAction("aSaveSettings", 344);
+  a.aImportSettings = AddAction("aImportSettings", 0);
+  a.aImportSettings->setText(QStringLiteral("Import settings..."));
+  a.aImportSettings->setStatusTip(QStringLiteral("Read settings exported to a .reg file back"));
+  connect(a.aSaveResults, &QAction::triggered, this, [this] { SaveExecute(); });
+  connect(a.aSaveAsResults, &QAction::triggered, this, [this] { SaveAsExecute(false); });
+  connect(a.aSaveSettings, &QAction::triggered, this, [this] { SaveSettingsExecute(); });
+  connect(a.aImportSettings, &QAction::triggered, this, [this] { ImportSettingsExecute(); });
+}
+
+// File: Open, Manage results, -, Save, Save As, -; Services ends with the settings commands;
+// the Open drop-down offers Manage results below Open.
+void TfrmMain::PlaceSaveCommands() {
+  const QList<QAction *> file = mFile->actions();
+  const qsizetype open = file.indexOf(FAct.aLoadResult);
+  QAction *afterOpen = open >= 0 && open + 1 < file.size() ? file[open + 1] : nullptr;
+  mFile->insertAction(afterOpen, FAct.aManageResults);
+  mFile->insertSeparator(afterOpen);
+  mFile->insertAction(afterOpen, FAct.aSaveResults);
+  mFile->insertAction(afterOpen, FAct.aSaveAsResults);
+
+  mServices->addSeparator();
+  mServices->addAction(FAct.aSaveSettings);
+  mServices->addAction(FAct.aImportSettings);
+
+  pmMRU->addSeparator();
+  pmMRU->addAction(FAct.aManageResults);
+  FMruFixed = static_cast<int>(pmMRU->actions().size());
+
+  // Save is not put on the Common toolbar: with the bars as they are, one more button no
+  // longer fits a window 1280 pixels wide. It is in the File menu and on Ctrl+S.
+}
+
+// Save is offered for a set with results that is not saved; Save As for any set with
+// results. Neither while a set is loading.
+void TfrmMain::UpdateSaveActions() {
+  if (FDestroyed || !FAct.aSaveResults || !FEngines) return;
+  const results::tResultsList &list = *FEngines->ResultList;
+  FAct.aSaveResults->setEnabled(!FLoading && !list.Saved() && list.Count() > 0);
+  FAct.aSaveAsResults->setEnabled(!FLoading && list.Count() > 0);
+}
+
+bool TfrmMain::SaveInPlace() {
+  results::tResultsList &list = *FEngines->ResultList;
+  const std::string file = list.FileName;
+  ShowStatusText(QStringLiteral("Saving list..."));
+  FPanelProgress->setMaximum(qMax(1, list.Count()));
+  FPanelProgress->setValue(0);
+  FPanelProgress->show();
+  // The bar is repainted directly: letting the event loop run here would let a running
+  // search add results to the list being written.
+  int lastShown = -1;
+  list.OnSaveProgress = [this, &lastShown](results::tResultsList &, int position, int maximum) {
+    if (position != maximum && lastShown >= 0 && position - lastShown < qMax(1, maximum / 200))
+      return;
+    lastShown = position;
+    FPanelProgress->setMaximum(qMax(1, maximum));
+    FPanelProgress->setValue(position);
+    FPanelProgress->repaint();
+  };
+  const bool saved = SaveResultSet(file);
+  list.OnSaveProgress = nullptr;
+  FPanelProgress->setValue(0);
+  FPanelProgress->hide();
+  ShowStatusText(QStringLiteral("Saving done"));
+  UpdateSaveActions();
+  return saved;
+}
+
+void TfrmMain::SaveExecute() {
+  if (!FAct.aSaveResults->isEnabled() && !FAct.aSaveAsResults->isEnabled()) return;
+  const results::tResultsList &list = *FEngines->ResultList;
+  if (presenter::SaveGoesInPlace(list.FileName, FResultFile, IsFile(list.FileName)))
+    SaveInPlace();
+  else
+    SaveAsExecute(false);
+}
+
+int TfrmMain::SaveAsExecute(bool offerCancel) {
+  results::tResultsList &list = *FEngines->ResultList;
+  if (FLoading) return QDialog::Rejected;
+  if (!FSaveDialog) {
+    TfrmSave::Host host;
+    host.List = &list;
+    host.Catalogue = uprl.get();
+    host.Questions = FAsker;
+    host.Lang = &FLang;
+    host.SearchLog = [this] { return JoinLines(FLog.Lines()); };
+    host.ServersLog = [this] { return presenter::ServerLogFromRows(FEngineRows.Rows()); };
+    host.FavoritesFolder = (platform::DataDirectory() / "Favorites").string();
+    host.ShowStatus = [this](const QString &text) { ShowStatusText(text); };
+    FSaveDialog = new TfrmSave(std::move(host), this);
+    FSaveDialog->setObjectName("frmSave");
+    ApplyToComponent(FSaveDialog, FLang);
+  }
+  FSaveDialog->SetDefaultName(
+      presenter::DefaultSaveName(list.FileName, FSettings.LastSaveDir, FSettings.query));
+  FSaveDialog->SetCancelOffered(offerCancel);
+  const int result = FAsker->RunDialog(*FSaveDialog);
+  const std::string file = FSaveDialog->WrittenTarget();
+  if (result != QDialog::Accepted || !std::filesystem::exists(file)) return result;
+  if (FSaveDialog->Output() == presenter::SaveOutput::Favorites) return result;
+  platform::AddToRecentDocuments(file);
+  if (FSaveDialog->Output() == presenter::SaveOutput::Internal) {
+    FSettings.LastSaveDir = std::filesystem::path(file).parent_path().string();
+    AddRecentEntry(file);
+    uprl->AddToMru(file);
+    FillSavedResults();
+    SelectSavedRow(file);
+    // The window names the file only when it now holds this set; a selection or an
+    // append went into a file of its own.
+    if (list.FileName == file) {
+      setWindowTitle(
+          Q(presenter::WindowTitle(FLang.CaptionText(presenter::kTitleFileLabel), file)));
+      FResultFile = file;
+    }
+  }
+  UpdateSaveActions();
+  return result;
+}
+
+// Yes to "save the results first?": the set's own file, else the export dialog, whose
+// Cancel abandons the step that asked and whose Close goes on without saving.
+bool TfrmMain::SaveBeforeGoingOn() {
+  const results::tResultsList &list = *FEngines->ResultList;
+  if (presenter::SaveGoesInPlace(list.FileName, FResultFile, IsFile(list.FileName)))
+    return SaveInPlace();
+  return SaveAsExecute(true) != TfrmSave::Abandoned;
+}
+
+void TfrmMain::SaveSettingsExecute() {
+  std::filesystem::path folder =
+      settings::SettingsExportFolder(platform::ProgramDirectory().Writable);
+  if (folder.empty()) folder = platform::ProgramDirectory().Writable;
+  const std::string proposed =
+      (folder / settings::SettingsExportFileName(settings::TodayLocal())).string();
+  const QString chosen = FAsker->AskExportFile(
+      this, Caption(344), Q(proposed), QStringLiteral("Registry files (*.reg *.REG)"), true);
+  if (chosen.isEmpty()) return;
+  const std::string file = presenter::WithDefaultExtension(chosen.toStdString(), ".reg");
+  // What the window holds is written first, so the file has the settings as they are now.
+  StoreHistory();
+  FSettings.Save(*FStore);
+  SaveWindowState();
+  switch (settings::ExportSettings(*FStore, file)) {
+    case settings::ExportStatus::Written:
+      Ask(Asker::Information, Q(lang::FormatMessage(FLang.MessageText(53), {file})),
+          QMessageBox::Ok);
+      break;
+    case settings::ExportStatus::CannotReplace:
+      Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(8), {file})), QMessageBox::Ok);
+      break;
+    case settings::ExportStatus::CannotWrite:
+      Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(38), {file})), QMessageBox::Ok);
+      break;
+  }
+}
+
+void TfrmMain::ImportSettingsExecute() {
+  if (FState != presenter::SearchState::Idle || FLoading) return;
+  std::filesystem::path folder = platform::ProgramDirectory().Writable / "settings";
+  const QString chosen =
+      FAsker->AskOpenFile(this, QStringLiteral("Import settings"), Q(folder.string()),
+                          QStringLiteral("Registry files (*.reg *.REG)"));
+  if (chosen.isEmpty()) return;
+  const std::string file = chosen.toStdString();
+  const settings::RegImportResult imported = settings::ImportRegFile(*FStore, file);
+  if (!imported.Error.empty()) {
+    Ask(Asker::Error, Q(file + "\n" + imported.Error), QMessageBox::Ok);
+    return;
+  }
+  // The window's copies of what the store holds are read again, so that closing the
+  // window does not write the old values over the imported ones.
+  FSettings.Load(*FStore);
+  ApplySettings();
+  FEngines->ResultList->LoadBlackList(*FStore);
+  uprl->Load();
+  if (FQuickMenu) FQuickMenu->Reload();
+  Ask(Asker::Information,
+      Q("Settings imported from \"" + file + "\": " + std::to_string(imported.Values) +
+        " values in " + std::to_string(imported.Keys) + " keys."),
+      QMessageBox::Ok);
+}
+
+}  // namespace trawler::ui

@@ -1,0 +1,144 @@
+// trawler-cli blacklist and saved: the black lists and the catalogue of saved result sets
+// curated from a terminal, against a real settings store and real result-set files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "cli_run.h"
+#include "platform/registry.h"
+#include "results/result_set_file.h"
+#include "results/result_set_loader.h"
+#include "results/results_list.h"
+#include "results/saved_results.h"
+
+namespace trawler::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CurateTest : public ::testing::Test {
+ protected:
+  CurateTest() {
+    root_ = fs::temp_directory_path() / ("trawler-curate-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(std::random_device{}()));
+    fs::create_directories(root_ / "sets" / "deeper");
+  }
+  ~CurateTest() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  CliRun Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--profile", (root_ / "profile").string()});
+    return RunCli(args, root_);
+  }
+
+  // A result set with `count` results and a temporary black list entry.
+  std::string WriteSet(const std::string &name, int count) {
+    results::tResultsList list;
+    list.Keywords = name;
+    list.Category = "7";
+    list.SearchDate = 45000;
+    for (int i = 0; i < count; ++i) {
+      results::tUrlResult &r = list.CreateResult();
+      r.AddUrl("http://" + name + ".lan/" + std::to_string(i));
+      r.Title = name + " " + std::to_string(i);
+    }
+    list.AddBlack("h://temp.lan/", true, false);
+    const std::string file = (root_ / "sets" / (name + ".twf")).string();
+    results::SaveToFile(list, file, "log line", true, false, false, "3#1#1#1#Done#Sim");
+    return file;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(CurateTest, PermanentListAddListRemoveClear) {
+  EXPECT_EQ(Run({"blacklist", "add", "h://a.lan/", "*.ads.lan"}).code, 0);
+  EXPECT_EQ(Run({"blacklist", "add", "H://A.lan/"}).code, 0);  // the same entry again
+  CliRun listed = Run({"blacklist", "list"});
+  EXPECT_EQ(listed.code, 0);
+  EXPECT_EQ(listed.out, "on\tH://A.lan/\non\t*.ads.lan\n");
+
+  // The desktop program reads the same store.
+  {
+    platform::RegistryStore store(root_ / "profile");
+    results::tResultsList list;
+    list.LoadBlackList(store);
+    EXPECT_TRUE(list.IsBlack("h://a.lan/page"));
+    EXPECT_TRUE(list.IsBlack("http://x.ads.lan/"));
+  }
+
+  CliRun missing = Run({"blacklist", "remove", "h://a.lan/", "h://never.lan/"});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("h://never.lan/"), std::string::npos);
+  EXPECT_EQ(Run({"blacklist", "list", "--format", "json"}).out,
+            "[\n {\"url\": \"*.ads.lan\", \"checked\": true}\n]\n");
+  EXPECT_EQ(Run({"blacklist", "clear"}).code, 0);
+  EXPECT_EQ(Run({"blacklist", "list"}).out, "");
+}
+
+TEST_F(CurateTest, TemporaryListOfAResultSetFile) {
+  const std::string file = WriteSet("fox", 3);
+  EXPECT_EQ(Run({"blacklist", "list", "--temporary", file}).out, "on\th://temp.lan/\n");
+  EXPECT_EQ(Run({"blacklist", "add", "h://more.lan/", "--temporary", file}).code, 0);
+  EXPECT_EQ(Run({"blacklist", "remove", "H://TEMP.lan/", "--temporary", file}).code, 0);
+  results::tResultsList back;
+  std::string servers, log;
+  results::LoadFromFile(back, file, false, servers, log);
+  ASSERT_EQ(back.TemporaryCount(), 1);
+  EXPECT_EQ(back.TemporaryBlackList().Items(0)->Url(), "h://more.lan/");
+  // The rest of the set is kept.
+  EXPECT_EQ(back.Count(), 3);
+  EXPECT_EQ(log, "log line");
+  EXPECT_EQ(servers, "3#1#1#1#Done#Sim");
+  // The permanent list was not touched.
+  EXPECT_EQ(Run({"blacklist", "list"}).out, "");
+
+  const fs::path junk = root_ / "junk.twf";
+  { std::ofstream(junk) << "not a set"; }
+  CliRun bad = Run({"blacklist", "add", "x", "--temporary", junk.string()});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("Bad file format"), std::string::npos);
+}
+
+TEST_F(CurateTest, SavedListScanAndRemove) {
+  const std::string fox = WriteSet("fox", 3);
+  WriteSet("deeper/owl", 2);
+  { std::ofstream(root_ / "sets" / "broken.twf") << "nothing"; }
+  CliRun scan = Run({"saved", "scan", (root_ / "sets").string()});
+  EXPECT_EQ(scan.code, 1);  // the broken file is named
+  EXPECT_NE(scan.err.find("broken.twf"), std::string::npos);
+  EXPECT_NE(scan.out.find("2 result sets added"), std::string::npos);
+
+  CliRun listed = Run({"saved", "list"});
+  EXPECT_EQ(listed.code, 0);
+  EXPECT_NE(listed.out.find(fox + "\tfox\t7\t"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\t3\n"), std::string::npos);
+  EXPECT_NE(Run({"saved", "list", "--json"}).out.find("\"count\": 2"), std::string::npos);
+
+  EXPECT_EQ(Run({"saved", "remove", fox}).code, 0);
+  EXPECT_FALSE(fs::exists(fox));
+  EXPECT_EQ(Run({"saved", "list"}).out.find(fox), std::string::npos);
+  EXPECT_EQ(Run({"saved", "remove", fox}).code, 1);
+}
+
+TEST_F(CurateTest, UsageErrors) {
+  for (const std::vector<std::string> &args :
+       std::vector<std::vector<std::string>>{{"blacklist"},
+                                             {"blacklist", "add"},
+                                             {"blacklist", "purge"},
+                                             {"saved", "scan"},
+                                             {"saved", "clear"},
+                                             {"saved", "list", "--temporary", "x.twf"}}) {
+    CliRun r = Run(args);
+    EXPECT_EQ(r.code, 2) << args.back();
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+}  // namespace
+}  // namespace trawler::cli
