@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/cli/categories_command.h"
 #include "app/cli/cli_session.h"
 #include "app/cli/curate_commands.h"
 #include "presenter/search_panel/search_parameters.h"
@@ -109,12 +110,23 @@ int RunSearch(const CliOptions &options) {
     return 3;
   }
   core::TEngineList &list = session.Engines();
-  const std::string category = CategoryToUse(session, options);
+  std::string category = CategoryToUse(session, options);
+  QuickSearchChoice quick;
+  if (!options.quickName.empty()) {
+    if (!FindQuickSearch(session, options.quickName, quick, error)) {
+      Fail(error);
+      return 2;
+    }
+    category = quick.Category;
+  }
   std::vector<core::TEngine *> selected;
   if (!SelectEngines(session, options, category, selected, error)) {
     Fail(error);
     return 2;
   }
+  // A quick search asks its own stored sites, in its own order.
+  if (!quick.KeyPath.empty() && options.engines.empty() && list.UseSelection(quick.KeyPath))
+    selected = list.SelectedEngines();
   if (selected.empty()) {
     Fail("no site serves category \"" + category + "\" (trawler-cli sites lists them)");
     return 3;
@@ -122,6 +134,13 @@ int RunSearch(const CliOptions &options) {
 
   std::string words;
   for (const auto &w : options.words) words += (words.empty() ? "" : " ") + w;
+  if (words.empty()) words = quick.Query;
+  if (words.empty()) {
+    Fail("quick search \"" + options.quickName + "\" keeps no query: give the words to search");
+    return 2;
+  }
+  const int matchMode =
+      !quick.KeyPath.empty() && !options.matchGiven ? quick.Match : options.matchMode;
   // The command line overrides the stored settings for this search only.
   settings::tDefaultsList &settings = session.Settings();
   // Nobody can resume a paused search in a terminal: its sites stop at the limits instead.
@@ -153,8 +172,7 @@ int RunSearch(const CliOptions &options) {
   reports.Attach(list, selected);
   ProgressDisplay progress(reports, stderr, isatty(STDERR_FILENO) != 0);
   if (!options.quiet) reports.OnChange = [&](const EngineReport &r) { progress.Changed(r); };
-  RunSearchToEnd(session, category, words, static_cast<core::tMatchMode>(options.matchMode),
-                 reports);
+  RunSearchToEnd(session, category, words, static_cast<core::tMatchMode>(matchMode), reports);
   if (!options.quiet) progress.Finish();
 
   // Black-listed pages arrived deleted; the output holds what the user wants to see.
@@ -395,6 +413,8 @@ int RunCommand(const CliOptions &options) {
       return RunSaved(options);
     case Command::Extract:
       return RunExtract(options);
+    case Command::Categories:
+      return RunCategories(options);
     case Command::Config:
       return RunConfig(options);
     case Command::SitesSwitch:

@@ -146,6 +146,7 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
     } else if (a == "--category") {
       if (!value(o.category)) return r;
     } else if (a == "--match") {
+      o.matchGiven = true;
       if (!value(text)) return r;
       auto m = MatchNamed(text);
       if (!m) {
@@ -221,6 +222,8 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       if (!value(o.temporaryFile)) return r;
     } else if (a == "--quiet" || a == "-q") {
       o.quiet = true;
+    } else if (a == "--quick") {
+      if (!value(o.quickName)) return r;
     } else if (a == "--template") {
       if (!value(o.templateName)) return r;
     } else if (a == "--regex") {
@@ -248,7 +251,7 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
   if (name == "search") {
     o.command = Command::Search;
     o.words = positional;
-    if (o.words.empty())
+    if (o.words.empty() && o.quickName.empty())
       r.error = "search needs at least one word";
     else if (o.format == OutputFormat::Twf && o.outputFile.empty())
       r.error = "--format twf needs -o FILE";
@@ -300,6 +303,32 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       r.error = "extract writes --format text or json";
     else
       o.inputFile = positional[0];
+  } else if (name == "categories") {
+    o.command = Command::Categories;
+    o.categoryArgs = positional;
+    // The words each action takes: at least, at most.
+    const std::pair<const char *, std::pair<std::size_t, std::size_t>> actions[] = {
+        {"list", {0, 0}},   {"add", {1, 1}},      {"rename", {2, 2}},
+        {"delete", {1, 1}}, {"add-site", {2, 3}}, {"remove-site", {2, 2}}};
+    const std::string action = positional.empty() ? "list" : positional[0];
+    if (positional.empty()) o.categoryArgs = {"list"};
+    bool known = false;
+    for (const auto &[actionName, counts] : actions) {
+      if (action != actionName) continue;
+      known = true;
+      const std::size_t words = o.categoryArgs.size() - 1;
+      if (words < counts.first || words > counts.second)
+        r.error = "categories " + action + " takes " +
+                  (action == "add"           ? "a NAME"
+                   : action == "rename"      ? "a KEY and a NAME"
+                   : action == "delete"      ? "a KEY"
+                   : action == "add-site"    ? "a KEY, a SITE and perhaps a SOURCE category"
+                   : action == "remove-site" ? "a KEY and a SITE"
+                                             : "no words");
+    }
+    if (!known)
+      r.error = "categories takes list, add, rename, delete, add-site or remove-site, not \"" +
+                action + "\"";
   } else {
     r.error = "unknown command \"" + name + "\"";
   }
@@ -322,6 +351,11 @@ const char *HelpText() {
          ".html\n"
          "  check-sites            run every site's example query (one page) and report broken "
          "sites\n"
+         "  categories [ACTION]    list the categories (key, built-in or user, sites, name), or:\n"
+         "                         add NAME, rename KEY NAME, delete KEY (a category of your\n"
+         "                         own; NAME may be \"name;hint\"); add-site KEY SITE [SOURCE]\n"
+         "                         (the site serves KEY as it serves SOURCE, default its first\n"
+         "                         category); remove-site KEY SITE (an added site only)\n"
          "  blacklist list|add URL...|remove URL...|clear [--temporary FILE]\n"
          "                         show or change the permanent black list, or with\n"
          "                         --temporary the temporary list kept in result set FILE\n"
@@ -347,6 +381,8 @@ const char *HelpText() {
          "  --category KEY         category to search (default: the stored category)\n"
          "  --match all|any|exact|boolean\n"
          "  --engine KEY           search only this site (repeatable)\n"
+         "  --quick NAME           run the stored quick search NAME: its category, sites, order,\n"
+         "                         query and match mode (WORDS and --match replace its own)\n"
          "  --max-per-engine N     hits per site (0: no limit)\n"
          "  --max-total N          new results of all sites together (0: no limit)\n"
          "  --max-kb-per-engine N  kilobytes received per site (0: no limit)\n"

@@ -25,7 +25,8 @@ enum class Command {
   Saved,
   Extract,
   Config,
-  SitesSwitch
+  SitesSwitch,
+  Categories
 };
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
 
@@ -48,6 +49,9 @@ struct CliOptions {
   std::string debugLogDir;  // empty: no debug logs
   // Search parameters by the sites' input roles (--param ROLE=VALUE), in the given order.
   std::vector<std::pair<std::string, std::string>> params;
+  // A stored quick search to run (its category, sites, query and mode); --match given.
+  std::string quickName;
+  bool matchGiven = false;
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
   // The order of the results written.
@@ -68,6 +72,8 @@ struct CliOptions {
   bool regexGiven = false;
   bool sourceTitle = true, sourceUrls = true, sourceDescription = true;
 
+  // categories: the action (list, add, rename, delete, add-site, remove-site) and its words.
+  std::vector<std::string> categoryArgs;
   // config (list | get NAME | set NAME VALUE); sites enable|disable NAME.
   std::vector<std::string> commandArgs;
 };

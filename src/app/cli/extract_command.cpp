@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/cli/result_output.h"
 #include "core/engine_report.h"
 #include "platform/poll_event_loop.h"
 #include "platform/registry.h"

@@ -53,8 +53,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
         "--screenshot-tab takes search, engines, blacklist, properties, extractor or update";
   if (options.Error.empty() && !options.ScreenshotDialog.empty() &&
       options.ScreenshotDialog != "about" && options.ScreenshotDialog != "properties" &&
-      options.ScreenshotDialog != "site")
-    options.Error = "--screenshot-dialog takes about, properties or site";
+      options.ScreenshotDialog != "site" && options.ScreenshotDialog != "categories")
+    options.Error = "--screenshot-dialog takes about, properties, site or categories";
   return options;
 }
 
@@ -78,9 +78,10 @@ const char *ProgramHelpText() {
          "                         a search)\n"
          "  --query TEXT           the query of the --screenshot search (default: trawler)\n"
          "  --update-list URL      check for updates at URL instead of the stored addresses\n"
-         "  --screenshot-dialog about|properties|site\n"
+         "  --screenshot-dialog about|properties|site|categories\n"
          "                         the picture shows the about box, the first result's\n"
-         "                         properties or the first site's properties\n"
+         "                         properties, the first site's properties or the category\n"
+         "                         manager\n"
          "  --help                 print this text and end\n"
          "  --version              print the program's version and end\n";
 }

@@ -27,6 +27,7 @@ struct MainActions {
   // Services
   QAction *aUpdateSiteList = nullptr;
   QAction *aExtractor = nullptr;
+  QAction *aManageCats = nullptr;  // the category manager
   QAction *aOptions = nullptr;
   QAction *aPanelFile = nullptr;
   QAction *aPanelSearch = nullptr;

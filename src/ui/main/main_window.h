@@ -15,6 +15,7 @@
 //   main_window_saving.cpp    Save, Save As (the export dialog), settings export and import
 //   main_window_lists.cpp     the saved-results list and the Black List tab
 //   main_window_params.cpp    the Search tab's simple panel and advanced parameter grid
+//   main_window_categories.cpp the category manager, for managing and as the category chooser
 //   main_window_update.cpp    the web update: checks, the wizard, reloads
 
 #include <QMainWindow>
@@ -90,6 +91,7 @@ class BlackListTab;
 class SavedResultsModel;
 class TPropertyGrid;
 class TfrmExtractor;
+class TfrmMCats;
 class TfrmUpdate;
 class TfrmOptionsN;
 class OnlineWatcher;
@@ -160,6 +162,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   // The web update component and its wizard (none before it was first shown).
   const update::tUpdates *Updates() const;
   TfrmUpdate *UpdateWizard() const { return FUpdateWizard; }
+  // The category manager, once it was first opened.
+  TfrmMCats *CategoryManager() const { return frmMCats; }
   // The options dialog, once aOptions has opened it; the Options drop-down, its switch of a
   // setting, and its Language submenu.
   TfrmOptionsN *OptionsDialog() const { return frmOptions; }
@@ -304,8 +308,14 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void pgEditButtonClick(int row);
   void pgKeyDown(int row, QKeyEvent *event, bool *handled);
   QString pgShowHint(int row) const;
-  void OpenCategoryChooser(const QPoint &at);
+  void OpenCategoryChooser();
   void ReapplySelection();
+  // The category manager (main_window_categories.cpp).
+  TfrmMCats &MCats();
+  bool RunCategoryManager(bool choosing);
+  void ManageCategories();
+  void CategoriesEdited();
+  void StoreQuickSearch();
   // The small dialogs the main window opens (main_window_dialogs.cpp).
   void ShowAbout();
   void OpenMailDialog(const presenter::MailDraft &draft);
@@ -413,6 +423,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;
   TfrmExtractor *frmExtractor = nullptr;  // created on first use
+  TfrmMCats *frmMCats = nullptr;          // created on first use
   TfrmOptionsN *frmOptions = nullptr;     // created on first use
   QMenu *pmOptions = nullptr, *mLanguage = nullptr, *mBrowsers = nullptr;
   QActionGroup *FPauseGroup = nullptr, *FBrowserGroup = nullptr;

@@ -73,6 +73,7 @@ void TfrmMain::CreateActions() {
   a.aMenu->setText(QStringLiteral("Menu"));
   a.aUpdateSiteList = AddAction("aUpdateSiteList", 145);
   a.aExtractor = AddAction("aExtractor", 375);
+  a.aManageCats = AddAction("aManageCats", 312, QKeySequence(Qt::CTRL | Qt::Key_U));
   a.aPanelFile = AddAction("aPanelFile", 219, {}, true);
   a.aPanelSearch = AddAction("aPanelSearch", 220, {}, true);
   a.aPanelHelp = AddAction("aPanelHelp", 221, {}, true);
@@ -110,6 +111,7 @@ void TfrmMain::CreateActions() {
   });
   connect(FAct.aUpdateSiteList, &QAction::triggered, this, [this] { UpdateSiteList(); });
   connect(FAct.aExtractor, &QAction::triggered, this, [this] { ShowExtractor(); });
+  connect(FAct.aManageCats, &QAction::triggered, this, [this] { ManageCategories(); });
   connect(FAct.aHelp, &QAction::triggered, this,
           [this] { OpenServiceAddress(FSettings.HelpUrls); });
   connect(FAct.aHome, &QAction::triggered, this,
@@ -165,6 +167,7 @@ void TfrmMain::CreateMenus() {
 
   mServices->addAction(FAct.aUpdateSiteList);
   mServices->addAction(FAct.aExtractor);
+  mServices->addAction(FAct.aManageCats);
   mServices->addSeparator();
   mPanels = TaggedMenu(this, "mPanels", 218);
   for (QAction *panel : FAct.Panels()) mPanels->addAction(panel);
@@ -225,13 +228,17 @@ void TfrmMain::CreateMenus() {
   }
   pmNewSearch->addSeparator();
   mQuickTemplates = TaggedMenu(this, "mQuickTemplates", 320);
+  // Above the templates: store the current search as one more.
+  QAction *storeSearch = mQuickTemplates->addAction(QString());
+  storeSearch->setObjectName("miStoreQuickSearch");
+  storeSearch->setProperty(kTag, 250);
+  connect(storeSearch, &QAction::triggered, this, [this] { StoreQuickSearch(); });
+  mQuickTemplates->addSeparator();
   pmNewSearch->addMenu(mQuickTemplates);
   pmNewSearch->addSeparator();
   mCategories = TaggedMenu(this, "mCategories", 191);
   pmNewSearch->addMenu(mCategories);
-  connect(ui->btnCategory, &QToolButton::clicked, this, [this] {
-    mCategories->exec(ui->cedtCategory->mapToGlobal(QPoint(0, ui->cedtCategory->height())));
-  });
+  connect(ui->btnCategory, &QToolButton::clicked, this, [this] { OpenCategoryChooser(); });
 
   pmRegions = TaggedMenu(this, "pmRegions", 165);
 
@@ -265,15 +272,13 @@ void TfrmMain::CreateToolbars() {
     button->setPopupMode(QToolButton::MenuButtonPopup);
   }
   tbMain->addSeparator();
-  // The Regions drop-down lives on its own button while category management is not offered.
-  auto *regions = new QToolButton(tbMain);
-  regions->setObjectName("tbRegions");
-  regions->setProperty(kTag, 165);
-  regions->setMenu(pmRegions);
-  regions->setPopupMode(QToolButton::InstantPopup);
-  regions->setIcon(pictures::ToolPicture(13));
-  regions->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  tbMain->addWidget(regions);
+  // Manage Categories, with the Regions drop-down on its arrow.
+  tbMain->addAction(FAct.aManageCats);
+  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aManageCats))) {
+    button->setMenu(pmRegions);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);  // so the four bars fit 1280 pixels
+  }
   tbMain->addSeparator();
   // Options shows its picture only, so that the default bars still fit 1280 pixels.
   tbMain->addAction(FAct.aOptions);
@@ -330,6 +335,7 @@ void TfrmMain::CreateToolbars() {
       {FAct.aAbout, QStyle::SP_MessageBoxInformation}};
   for (const auto &[action, pixmap] : pictureOf) action->setIcon(style()->standardIcon(pixmap));
   FAct.aExtractor->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  FAct.aManageCats->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
 }
 
 void TfrmMain::CreateTray() {

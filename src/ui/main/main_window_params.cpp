@@ -175,11 +175,6 @@ void TfrmMain::pgSetEditText(int row, const QString &value) {
   if (rebuild) QTimer::singleShot(0, this, [this] { BuildSearchPanel(); });
 }
 
-void TfrmMain::OpenCategoryChooser(const QPoint &at) {
-  QAction *chosen = mCategories->exec(at);
-  if (!chosen) ReapplySelection();
-}
-
 void TfrmMain::ReapplySelection() {
   switch (FEngines->SelectionMode) {
     case 1:
@@ -198,8 +193,7 @@ void TfrmMain::pgEditButtonClick(int row) {
   if (row < 0 || row >= pg->RowCount() || !FAct.aSearch->isEnabled()) return;
   const presenter::GridKind kind = KindOf(pg->Row(row));
   if (kind == presenter::GridKind::Category) {
-    const QRect cell = pg->visualRect(pg->model()->index(row, 1));
-    OpenCategoryChooser(pg->viewport()->mapToGlobal(cell.bottomLeft()));
+    OpenCategoryChooser();
     BuildSearchPanel();
     return;
   }

@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 #include "core/engine_list.h"
 #include "core/search_session.h"
+#include "presenter/categories/quick_search.h"
 #include "presenter/main/query_history.h"
 #include "presenter/main/search_rules.h"
 #include "presenter/main/window_title.h"
@@ -237,6 +238,11 @@ void TfrmMain::QuickTemplateClicked(quickmenu::tQMItem &item) {
   FSettings.Category = category;
   ui->cedtCategory->setText(CategoryDisplayName(category));
   FEngines->SelectionMode = 1;
+  // A template stored from a search brings back its query and match mode too.
+  if (const auto values = presenter::ReadQuickSearchValues(*FStore, key)) {
+    FSettings.query = values->Query;
+    FSettings.Match = values->Match;
+  }
   ui->pc->setCurrentWidget(ui->tbs1);
   BuildSearchPanel();
 }

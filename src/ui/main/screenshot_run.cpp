@@ -8,6 +8,9 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <memory>
+
+#include "ui/categories/category_manager.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/site_properties.h"
 #include "ui/extractor/extractor_picture.h"
@@ -92,6 +95,19 @@ void ScreenshotRun::Capture() {
   if (auto *view = FWindow.findChild<QTableView *>("lvExt");
       view && view->model() && view->model()->rowCount() > 0)
     view->selectRow(0);
+  if (FDialog == "categories") {
+    // The manager is modal: it is pictured and closed from inside its own loop.
+    auto saved = std::make_shared<bool>(false);
+    QTimer::singleShot(700, this, [this, saved] {
+      QDialog *dialog = FWindow.CategoryManager();
+      if (!dialog) return;
+      *saved = dialog->grab().save(FFile);
+      dialog->reject();
+    });
+    FWindow.Actions().aManageCats->trigger();
+    emit Finished(*saved);
+    return;
+  }
   QWidget *shown = &FWindow;
   if (FDialog == "about") {
     FWindow.Actions().aAbout->trigger();

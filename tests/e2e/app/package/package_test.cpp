@@ -451,8 +451,9 @@ TEST_F(InstalledCopy, BashCompletesFromTheInstalledProgramsHelp) {
   const struct {
     std::string Line, Expected;
   } cases[] = {
-      {"trawler-cli c", "check-sites config convert"},
+      {"trawler-cli c", "categories check-sites config convert"},
       {"trawler-cli s", "saved search sites"},
+      {"trawler-cli categories add", "add add-site"},
       {"trawler-cli --demo se", "search"},
       {"trawler-cli --fo", "--format"},
       {"trawler-cli search --format j", "json"},
