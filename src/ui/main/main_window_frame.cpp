@@ -271,6 +271,11 @@ void TfrmMain::CreateToolbars() {
     button->setMenu(pmMRU);
     button->setPopupMode(QToolButton::MenuButtonPopup);
   }
+  // Save shows its picture only (its text is the tip), so that the default bars still fit
+  // 1280 pixels.
+  tbMain->addAction(FAct.aSaveResults);
+  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aSaveResults)))
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tbMain->addSeparator();
   // Manage Categories, with the Regions drop-down on its arrow.
   tbMain->addAction(FAct.aManageCats);
