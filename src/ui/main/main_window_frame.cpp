@@ -146,7 +146,7 @@ void TfrmMain::CreateMenus() {
   mHelp = TaggedMenu(this, "mHelp", 136);
   for (QMenu *menu : {mFile, mSearch, mServices, mHelp}) bar->addMenu(menu);
 
-  // Of the result-set commands only Open is offered yet.
+  // Save, Save As and Manage results go in after Open (main_window_saving.cpp).
   mFile->addAction(FAct.aReset);
   mFile->addSeparator();
   mFile->addAction(FAct.aLoadResult);
