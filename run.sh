@@ -19,6 +19,8 @@ PACKAGES=(
   # the keyring test: a real Secret Service on a private session bus
   dbus-daemon gnome-keyring
   libgtest-dev libgmock-dev
+  # the export tests read the files back with Python's own csv, configparser and html parsers
+  python3
   libsodium-dev
   nginx-light tinyproxy
   qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev fonts-dejavu-core
