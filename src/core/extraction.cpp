@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 // A rule with more fields than this is not a rule anyone wrote; the rest is ignored.
-constexpr std::size_t kMaxFieldsPerSpec = 256;
+constexpr std::size_t kMaxFieldsPerRule = 256;
 
 // A searched-for text compiled once: ignoring case, "?" for any one character. An empty
 // text is never found.
@@ -83,7 +83,7 @@ struct RuleField {
 std::vector<RuleField> CompileFields(std::string_view rule) {
   std::vector<RuleField> fields;
   std::string_view s = rule;
-  while (fields.size() < kMaxFieldsPerSpec) {
+  while (fields.size() < kMaxFieldsPerRule) {
     const std::size_t p1 = s.find('%');
     if (p1 == npos) break;
     const std::size_t p2 = s.find('%', p1 + 1);
@@ -257,7 +257,7 @@ void Extractor::ReadField(const RuleField &f, std::string_view &block, HitFields
     std::string lowered = f.name;
     for (char &c : lowered)
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (depth_ < kMaxSubSpecDepth) {
+    if (depth_ < kMaxSubRuleDepth) {
       for (const auto &line : output_.Markers) {
         if (NameOfLine(line) != lowered) continue;
         Extractor sub(list_, engine_, output_, depth_ + 1);

@@ -25,7 +25,7 @@ namespace trawler::core {
 class TEngineList;
 
 // Sub-rules may name each other; a hostile site file must not be able to recurse without end.
-inline constexpr int kMaxSubSpecDepth = 8;
+inline constexpr int kMaxSubRuleDepth = 8;
 
 // Runs every result rule of the engine's outputs for its category code over the engine's
 // PageText.

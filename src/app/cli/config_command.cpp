@@ -40,17 +40,17 @@ std::string Shown(const presenter::SettingValue &value) {
 }
 
 // The settings a user may name: every row of the store that is read into a field.
-std::vector<const settings::SettingSpec *> Names() {
-  std::vector<const settings::SettingSpec *> rows;
+std::vector<const settings::SettingDefinition *> Names() {
+  std::vector<const settings::SettingDefinition *> rows;
   for (auto table :
        {settings::WaymarkSettings(), settings::ProgramSettings(), settings::UrlKeySettings()})
-    for (const settings::SettingSpec &row : table)
+    for (const settings::SettingDefinition &row : table)
       if (!std::holds_alternative<std::monostate>(row.Field)) rows.push_back(&row);
   return rows;
 }
 
-const settings::SettingSpec *Named(const std::string &name) {
-  const settings::SettingSpec *row = settings::FindSetting(name);
+const settings::SettingDefinition *Named(const std::string &name) {
+  const settings::SettingDefinition *row = settings::FindSetting(name);
   if (!row || std::holds_alternative<std::monostate>(row->Field)) {
     Fail("unknown setting \"" + name + "\" (config list shows them all)");
     return nullptr;
@@ -68,7 +68,7 @@ std::optional<long long> WholeNumber(const std::string &text) {
 }
 
 // The text as a value of the setting, within its range; none (after saying why) otherwise.
-std::optional<presenter::SettingValue> Parse(const settings::SettingSpec &row,
+std::optional<presenter::SettingValue> Parse(const settings::SettingDefinition &row,
                                              const std::string &text) {
   const std::string name(row.Name);
   switch (row.Kind) {
@@ -132,7 +132,7 @@ int RunConfig(const CliOptions &options) {
     return 2;
   }
   // Everything is checked before the store is opened: a refused change writes nothing.
-  const settings::SettingSpec *row = nullptr;
+  const settings::SettingDefinition *row = nullptr;
   std::optional<presenter::SettingValue> value;
   if (args[0] != "list") {
     row = Named(args[1]);
@@ -149,7 +149,7 @@ int RunConfig(const CliOptions &options) {
   settings.Secrets = &secrets;
   settings.Load(*store);
   if (args[0] == "list") {
-    for (const settings::SettingSpec *each : Names()) {
+    for (const settings::SettingDefinition *each : Names()) {
       const auto shown = presenter::GetSetting(settings, each->Name);
       std::string text = shown ? Shown(*shown) : "";
       // A password is not printed along with everything else.

@@ -105,8 +105,8 @@ const OptionControl *FindControlOfSetting(std::string_view setting) {
 }
 
 std::optional<SettingValue> GetSetting(const settings::tDefaultsList &list, std::string_view name) {
-  const settings::SettingSpec *spec = settings::FindSetting(name);
-  if (!spec) return std::nullopt;
+  const settings::SettingDefinition *definition = settings::FindSetting(name);
+  if (!definition) return std::nullopt;
   return std::visit(
       [&list](auto field) -> std::optional<SettingValue> {
         if constexpr (std::is_same_v<decltype(field), std::monostate>) {
@@ -115,12 +115,12 @@ std::optional<SettingValue> GetSetting(const settings::tDefaultsList &list, std:
           return SettingValue(list.*field);
         }
       },
-      spec->Field);
+      definition->Field);
 }
 
 bool SetSetting(settings::tDefaultsList &list, std::string_view name, const SettingValue &value) {
-  const settings::SettingSpec *spec = settings::FindSetting(name);
-  if (!spec) return false;
+  const settings::SettingDefinition *definition = settings::FindSetting(name);
+  if (!definition) return false;
   return std::visit(
       [&list, &value](auto field) {
         if constexpr (std::is_same_v<decltype(field), std::monostate>) {
@@ -133,7 +133,7 @@ bool SetSetting(settings::tDefaultsList &list, std::string_view name, const Sett
           return true;
         }
       },
-      spec->Field);
+      definition->Field);
 }
 
 std::optional<NumberRange> RangeOf(std::string_view setting) {
@@ -142,8 +142,9 @@ std::optional<NumberRange> RangeOf(std::string_view setting) {
       return NumberRange{control->Min, control->Max};
     if (control->Kind == ControlKind::PauseMode) return NumberRange{0, 2};
   }
-  const settings::SettingSpec *spec = settings::FindSetting(setting);
-  if (spec && spec->Range) return NumberRange{spec->Range->Min, spec->Range->Max};
+  const settings::SettingDefinition *definition = settings::FindSetting(setting);
+  if (definition && definition->Range)
+    return NumberRange{definition->Range->Min, definition->Range->Max};
   return std::nullopt;
 }
 

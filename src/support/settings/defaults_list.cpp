@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view kProxyPasswordName = "ProxyPassword";
 
-
 using platform::RegKey;
 
 std::string SubKey(std::string_view parent, std::string_view name) {
@@ -104,27 +103,28 @@ bool SaveUrlLists(RegKey &key, const tDefaultsList &settings) {
 
 // Checks and reads every row of a table in the open key; true when a row
 // that asks for proxy discovery was missing.
-bool LoadTable(RegKey &key, std::span<const SettingSpec> table, tDefaultsList &settings) {
+bool LoadTable(RegKey &key, std::span<const SettingDefinition> table, tDefaultsList &settings) {
   bool discover = false;
-  for (const SettingSpec &row : table) {
+  for (const SettingDefinition &row : table) {
     if (CheckValue(key, row, settings) && row.DiscoverProxyWhenMissing) discover = true;
     ReadValue(key, row, settings);
   }
   return discover;
 }
 
-bool SaveTable(RegKey &key, std::span<const SettingSpec> table, const tDefaultsList &settings) {
+bool SaveTable(RegKey &key, std::span<const SettingDefinition> table,
+               const tDefaultsList &settings) {
   bool ok = true;
-  for (const SettingSpec &row : table) ok = WriteValue(key, row, settings) && ok;
+  for (const SettingDefinition &row : table) ok = WriteValue(key, row, settings) && ok;
   return ok;
 }
 
 }  // namespace
 
 tDefaultsList::tDefaultsList() {
-  for (std::span<const SettingSpec> table :
+  for (std::span<const SettingDefinition> table :
        {WaymarkSettings(), ProgramSettings(), UrlKeySettings()})
-    for (const SettingSpec &row : table) ApplyDefault(row, *this);
+    for (const SettingDefinition &row : table) ApplyDefault(row, *this);
 }
 
 void tDefaultsList::Load(platform::RegistryStore &store) {

@@ -9,13 +9,13 @@ namespace {
 
 using L = tDefaultsList;
 
-constexpr SettingSpec Text(std::string_view name, std::string L::*field,
-                           std::string_view def = {}) {
+constexpr SettingDefinition Text(std::string_view name, std::string L::*field,
+                                 std::string_view def = {}) {
   return {.Name = name, .Kind = ValueKind::String, .Field = field, .DefaultText = def};
 }
 
-constexpr SettingSpec Number(std::string_view name, std::int32_t L::*field, std::int32_t def,
-                             std::optional<ValidRange> range = {}) {
+constexpr SettingDefinition Number(std::string_view name, std::int32_t L::*field, std::int32_t def,
+                                   std::optional<ValidRange> range = {}) {
   return {.Name = name,
           .Kind = ValueKind::Integer,
           .Field = field,
@@ -23,20 +23,20 @@ constexpr SettingSpec Number(std::string_view name, std::int32_t L::*field, std:
           .Range = range};
 }
 
-constexpr SettingSpec Flag(std::string_view name, bool L::*field, bool def) {
+constexpr SettingDefinition Flag(std::string_view name, bool L::*field, bool def) {
   return {.Name = name, .Kind = ValueKind::Boolean, .Field = field, .DefaultNumber = def ? 1 : 0};
 }
 
-constexpr SettingSpec Date(std::string_view name, text::TDateTime L::*field) {
+constexpr SettingDefinition Date(std::string_view name, text::TDateTime L::*field) {
   return {.Name = name, .Kind = ValueKind::DateTime, .Field = field};
 }
 
 // Created when missing for the sake of other programs, never read here.
-constexpr SettingSpec Unread(std::string_view name, ValueKind kind, std::int32_t def) {
+constexpr SettingDefinition Unread(std::string_view name, ValueKind kind, std::int32_t def) {
   return {.Name = name, .Kind = kind, .DefaultNumber = def};
 }
 
-constexpr SettingSpec Gone(std::string_view name) {
+constexpr SettingDefinition Gone(std::string_view name) {
   return {.Name = name, .Kind = ValueKind::Obsolete};
 }
 
@@ -45,12 +45,12 @@ constexpr ValidRange Counts(std::int32_t min, std::int32_t max) {
 }
 constexpr ValidRange Choice(std::int32_t last) { return {0, last, OutOfRange::UseDefault}; }
 
-constexpr SettingSpec WithZeroAs(SettingSpec row, std::int32_t value) {
+constexpr SettingDefinition WithZeroAs(SettingDefinition row, std::int32_t value) {
   row.ZeroReadsAs = value;
   return row;
 }
 
-constexpr SettingSpec WithEmptyAs(SettingSpec row, std::string_view value) {
+constexpr SettingDefinition WithEmptyAs(SettingDefinition row, std::string_view value) {
   row.EmptyReadsAs = value;
   return row;
 }
@@ -58,14 +58,14 @@ constexpr SettingSpec WithEmptyAs(SettingSpec row, std::string_view value) {
 constexpr std::array kWaymark{
     // The options dialog allows 1..600 s; a stored 0 has always meant the default.
     WithZeroAs(Number("Timeout", &L::Timeout, 30, Counts(1, 600)), 30),
-    SettingSpec{.Name = "ProxyHost",
-                .Kind = ValueKind::String,
-                .Field = &L::ProxyHost,
-                .DiscoverProxyWhenMissing = true},
-    SettingSpec{.Name = "OverrideProxy",
-                .Kind = ValueKind::String,
-                .Field = &L::OverrideProxy,
-                .DiscoverProxyWhenMissing = true},
+    SettingDefinition{.Name = "ProxyHost",
+                      .Kind = ValueKind::String,
+                      .Field = &L::ProxyHost,
+                      .DiscoverProxyWhenMissing = true},
+    SettingDefinition{.Name = "OverrideProxy",
+                      .Kind = ValueKind::String,
+                      .Field = &L::OverrideProxy,
+                      .DiscoverProxyWhenMissing = true},
     Number("ProxyPort", &L::ProxyPort, 80, Counts(1, 65535)),
     Text("ProxyUser", &L::ProxyUser),
     Text("ProxyPassword", &L::ProxyPassword),
@@ -75,10 +75,10 @@ constexpr std::array kWaymark{
 constexpr std::array kProgram{
     Text("LastSaveDir", &L::LastSaveDir),
     Flag("ShowAtStartup", &L::ShowAtStartup, true),
-    SettingSpec{.Name = "FontName",
-                .Kind = ValueKind::String,
-                .Field = &L::FontName,
-                .DefaultFromField = true},
+    SettingDefinition{.Name = "FontName",
+                      .Kind = ValueKind::String,
+                      .Field = &L::FontName,
+                      .DefaultFromField = true},
     Flag("OneInstance", &L::OneInstance, false),
     Flag("MinimizeToSysTray", &L::MinimizeToSysTray, false),
     Flag("PromptForDelete", &L::PromptForDelete, true),
@@ -145,9 +145,9 @@ constexpr std::array kProgram{
     Gone("NewsWhere"),
     Text("NewsGroup", &L::NewsGroup),
     Text("NewsSubject", &L::NewsSubject),
-    SettingSpec{
+    SettingDefinition{
         .Name = "Dateb", .Kind = ValueKind::DateTime, .Field = &L::Dateb, .OnlyAboveZero = true},
-    SettingSpec{
+    SettingDefinition{
         .Name = "Datee", .Kind = ValueKind::DateTime, .Field = &L::Datee, .OnlyAboveZero = true},
     Text("query", &L::query),
     // Older versions created NewsAuthor after the query; a first run keeps that order.
@@ -160,10 +160,10 @@ constexpr std::array kProgram{
     Text("City", &L::City),
     Text("House", &L::House),
     Text("Room", &L::Room),
-    SettingSpec{.Name = "SoftType",
-                .Kind = ValueKind::String,
-                .Field = &L::SoftType,
-                .CreatedWhenMissing = false},
+    SettingDefinition{.Name = "SoftType",
+                      .Kind = ValueKind::String,
+                      .Field = &L::SoftType,
+                      .CreatedWhenMissing = false},
 };
 
 constexpr std::array kUrlKey{
@@ -182,16 +182,16 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::span<const SettingSpec> WaymarkSettings() { return kWaymark; }
+std::span<const SettingDefinition> WaymarkSettings() { return kWaymark; }
 
-std::span<const SettingSpec> ProgramSettings() { return kProgram; }
+std::span<const SettingDefinition> ProgramSettings() { return kProgram; }
 
-std::span<const SettingSpec> UrlKeySettings() { return kUrlKey; }
+std::span<const SettingDefinition> UrlKeySettings() { return kUrlKey; }
 
-const SettingSpec *FindSetting(std::string_view name) {
-  for (std::span<const SettingSpec> table :
+const SettingDefinition *FindSetting(std::string_view name) {
+  for (std::span<const SettingDefinition> table :
        {WaymarkSettings(), ProgramSettings(), UrlKeySettings()})
-    for (const SettingSpec &row : table)
+    for (const SettingDefinition &row : table)
       if (SameName(row.Name, name)) return &row;
   return nullptr;
 }

@@ -42,7 +42,7 @@ struct ValidRange {
   OutOfRange Policy = OutOfRange::Clamp;
 };
 
-struct SettingSpec {
+struct SettingDefinition {
   std::string_view Name;
   ValueKind Kind = ValueKind::String;
   FieldPointer Field{};
@@ -58,17 +58,17 @@ struct SettingSpec {
 };
 
 // "\Software\Oxbow\Waymark", in the order Load checks them.
-std::span<const SettingSpec> WaymarkSettings();
+std::span<const SettingDefinition> WaymarkSettings();
 
 // "\Software\Oxbow\Trawler\Defaults", in the order Load checks them (which is
 // also the order a first run creates them in).
-std::span<const SettingSpec> ProgramSettings();
+std::span<const SettingDefinition> ProgramSettings();
 
 // "\Software\Oxbow\Trawler\urls": the values kept beside the address lists.
-std::span<const SettingSpec> UrlKeySettings();
+std::span<const SettingDefinition> UrlKeySettings();
 
 // The row of a name in any of the tables (ignoring case, as the registry does).
-const SettingSpec *FindSetting(std::string_view name);
+const SettingDefinition *FindSetting(std::string_view name);
 
 // The user agent sent when nothing else is chosen.
 inline constexpr std::string_view kDefaultUserAgent =

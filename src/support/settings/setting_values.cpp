@@ -25,7 +25,7 @@ RegType StoredType(ValueKind kind) {
   return RegType::None;
 }
 
-bool WriteDefault(platform::RegKey &key, const SettingSpec &row, const tDefaultsList &list) {
+bool WriteDefault(platform::RegKey &key, const SettingDefinition &row, const tDefaultsList &list) {
   switch (row.Kind) {
     case ValueKind::String: {
       if (row.DefaultFromField) {
@@ -50,7 +50,7 @@ bool WriteDefault(platform::RegKey &key, const SettingSpec &row, const tDefaults
 
 // A date-time written back: anything but a finite number is 0 ("no date"),
 // and so is a date not above 0 where only those count.
-text::TDateTime StorableDate(const SettingSpec &row, text::TDateTime value) {
+text::TDateTime StorableDate(const SettingDefinition &row, text::TDateTime value) {
   if (!std::isfinite(value)) return 0;
   if (row.OnlyAboveZero && !(value > 0)) return 0;
   return value;
@@ -58,7 +58,7 @@ text::TDateTime StorableDate(const SettingSpec &row, text::TDateTime value) {
 
 }  // namespace
 
-std::int32_t BringIntoRange(const SettingSpec &row, std::int32_t value) {
+std::int32_t BringIntoRange(const SettingDefinition &row, std::int32_t value) {
   if (!row.Range) return value;
   const ValidRange &range = *row.Range;
   if (value >= range.Min && value <= range.Max) return value;
@@ -66,7 +66,7 @@ std::int32_t BringIntoRange(const SettingSpec &row, std::int32_t value) {
                                            : row.DefaultNumber;
 }
 
-void ApplyDefault(const SettingSpec &row, tDefaultsList &list) {
+void ApplyDefault(const SettingDefinition &row, tDefaultsList &list) {
   if (row.DefaultFromField) return;
   std::visit(
       [&](auto field) {
@@ -83,7 +83,7 @@ void ApplyDefault(const SettingSpec &row, tDefaultsList &list) {
       row.Field);
 }
 
-bool CheckValue(platform::RegKey &key, const SettingSpec &row, const tDefaultsList &list) {
+bool CheckValue(platform::RegKey &key, const SettingDefinition &row, const tDefaultsList &list) {
   if (row.Kind == ValueKind::Obsolete) {
     if (key.ValueExists(row.Name)) key.DeleteValue(row.Name);
     return false;
@@ -100,7 +100,7 @@ bool CheckValue(platform::RegKey &key, const SettingSpec &row, const tDefaultsLi
   return true;
 }
 
-void ReadValue(platform::RegKey &key, const SettingSpec &row, tDefaultsList &list) {
+void ReadValue(platform::RegKey &key, const SettingDefinition &row, tDefaultsList &list) {
   std::visit(
       [&](auto field) {
         using Field = decltype(field);
@@ -126,7 +126,7 @@ void ReadValue(platform::RegKey &key, const SettingSpec &row, tDefaultsList &lis
       row.Field);
 }
 
-bool WriteValue(platform::RegKey &key, const SettingSpec &row, const tDefaultsList &list) {
+bool WriteValue(platform::RegKey &key, const SettingDefinition &row, const tDefaultsList &list) {
   return std::visit(
       [&](auto field) -> bool {
         using Field = decltype(field);

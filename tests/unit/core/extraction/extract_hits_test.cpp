@@ -27,7 +27,7 @@ struct PageCase {
   std::vector<std::pair<std::string, std::string>> hits;  // url, title
 };
 
-TEST_F(ExtractTest, SpecsAndPagesTable) {
+TEST_F(ExtractTest, RulesAndPagesTable) {
   const PageCase cases[] = {
       // Both markers empty: no block is ever formed.
       {"empty markers", "-1=%URL%", "http://h/a", {}},
@@ -175,7 +175,7 @@ TEST_F(ExtractTest, PageEnginesMakeOneHitOfTheAnswerPage) {
   EXPECT_TRUE(Results().Items(0)->Separate);
 }
 
-TEST_F(ExtractTest, SelfNamedSubSpecsStopAtTheDepthLimit) {
+TEST_F(ExtractTest, SelfNamedSubRulesStopAtTheDepthLimit) {
   TEngine &e = Site("-1=<x>%x%</x>\nx=<x>%x%</x>\nx=<x>%URL%</x>");
   std::string page = "http://h/deep";
   for (int i = 0; i < 40; ++i) page = "<x>" + page + "</x>";

@@ -66,10 +66,10 @@ TEST(OptionControls, SpinRangesAreTheStoresRanges) {
   // A value the dialog accepts must not be changed by the next start's Load.
   for (const OptionControl &control : OptionControls()) {
     if (control.Kind != ControlKind::Number) continue;
-    const settings::SettingSpec *spec = settings::FindSetting(control.Setting);
-    ASSERT_TRUE(spec && spec->Range) << control.Setting;
-    EXPECT_EQ(spec->Range->Min, control.Min) << control.Setting;
-    EXPECT_EQ(spec->Range->Max, control.Max) << control.Setting;
+    const settings::SettingDefinition *definition = settings::FindSetting(control.Setting);
+    ASSERT_TRUE(definition && definition->Range) << control.Setting;
+    EXPECT_EQ(definition->Range->Min, control.Min) << control.Setting;
+    EXPECT_EQ(definition->Range->Max, control.Max) << control.Setting;
   }
 }
 

@@ -56,7 +56,7 @@ inline void WriteAll(const std::string& file, const std::string& content) {
   out << content;
 }
 
-struct ResultSpec {
+struct ResultFields {
   std::string Title;
   std::vector<std::string> Urls;  // the first is the main address
   std::vector<std::string> Engines = {"e1"};
@@ -64,7 +64,7 @@ struct ResultSpec {
 
 // Adds a result the way the search would leave it: the first address main,
 // the others further ones.
-inline tUrlResult& AddResult(tResultsList& list, const ResultSpec& wanted) {
+inline tUrlResult& AddResult(tResultsList& list, const ResultFields& wanted) {
   tUrlResult& r = list.CreateResult();
   for (std::size_t i = 0; i < wanted.Urls.size(); ++i) {
     if (i == 0)

@@ -12,7 +12,7 @@ namespace {
 using platform::RegType;
 
 struct TableKey {
-  std::span<const SettingSpec> Table;
+  std::span<const SettingDefinition> Table;
   std::string_view Path;
 };
 
@@ -31,7 +31,7 @@ TEST_F(SettingsTest, FirstRunCreatesEveryValueWithItsDefault) {
     auto key = Key(table.Path, false);
     ASSERT_TRUE(key) << table.Path;
     std::vector<std::string> created;
-    for (const SettingSpec &row : table.Table) {
+    for (const SettingDefinition &row : table.Table) {
       SCOPED_TRACE(std::string(row.Name));
       if (row.Kind == ValueKind::Obsolete || !row.CreatedWhenMissing) {
         EXPECT_FALSE(key->ValueExists(row.Name));

@@ -7,7 +7,7 @@
 namespace trawler::settings::testing {
 namespace {
 
-std::vector<std::span<const SettingSpec>> AllTables() {
+std::vector<std::span<const SettingDefinition>> AllTables() {
   return {WaymarkSettings(), ProgramSettings(), UrlKeySettings()};
 }
 
@@ -15,7 +15,7 @@ std::vector<std::span<const SettingSpec>> AllTables() {
 void ChangeEverything(tDefaultsList &s) {
   double date = 40000.5;
   for (auto table : AllTables()) {
-    for (const SettingSpec &row : table) {
+    for (const SettingDefinition &row : table) {
       std::visit(
           [&](auto field) {
             using Field = decltype(field);
@@ -50,7 +50,7 @@ void ChangeEverything(tDefaultsList &s) {
 std::vector<std::string> Differences(const tDefaultsList &a, const tDefaultsList &b) {
   std::vector<std::string> differ;
   for (auto table : AllTables())
-    for (const SettingSpec &row : table)
+    for (const SettingDefinition &row : table)
       std::visit(
           [&](auto field) {
             if constexpr (!std::is_same_v<decltype(field), std::monostate>)
