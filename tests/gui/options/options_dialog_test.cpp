@@ -34,6 +34,7 @@
 #include "sitesim/sim_pages.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
+#include "testlib/profile_settings.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
 #include "ui/options/colour_button.h"
@@ -76,11 +77,7 @@ class OptionsDialogTest : public QObject {
   std::unique_ptr<ui::TfrmMain> FWindow;
 
   void WriteSettings(const std::function<void(settings::tDefaultsList &)> &change) {
-    platform::RegistryStore store(FProfile->path().toStdString());
-    settings::tDefaultsList values;
-    values.Load(store);
-    change(values);
-    QVERIFY(values.Save(store));
+    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(), change));
   }
 
   settings::tDefaultsList Stored() {

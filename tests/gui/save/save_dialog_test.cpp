@@ -36,6 +36,7 @@
 #include "results/saved_results.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
+#include "testlib/profile_settings.h"
 #include "testlib/unprivileged_user.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
@@ -189,14 +190,13 @@ class SaveDialogTest : public QObject {
     FProfile = std::make_unique<QTemporaryDir>();
     FAsker = {};
     FAsker.Default = QMessageBox::No;
-    platform::RegistryStore store(FProfile->path().toStdString());
-    settings::tDefaultsList values;
-    values.Load(store);
-    values.ClearListBeforeSearch = true;
-    values.EndSearchNotify = false;
-    values.AutoCheckLinks = false;
-    values.LastSaveDir = FProfile->path().toStdString();
-    QVERIFY(values.Save(store));
+    const std::string profile = FProfile->path().toStdString();
+    QVERIFY(testsupport::ChangeProfileSettings(profile, [&](settings::tDefaultsList &values) {
+      values.ClearListBeforeSearch = true;
+      values.EndSearchNotify = false;
+      values.AutoCheckLinks = false;
+      values.LastSaveDir = profile;
+    }));
   }
 
   void cleanup() {
@@ -445,11 +445,9 @@ class SaveDialogTest : public QObject {
 
   // Yes to "save first?" opens the dialog with Cancel shown: Cancel abandons the new search.
   void cancelInTheDialogAbandonsTheStepThatAsked() {
-    platform::RegistryStore store(FProfile->path().toStdString());
-    settings::tDefaultsList values;
-    values.Load(store);
-    values.SaveAtClose = true;
-    QVERIFY(values.Save(store));
+    QVERIFY(testsupport::ChangeProfileSettings(
+        FProfile->path().toStdString(),
+        [](settings::tDefaultsList &values) { values.SaveAtClose = true; }));
     OpenWindow();
     Search(QStringLiteral("trout"));
     const int count = List().Count();

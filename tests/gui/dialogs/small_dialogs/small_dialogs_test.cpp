@@ -24,6 +24,7 @@
 #include "platform/registry.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
+#include "testlib/profile_settings.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/email_dialog.h"
 #include "ui/dialogs/html_view_window.h"
@@ -66,11 +67,7 @@ class SmallDialogsTest : public QObject {
   std::vector<std::string> FOpened;  // "browser|address"
 
   void WriteSettings(const std::function<void(settings::tDefaultsList &)> &change) {
-    platform::RegistryStore store(FProfile->path().toStdString());
-    settings::tDefaultsList values;
-    values.Load(store);
-    change(values);
-    QVERIFY(values.Save(store));
+    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(), change));
   }
 
   void OpenWindow() {

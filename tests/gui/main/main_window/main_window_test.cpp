@@ -28,6 +28,7 @@
 #include "sitesim/site_simulator.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/settings/defaults_list.h"
+#include "testlib/profile_settings.h"
 #include "ui/main/asker.h"
 #include "ui/main/instance_name.h"
 #include "ui/main/main_window.h"
@@ -72,11 +73,7 @@ class MainWindowTest : public QObject {
 
   // Settings written to the profile before the window reads them.
   void WriteSettings(const std::function<void(settings::tDefaultsList &)> &change) {
-    platform::RegistryStore store(FProfile->path().toStdString());
-    settings::tDefaultsList values;
-    values.Load(store);
-    change(values);
-    QVERIFY(values.Save(store));
+    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(), change));
   }
 
   void OpenWindow(const QTemporaryDir &sites) {

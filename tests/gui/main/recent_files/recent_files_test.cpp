@@ -25,6 +25,7 @@
 #include "results/url_result.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
+#include "testlib/profile_settings.h"
 #include "ui/main/asker.h"
 #include "ui/main/instance_name.h"
 #include "ui/main/main_window.h"
@@ -69,11 +70,7 @@ class RecentFilesTest : public QObject {
   std::unique_ptr<ui::TfrmMain> FWindow;
 
   void WriteSettings(const std::function<void(settings::tDefaultsList &)> &change) {
-    platform::RegistryStore store(FProfile->path().toStdString());
-    settings::tDefaultsList values;
-    values.Load(store);
-    change(values);
-    QVERIFY(values.Save(store));
+    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(), change));
   }
 
   void OpenWindow(const std::string &openFile = {}) {

@@ -29,6 +29,7 @@
 #include "results/saved_results.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
+#include "testlib/profile_settings.h"
 #include "ui/black_list/black_list_tab.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
@@ -152,12 +153,11 @@ class ResultListsTest : public QObject {
     FProfile = std::make_unique<QTemporaryDir>();
     FAsker = {};
     FAsker.Default = QMessageBox::No;
-    platform::RegistryStore store(FProfile->path().toStdString());
-    settings::tDefaultsList values;
-    values.Load(store);
-    values.EndSearchNotify = false;
-    values.AutoCheckLinks = false;
-    QVERIFY(values.Save(store));
+    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(),
+                                               [](settings::tDefaultsList &values) {
+                                                 values.EndSearchNotify = false;
+                                                 values.AutoCheckLinks = false;
+                                               }));
   }
 
   void cleanup() {
