@@ -52,7 +52,8 @@ void BM_SearchTwentySites(benchmark::State &state) {
   list.SelectCategory("0");
   list.MaxConnections = 5;
   list.SearchWord = "bench";
-  double cpu = 0, wall = 0;
+  double cpu = 0, wall = 0, requestMs = 0, firstByteMs = 0;
+  int requestCount = 0;
   for (auto _ : state) {
     list.ResultList->Clear();
     const double cpu0 = ProcessCpuSeconds();
@@ -70,7 +71,14 @@ void BM_SearchTwentySites(benchmark::State &state) {
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpu += ProcessCpuSeconds() - cpu0;
     int requests = 0;
-    for (auto *e : list.Engines) requests += static_cast<int>(e->Timings.size());
+    for (auto *e : list.Engines) {
+      requests += static_cast<int>(e->Timings.size());
+      for (const auto &t : e->Timings) {
+        requestMs += t.TotalMs;
+        firstByteMs += t.FirstByteMs;
+      }
+    }
+    requestCount += requests;
     if (requests != 100) state.SkipWithError("expected 100 requests");
   }
   const double n = static_cast<double>(state.iterations());
@@ -78,6 +86,11 @@ void BM_SearchTwentySites(benchmark::State &state) {
   state.counters["ideal_s"] = 1.0;
   state.counters["wall_vs_ideal"] = wall / n / 1.0;
   state.counters["cpu_share"] = cpu / wall;
+  // Where the time beyond the ideal goes: inside a request (send to page read) or between
+  // requests (a connection free while no request is sent on it).
+  state.counters["request_ms"] = requestMs / requestCount;
+  state.counters["first_byte_ms"] = firstByteMs / requestCount;
+  state.counters["idle_ms"] = (wall - requestMs / 1000.0 / 5) / n * 1000.0;
   sim.stop();
   std::error_code ec;
   fs::remove_all(root, ec);

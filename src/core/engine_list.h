@@ -247,6 +247,8 @@ class TEngineList {
   void PauseAll(bool on);
   // Starts the next waiting request; false when the search has ended.
   bool Schedule(TEngine *justFinished);
+  // Schedules until every free connection holds a request or nothing waits.
+  void FillConnections();
   void SendOrFinish(TEngine &engine);
   void OnDocData(TEngine &engine, const char *data, std::size_t len);
   void OnCookie(TEngine &engine, const std::string &cookie, bool &accept);
@@ -264,6 +266,8 @@ class TEngineList {
   void ConnectClient(TEngine &engine);
   bool EveryActivePaused() const;
   bool AnyActive() const;
+  // One scheduling step; taken tells whether it started (or finished) an engine.
+  bool ScheduleOne(TEngine *justFinished, bool &taken);
   void DestroyFiles();
   void ApplyOrderKey(const std::string &key);
   void WriteOrderKey(const std::string &key, std::string_view category);

@@ -109,7 +109,7 @@ void TEngineList::StartSearch() {
     PrepareEngine(*engine);
     ResultList->Servers.push_back(engine->Id);
   }
-  Schedule(nullptr);
+  FillConnections();
 }
 
 void TEngineList::ConnectClient(TEngine &engine) {
@@ -151,6 +151,20 @@ void TEngineList::ResetForSearch(TEngine &engine) {
 }
 
 bool TEngineList::Schedule(TEngine *justFinished) {
+  bool taken = false;
+  return ScheduleOne(justFinished, taken);
+}
+
+void TEngineList::FillConnections() {
+  // Every connection is free when a search starts or resumes. Starting one request per
+  // event would leave the others idle for a whole answer's time each while the search
+  // ramps up; the requests go out in the same order, only at once.
+  for (bool taken = true; taken && Connections < MaxConnections;)
+    if (!ScheduleOne(nullptr, taken)) return;
+}
+
+bool TEngineList::ScheduleOne(TEngine *justFinished, bool &taken) {
+  taken = false;
   if (Connections >= MaxConnections) return true;
   const bool statsBusy = StatsClient && StatsClient->Busy();
   // A connection is kept back for pending statistics, but never the only one: with a
@@ -160,12 +174,12 @@ bool TEngineList::Schedule(TEngine *justFinished) {
                           ? 1
                           : 0;
   if (Connections < MaxConnections - reserve) {
-    TEngine *taken = nullptr;
+    TEngine *next = nullptr;
     auto pick = [&](auto matches) {
-      if (taken) return;
+      if (next) return;
       for (TEngine *e : Engines)
         if (matches(*e)) {
-          taken = e;
+          next = e;
           return;
         }
     };
@@ -179,9 +193,10 @@ bool TEngineList::Schedule(TEngine *justFinished) {
       return &e != justFinished && !e.Suspended && e.Active && e.Ready && e.Stage == tStage::First;
     });
     pick([](const TEngine &e) { return e.Active && !e.Suspended && e.Ready; });
-    if (taken) {
-      taken->Ready = false;
-      SendOrFinish(*taken);
+    if (next) {
+      taken = true;
+      next->Ready = false;
+      SendOrFinish(*next);
       return true;
     }
   }
@@ -420,7 +435,7 @@ void TEngineList::PauseAll(bool on) {
   for (TEngine *engine : Engines)
     if (engine->Active) SetSuspendRequest(*engine, on);
   if (!on && onSearchResume) onSearchResume(nullptr);
-  Schedule(nullptr);
+  FillConnections();
 }
 
 void TEngineList::SetSuspendRequest(TEngine &engine, bool on) {

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace trawler::sitesim {
 
@@ -257,7 +258,9 @@ void MiniHttpServer::loop() {
     fds.clear();
     fds.push_back({wakeRead_, POLLIN, 0});
     fds.push_back({listenFd_, POLLIN, 0});
-    int timeoutMs = 200;
+    // Waits to the microsecond: a simulated latency must not grow by a millisecond of
+    // rounding on every answer, or benchmarks would charge the program for it.
+    auto timeout = std::chrono::microseconds(200000);
     auto now = Clock::now();
     for (auto &c : connections_) {
       short ev = POLLIN;
@@ -265,14 +268,14 @@ void MiniHttpServer::loop() {
         if (c->nextWrite <= now) {
           ev |= POLLOUT;
         } else {
-          auto wait =
-              std::chrono::duration_cast<std::chrono::milliseconds>(c->nextWrite - now).count() + 1;
-          timeoutMs = std::min<int>(timeoutMs, static_cast<int>(wait));
+          timeout = std::min(timeout, std::chrono::ceil<std::chrono::microseconds>(c->nextWrite - now));
         }
       }
       fds.push_back({c->fd, ev, 0});
     }
-    ::poll(fds.data(), fds.size(), timeoutMs);
+    const timespec wait{static_cast<time_t>(timeout.count() / 1000000),
+                        static_cast<long>(timeout.count() % 1000000 * 1000)};
+    ::ppoll(fds.data(), fds.size(), &wait, nullptr);
     if (stopping_) break;
     if (fds[1].revents & POLLIN) acceptAll();
     // Connections added by acceptAll are served on the next round.

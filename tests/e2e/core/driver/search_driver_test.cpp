@@ -49,6 +49,28 @@ TEST_F(DriverTest, NeverMoreThanMaxConnectionsOpenAndEverySiteReadToItsTotal) {
   EXPECT_EQ(Results().Servers.size(), 8u);
 }
 
+TEST_F(DriverTest, EveryFreeConnectionGetsARequestAtOnceWhenASearchStartsOrResumes) {
+  // Answers take a second: whatever goes out before then was not waiting for one.
+  Start(Sites(8, 1000));
+  list_->PauseMode = pmPage;
+  list_->ResetEngines();
+  list_->StartSearch();
+  auto searchRequests = [&] { return sim_->requestsTo("/site/").size(); };
+  ASSERT_TRUE(loop_.runUntil([&] { return searchRequests() >= 5; }, 700ms));
+  EXPECT_EQ(list_->Connections, 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(SearchRequestsTo("s" + std::to_string(i)), 1u) << i;
+
+  // Page by page: every site pauses after its first page; resuming fills the connections
+  // again at once.
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_TRUE(AllPaused());
+  ASSERT_EQ(searchRequests(), 8u);
+  list_->PauseAll(false);
+  ASSERT_TRUE(loop_.runUntil([&] { return searchRequests() >= 13; }, 700ms));
+  EXPECT_EQ(list_->Connections, 5);
+  list_->StopSearch();
+}
+
 TEST_F(DriverTest, StatisticsKeepAConnectionBackAndGoOutOncePerEngine) {
   Start(Sites(4, 80));
   list_->MaxConnections = 3;
