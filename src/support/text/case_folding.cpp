@@ -188,9 +188,17 @@ char32_t FoldChar(char32_t code) {
   return LowerChar(code);
 }
 
-std::string UpperText(std::string_view text) { return MapText(text, UpperChar); }
-std::string LowerText(std::string_view text) { return MapText(text, LowerChar); }
-std::string FoldText(std::string_view text) { return MapText(text, FoldChar); }
+// Lambdas rather than the functions themselves: each text function gets its
+// own MapText with the mapping inlined, not a call through a pointer per byte.
+std::string UpperText(std::string_view text) {
+  return MapText(text, [](char32_t c) { return UpperChar(c); });
+}
+std::string LowerText(std::string_view text) {
+  return MapText(text, [](char32_t c) { return LowerChar(c); });
+}
+std::string FoldText(std::string_view text) {
+  return MapText(text, [](char32_t c) { return FoldChar(c); });
+}
 
 int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
   std::size_t i = 0;
