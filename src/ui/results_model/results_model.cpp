@@ -38,7 +38,7 @@ class ResultRow final : public results::ListItem {
   void SetCaption(const std::string& text) override {
     if (text != FCaption) {
       FCaption = text;
-      FKeys[rcTitle].reset();
+      DropKey(rcTitle);
     }
     // The result list rewrites the caption on every refresh, also when only
     // the result's marks or score changed, so the whole row is redrawn.
@@ -58,7 +58,7 @@ class ResultRow final : public results::ListItem {
     std::string& column = FColumns[static_cast<std::size_t>(index)];
     if (column == text) return;
     column = text;
-    if (index + 1 < kKeyedColumns) FKeys[index + 1].reset();
+    if (index + 1 < kKeyedColumns) DropKey(index + 1);
     FModel->RowChanged(*this, index + 1, index + 1);
   }
 
@@ -86,9 +86,20 @@ class ResultRow final : public results::ListItem {
     return column == rcTitle ? FCaption : FColumns[static_cast<std::size_t>(column - 1)];
   }
   // Sort keys of those columns, made by the first sort that needs them and
-  // dropped when the text changes, so turning a sort over is cheap.
+  // dropped when the text changes, so turning a sort over is cheap. Held
+  // apart from the row: a row that was never sorted pays one pointer.
   static constexpr int kKeyedColumns = rcEngine + 1;
-  std::array<std::optional<std::string>, kKeyedColumns> FKeys;
+  using SortKeys = std::array<std::optional<std::string>, kKeyedColumns>;
+  std::unique_ptr<SortKeys> FKeys;
+
+  void DropKey(int column) {
+    if (FKeys) (*FKeys)[static_cast<std::size_t>(column)].reset();
+  }
+  void DropKeys() { FKeys.reset(); }
+  std::optional<std::string>& Key(int column) {
+    if (!FKeys) FKeys = std::make_unique<SortKeys>();
+    return (*FKeys)[static_cast<std::size_t>(column)];
+  }
 };
 
 ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -290,7 +301,7 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
     const QLocale locale;
     if (locale != FKeyLocale) {
       for (auto& row : FRows)
-        for (auto& key : row->FKeys) key.reset();
+        row->DropKeys();
       FKeyLocale = locale;
     }
     LocaleSortKeys keyMaker{locale};
@@ -299,26 +310,16 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
       std::vector<const std::string*> texts;
       texts.reserve(FRows.size());
       for (const auto& row : FRows) texts.push_back(&row->Text(column));
-      order = StableOrder(
-          count,
-          [&](int a, int b) {
-            return texts[static_cast<std::size_t>(a)]->compare(*texts[static_cast<std::size_t>(b)]);
-          },
-          ascending);
+      order = StableOrderOfBytes(texts, ascending);
     } else {
       std::vector<const std::string*> keys;
       keys.reserve(FRows.size());
       for (const auto& row : FRows) {
-        auto& key = row->FKeys[static_cast<std::size_t>(column)];
+        auto& key = row->Key(column);
         if (!key) key.emplace(keyMaker.Key(row->Text(column)));
         keys.push_back(&*key);
       }
-      order = StableOrder(
-          count,
-          [&](int a, int b) {
-            return keys[static_cast<std::size_t>(a)]->compare(*keys[static_cast<std::size_t>(b)]);
-          },
-          ascending);
+      order = StableOrderOfBytes(keys, ascending);
     }
   }
 
