@@ -201,9 +201,21 @@ std::string FoldText(std::string_view text) {
 }
 
 int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
+  const CaseTables& tables = Tables();
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < a.size() && j < b.size()) {
+    const auto byteA = static_cast<unsigned char>(a[i]);
+    const auto byteB = static_cast<unsigned char>(b[j]);
+    if (byteA < 0x80 && byteB < 0x80) {
+      // ASCII stands for itself in UTF-8 and folds through the table alone.
+      const char32_t fa = tables.lower[byteA];
+      const char32_t fb = tables.lower[byteB];
+      if (fa != fb) return fa < fb ? -1 : 1;
+      ++i;
+      ++j;
+      continue;
+    }
     const Utf8Char ca = DecodeUtf8(a, i);
     const Utf8Char cb = DecodeUtf8(b, j);
     const char32_t fa = FoldChar(ca.code);

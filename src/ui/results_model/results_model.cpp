@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <functional>
 #include <string>
 
 #include "results/result_order.h"
@@ -28,18 +28,19 @@ QString ScoreText(double score) {
 }
 }  // namespace
 
-// One row of the view: the texts the result list wrote into it, its picture,
-// and the link back to its result.
+// One row of the view: its picture, the texts the result list wrote into it
+// that the result does not hold as they are shown (engines, date,
+// relevance), and the link back to its result. The title and the main
+// address are read from the result rather than copied into every row: the
+// list writes a row exactly when they change, so what the row shows is the
+// same, and a large set does not hold them twice.
 class ResultRow final : public results::ListItem {
  public:
   ResultRow(ResultsModel& model, int index) : FModel(&model), FIndex(index) {}
 
-  std::string Caption() const override { return FCaption; }
-  void SetCaption(const std::string& text) override {
-    if (text != FCaption) {
-      FCaption = text;
-      DropKey(rcTitle);
-    }
+  std::string Caption() const override { return Text(rcTitle); }
+  // text is the result's title, which the row reads from the result.
+  void SetCaption(const std::string&) override {
     // The result list rewrites the caption on every refresh, also when only
     // the result's marks or score changed, so the whole row is redrawn.
     FModel->RowChanged(*this, rcTitle, kResultColumnCount - 1);
@@ -47,18 +48,19 @@ class ResultRow final : public results::ListItem {
 
   int ColumnCount() const override { return FColumnCount; }
   void AddColumn() override {
-    if (FColumnCount < static_cast<int>(FColumns.size())) ++FColumnCount;
+    if (FColumnCount < rcRelevance) ++FColumnCount;
   }
   std::string Column(int index) const override {
-    return index >= 0 && index < FColumnCount ? FColumns[static_cast<std::size_t>(index)]
-                                              : std::string();
+    return index >= 0 && index < FColumnCount ? Text(index + 1) : std::string();
   }
   void SetColumn(int index, const std::string& text) override {
     if (index < 0 || index >= FColumnCount) return;
-    std::string& column = FColumns[static_cast<std::size_t>(index)];
-    if (column == text) return;
-    column = text;
-    if (index + 1 < kKeyedColumns) DropKey(index + 1);
+    // Column 0 is the main address, read from the result.
+    if (index > 0) {
+      std::string& column = FColumns[static_cast<std::size_t>(index - 1)];
+      if (column == text) return;
+      column = text;
+    }
     FModel->RowChanged(*this, index + 1, index + 1);
   }
 
@@ -78,27 +80,43 @@ class ResultRow final : public results::ListItem {
   bool FDead = false;  // deleted inside a batch, leaves at the batch's end
   int FImage = results::csUnchecked;
   int FColumnCount = 0;
-  std::string FCaption;
-  std::array<std::string, rcRelevance> FColumns;  // the texts of URL .. Relevance
+  std::array<std::string, rcRelevance - rcEngine + 1> FColumns;  // engines, date, relevance
 
-  // The text of a column that is sorted by locale (title, URL, engine).
+  // The text the row shows in a column from title to relevance.
   const std::string& Text(int column) const {
-    return column == rcTitle ? FCaption : FColumns[static_cast<std::size_t>(column - 1)];
+    static const std::string kNone;
+    if (column == rcTitle) return FResult ? FResult->Title : kNone;
+    if (column > FColumnCount) return kNone;
+    if (column == rcUrl) return FResult ? FResult->MainUrl() : kNone;
+    return FColumns[static_cast<std::size_t>(column - rcEngine)];
   }
-  // Sort keys of those columns, made by the first sort that needs them and
-  // dropped when the text changes, so turning a sort over is cheap. Held
-  // apart from the row: a row that was never sorted pays one pointer.
+
+  // Sort keys of the columns sorted by locale (title, URL, engine), made by
+  // the first sort that needs them and kept with a hash of the text they
+  // were made from, so turning a sort over is cheap and a changed text gets
+  // a new key. Held apart from the row: a row never sorted pays one pointer.
   static constexpr int kKeyedColumns = rcEngine + 1;
-  using SortKeys = std::array<std::optional<std::string>, kKeyedColumns>;
+  struct SortKey {
+    std::string Key;
+    std::size_t TextHash = 0;
+    bool Made = false;
+  };
+  using SortKeys = std::array<SortKey, kKeyedColumns>;
   std::unique_ptr<SortKeys> FKeys;
 
-  void DropKey(int column) {
-    if (FKeys) (*FKeys)[static_cast<std::size_t>(column)].reset();
-  }
   void DropKeys() { FKeys.reset(); }
-  std::optional<std::string>& Key(int column) {
+  // The key of the column's text, made when there is none for this text.
+  const std::string& Key(int column, LocaleSortKeys& maker) {
     if (!FKeys) FKeys = std::make_unique<SortKeys>();
-    return (*FKeys)[static_cast<std::size_t>(column)];
+    SortKey& key = (*FKeys)[static_cast<std::size_t>(column)];
+    const std::string& text = Text(column);
+    const std::size_t hash = std::hash<std::string>{}(text);
+    if (!key.Made || key.TextHash != hash) {
+      key.Key = maker.Key(text);
+      key.TextHash = hash;
+      key.Made = true;
+    }
+    return key.Key;
   }
 };
 
@@ -290,7 +308,7 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
   } else if (column == rcRelevance) {
     std::vector<int> values(FRows.size());
     for (std::size_t i = 0; i < FRows.size(); ++i)
-      values[i] = RelevanceOfText(FRows[i]->Column(rcRelevance - 1));
+      values[i] = RelevanceOfText(FRows[i]->Text(rcRelevance));
     order = StableOrder(
         count,
         [&](int a, int b) { return values[a] < values[b] ? -1 : (values[a] > values[b] ? 1 : 0); },
@@ -314,11 +332,7 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
     } else {
       std::vector<const std::string*> keys;
       keys.reserve(FRows.size());
-      for (const auto& row : FRows) {
-        auto& key = row->Key(column);
-        if (!key) key.emplace(keyMaker.Key(row->Text(column)));
-        keys.push_back(&*key);
-      }
+      for (const auto& row : FRows) keys.push_back(&row->Key(column, keyMaker));
       order = StableOrderOfBytes(keys, ascending);
     }
   }
@@ -358,7 +372,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
       if (column == rcScore) return row.FResult ? ScoreText(row.FResult->Score) : QString();
-      return FromUtf8(column == rcTitle ? row.FCaption : row.Column(column - 1));
+      return FromUtf8(row.Text(column));
     case Qt::DecorationRole:
       if (column == rcTitle) return pictures::RowPicture(row.FImage);
       return {};
