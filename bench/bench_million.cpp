@@ -16,60 +16,29 @@
 // sort under 0.5 s.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <QApplication>
-#include <QHeaderView>
-#include <QLocale>
-#include <QTableView>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_measure.h"
+#include "result_view_scene.h"
 #include "results/result_set_file.h"
 #include "results/result_set_loader.h"
 #include "results/results_list.h"
 #include "spelled_hits.h"
-#include "ui/results_model/results_model.h"
 
 namespace {
 
 using trawler::results::tHit;
 using trawler::results::tResultsList;
-using trawler::ui::ResultsModel;
 
 constexpr int kHits = 1000000;
-
-double HeapBytes() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-constexpr double kMegabyte = 1024.0 * 1024.0;
 
 // As a search hands them over: each engine's answer counts its hits from 1.
 tHit WithPosition(tHit hit, int index) {
   hit.Position = 1 + (index / 10) % 200;
   return hit;
-}
-
-std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "trawler-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
 }
 
 // The merged set the other benchmarks work on, made from the hits one at a time so that
@@ -89,7 +58,7 @@ tResultsList& MergedSet() {
 
 std::string SavedFile() {
   static const std::string file = [] {
-    const std::string name = (Folder() / "million.twf").string();
+    const std::string name = (BenchFolder() / "million.twf").string();
     trawler::results::SaveToFile(MergedSet(), name, "a search log line", true, false, false, "");
     return name;
   }();
@@ -103,29 +72,15 @@ void Merge(benchmark::State& state) {
     hits.reserve(kHits);
     for (int i = 0; i < kHits; ++i) hits.push_back(WithPosition(source.Next(), i));
   }
-  double heap = 0;
-  int results = 0;
-  for (auto _ : state) {
-    const double before = HeapBytes();
-    auto list = std::make_unique<tResultsList>();
-    for (const tHit& hit : hits) list->AddHit(hit, false);
-    // Freeing the list is not part of the merge.
-    state.PauseTiming();
-    heap = HeapBytes() - before;
-    results = list->Count();
-    list.reset();
-    state.ResumeTiming();
-  }
-  state.counters["results"] = results;
-  state.counters["heap_MB"] = heap / kMegabyte;
-  state.counters["bytes_per_result"] = heap / results;
-  state.counters["peak_MB"] = PeakMegabytes();
+  MeasureListBuild<tResultsList>(state, [&hits](tResultsList& list) {
+    for (const tHit& hit : hits) list.AddHit(hit, false);
+  });
 }
 BENCHMARK(Merge)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void Save(benchmark::State& state) {
   tResultsList& list = MergedSet();
-  const std::string name = (Folder() / "saved.twf").string();
+  const std::string name = (BenchFolder() / "saved.twf").string();
   for (auto _ : state)
     trawler::results::SaveToFile(list, name, "a search log line", true, false, false, "");
   state.counters["results"] = list.Count();
@@ -136,53 +91,20 @@ BENCHMARK(Save)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void Load(benchmark::State& state) {
   const std::string name = SavedFile();
-  double heap = 0;
-  int results = 0;
-  for (auto _ : state) {
-    const double before = HeapBytes();
-    auto list = std::make_unique<tResultsList>();
+  MeasureListBuild<tResultsList>(state, [&name](tResultsList& list) {
     std::string serversLog, log;
-    trawler::results::LoadFromFile(*list, name, false, serversLog, log);
-    state.PauseTiming();
-    heap = HeapBytes() - before;
-    results = list->Count();
-    list.reset();
-    state.ResumeTiming();
-  }
-  state.counters["results"] = results;
-  state.counters["heap_MB"] = heap / kMegabyte;
-  state.counters["bytes_per_result"] = heap / results;
-  state.counters["peak_MB"] = PeakMegabytes();
+    trawler::results::LoadFromFile(list, name, false, serversLog, log);
+  });
 }
 BENCHMARK(Load)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-struct Scene {
-  ResultsModel model;
-  QTableView view;
-
-  Scene() {
-    tResultsList& list = MergedSet();
-    model.SetResultsList(&list);
-    list.OnBeginUpdate = [this](tResultsList&) { model.BeginBatch(); };
-    list.OnEndUpdate = [this](tResultsList&) { model.EndBatch(); };
-    view.setModel(&model);
-    view.verticalHeader()->hide();
-    view.resize(1000, 700);
-    view.show();
-  }
-  void Paint() {
-    view.viewport()->repaint();
-    QApplication::processEvents();
-  }
-};
-
-Scene& TheScene() {
-  static Scene scene;
+ResultViewScene& TheScene() {
+  static ResultViewScene scene(MergedSet());
   return scene;
 }
 
 void Fill(benchmark::State& state) {
-  Scene& scene = TheScene();
+  ResultViewScene& scene = TheScene();
   double heap = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -201,16 +123,8 @@ void Fill(benchmark::State& state) {
 BENCHMARK(Fill)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void Sort(benchmark::State& state) {
-  Scene& scene = TheScene();
-  const int column = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    scene.model.Fill();
-    scene.Paint();
-    state.ResumeTiming();
-    scene.model.SortByColumn(column, true);
-    scene.Paint();
-  }
+  ResultViewScene& scene = TheScene();
+  scene.TimeFirstSort(state, static_cast<int>(state.range(0)));
   state.counters["rows"] = scene.model.rowCount();
   state.counters["peak_MB"] = PeakMegabytes();
 }
@@ -225,18 +139,7 @@ BENCHMARK(Sort)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  // Sorting in a real locale is the costly case; TRAWLER_BENCH_LOCALE picks another one.
-  const QByteArray localeName = qEnvironmentVariableIsSet("TRAWLER_BENCH_LOCALE")
-                                    ? qgetenv("TRAWLER_BENCH_LOCALE")
-                                    : QByteArray("en_US");
-  QLocale::setDefault(QLocale(QString::fromLatin1(localeName)));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
-  return 0;
+  const int status = RunQtBenchmarks(argc, argv, true);
+  RemoveBenchFolder();
+  return status;
 }

@@ -11,12 +11,11 @@
 // heap_MB is the heap the filled list holds (glibc's count of bytes in use).
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_measure.h"
 #include "results/results_list.h"
 #include "spelled_hits.h"
 #include "support/text/case_folding.h"
@@ -27,28 +26,11 @@ namespace {
 using trawler::results::tHit;
 using trawler::results::tResultsList;
 
-double HeapBytes() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
 void MergeIndexed(benchmark::State& state) {
   const std::vector<tHit> hits = MakeHits(static_cast<int>(state.range(0)));
-  double heap = 0;
-  int results = 0;
-  for (auto _ : state) {
-    const double before = HeapBytes();
-    auto list = std::make_unique<tResultsList>();
-    for (const tHit& hit : hits) list->AddHit(hit, false);
-    // Freeing the list is not part of the merge.
-    state.PauseTiming();
-    heap = HeapBytes() - before;
-    results = list->Count();
-    list.reset();
-    state.ResumeTiming();
-  }
-  state.counters["results"] = results;
-  state.counters["heap_MB"] = heap / (1024.0 * 1024.0);
+  MeasureListBuild<tResultsList>(state, [&hits](tResultsList& list) {
+    for (const tHit& hit : hits) list.AddHit(hit, false);
+  });
 }
 BENCHMARK(MergeIndexed)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -318,8 +318,7 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
     // made once per row rather than once per comparison.
     const QLocale locale;
     if (locale != FKeyLocale) {
-      for (auto& row : FRows)
-        row->DropKeys();
+      for (auto& row : FRows) row->DropKeys();
       FKeyLocale = locale;
     }
     LocaleSortKeys keyMaker{locale};
