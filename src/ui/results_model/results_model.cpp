@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "results/result_order.h"
@@ -39,8 +39,12 @@ class ResultRow final : public results::ListItem {
   ResultRow(ResultsModel& model, int index) : FModel(&model), FIndex(index) {}
 
   std::string Caption() const override { return Text(rcTitle); }
-  // text is the result's title, which the row reads from the result.
+  // text is the result's title, which the row reads from the result. The
+  // list refreshes the row whenever the title or the main address changed,
+  // so their sort keys go; the next sort makes them again.
   void SetCaption(const std::string&) override {
+    DropKey(rcTitle);
+    DropKey(rcUrl);
     // The result list rewrites the caption on every refresh, also when only
     // the result's marks or score changed, so the whole row is redrawn.
     FModel->RowChanged(*this, rcTitle, kResultColumnCount - 1);
@@ -61,6 +65,7 @@ class ResultRow final : public results::ListItem {
       if (column == text) return;
       column = text;
     }
+    if (index + 1 < kKeyedColumns) DropKey(index + 1);
     FModel->RowChanged(*this, index + 1, index + 1);
   }
 
@@ -92,31 +97,27 @@ class ResultRow final : public results::ListItem {
   }
 
   // Sort keys of the columns sorted by locale (title, URL, engine), made by
-  // the first sort that needs them and kept with a hash of the text they
-  // were made from, so turning a sort over is cheap and a changed text gets
-  // a new key. Held apart from the row: a row never sorted pays one pointer.
+  // the first sort that needs them and dropped when the text changes, so
+  // turning a sort over is cheap. Held apart from the row: a row that was
+  // never sorted pays one pointer.
   static constexpr int kKeyedColumns = rcEngine + 1;
-  struct SortKey {
-    std::string Key;
-    std::size_t TextHash = 0;
-    bool Made = false;
-  };
-  using SortKeys = std::array<SortKey, kKeyedColumns>;
+  using SortKeys = std::array<std::optional<std::string>, kKeyedColumns>;
   std::unique_ptr<SortKeys> FKeys;
 
+  void DropKey(int column) {
+    if (FKeys) (*FKeys)[static_cast<std::size_t>(column)].reset();
+  }
   void DropKeys() { FKeys.reset(); }
-  // The key of the column's text, made when there is none for this text.
-  const std::string& Key(int column, LocaleSortKeys& maker) {
+  bool HasKey(int column) const {
+    return FKeys && (*FKeys)[static_cast<std::size_t>(column)].has_value();
+  }
+  // The key of the column's text, made from text (the column's text) when
+  // there is none.
+  const std::string& Key(int column, LocaleSortKeys& maker, const std::string* text) {
     if (!FKeys) FKeys = std::make_unique<SortKeys>();
-    SortKey& key = (*FKeys)[static_cast<std::size_t>(column)];
-    const std::string& text = Text(column);
-    const std::size_t hash = std::hash<std::string>{}(text);
-    if (!key.Made || key.TextHash != hash) {
-      key.Key = maker.Key(text);
-      key.TextHash = hash;
-      key.Made = true;
-    }
-    return key.Key;
+    std::optional<std::string>& key = (*FKeys)[static_cast<std::size_t>(column)];
+    if (!key) key.emplace(maker.Key(text ? *text : Text(column)));
+    return *key;
   }
 };
 
@@ -329,9 +330,16 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
       for (const auto& row : FRows) texts.push_back(&row->Text(column));
       order = StableOrderOfBytes(texts, ascending);
     } else {
+      // The texts still without a key are looked up first in a loop of
+      // their own: the reads through each row to its result then overlap
+      // instead of waiting one by one between the keys being made.
+      std::vector<const std::string*> texts(FRows.size(), nullptr);
+      for (std::size_t i = 0; i < FRows.size(); ++i)
+        if (!FRows[i]->HasKey(column)) texts[i] = &FRows[i]->Text(column);
       std::vector<const std::string*> keys;
       keys.reserve(FRows.size());
-      for (const auto& row : FRows) keys.push_back(&row->Key(column, keyMaker));
+      for (std::size_t i = 0; i < FRows.size(); ++i)
+        keys.push_back(&FRows[i]->Key(column, keyMaker, texts[i]));
       order = StableOrderOfBytes(keys, ascending);
     }
   }
