@@ -128,9 +128,18 @@ std::vector<char32_t> DecodeAll(std::string_view text) {
 
 template <typename Map>
 std::string MapText(std::string_view text, Map map) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
+  // ASCII maps to one byte each: written in place up to the first other
+  // character, the usual case for addresses.
+  std::string out(text.size(), '\0');
+  std::size_t at = 0;
+  for (; at < text.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x80) break;
+    out[at] = static_cast<char>(map(byte));
+  }
+  if (at == text.size()) return out;
+  out.resize(at);
+  while (at < text.size()) {
     const unsigned char byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x80) {
       out.push_back(static_cast<char>(map(byte)));
