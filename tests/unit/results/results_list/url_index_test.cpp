@@ -49,8 +49,8 @@ TEST_P(UrlIndexHashes, FindsTheFirstResultUnderEachKey) {
           expected = result;
           first = entry.order;
         }
-      const tUrlResult* found = index.FindFirst(
-          key, [&](const tUrlResult* r) { return filed.at(r).key == key; });
+      const tUrlResult* found =
+          index.FindFirst(key, [&](const tUrlResult* r) { return filed.at(r).key == key; });
       ASSERT_EQ(found, expected) << key;
     }
   };
@@ -104,8 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         HashCase{"OneStartingSlot",
                  [](std::string_view key) { return UrlIndex::DefaultHash(key) << 40; }},
         // A few hashes for all the keys, each with several keys under it.
-        HashCase{"ManyKeysPerHash",
-                 [](std::string_view key) -> std::uint64_t { return key.size() * 3 + key[11] % 2; }}),
+        HashCase{
+            "ManyKeysPerHash",
+            [](std::string_view key) -> std::uint64_t { return key.size() * 3 + key[11] % 2; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
