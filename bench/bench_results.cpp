@@ -11,14 +11,13 @@
 // heap_MB is the heap the filled list holds (glibc's count of bytes in use).
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench_measure.h"
 #include "results/results_list.h"
+#include "spelled_hits.h"
 #include "support/text/case_folding.h"
 #include "support/text/url.h"
 
@@ -27,73 +26,11 @@ namespace {
 using trawler::results::tHit;
 using trawler::results::tResultsList;
 
-std::string PageUrl(int page) {
-  return "http://site" + std::to_string(page % 997) + ".example.lan/articles/" +
-         std::to_string(page) + "/index.html?id=" + std::to_string(page * 7);
-}
-
-// The same page written differently: the ways engines spell one address.
-std::string OtherSpelling(int page, int how) {
-  const std::string host = "site" + std::to_string(page % 997) + ".example.lan";
-  const std::string path =
-      "/articles/" + std::to_string(page) + "/index.html?id=" + std::to_string(page * 7);
-  switch (how % 4) {
-    case 0:
-      return "HTTP://" + trawler::text::UpperText(host) + path;
-    case 1:
-      return "http://www." + host + path;
-    case 2:
-      return "http://" + host + ":8080" + path;
-    default:
-      return "http://reader:secret@" + host + path;
-  }
-}
-
-std::vector<tHit> MakeHits(int count) {
-  std::mt19937 random(20261210);
-  std::vector<tHit> hits;
-  hits.reserve(static_cast<std::size_t>(count));
-  int pages = 0;
-  for (int i = 0; i < count; ++i) {
-    tHit hit;
-    hit.Engine = "engine" + std::to_string(i % 10);
-    hit.Relevance = 1 + i % 100;
-    if (i % 2 == 0 || pages == 0) {
-      hit.Url = PageUrl(pages++);
-    } else {
-      const int page = static_cast<int>(random() % static_cast<unsigned>(pages));
-      hit.Url = OtherSpelling(page, static_cast<int>(random() % 4));
-    }
-    hit.Title = "Result number " + std::to_string(i) + " about fish and rivers";
-    hit.Description = "A <b>description</b> of page " + std::to_string(i) +
-                      " that tells a little about trout, pike &amp; salmon in cold water.";
-    hits.push_back(std::move(hit));
-  }
-  return hits;
-}
-
-double HeapBytes() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
 void MergeIndexed(benchmark::State& state) {
   const std::vector<tHit> hits = MakeHits(static_cast<int>(state.range(0)));
-  double heap = 0;
-  int results = 0;
-  for (auto _ : state) {
-    const double before = HeapBytes();
-    auto list = std::make_unique<tResultsList>();
-    for (const tHit& hit : hits) list->AddHit(hit, false);
-    // Freeing the list is not part of the merge.
-    state.PauseTiming();
-    heap = HeapBytes() - before;
-    results = list->Count();
-    list.reset();
-    state.ResumeTiming();
-  }
-  state.counters["results"] = results;
-  state.counters["heap_MB"] = heap / (1024.0 * 1024.0);
+  MeasureListBuild<tResultsList>(state, [&hits](tResultsList& list) {
+    for (const tHit& hit : hits) list.AddHit(hit, false);
+  });
 }
 BENCHMARK(MergeIndexed)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

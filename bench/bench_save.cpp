@@ -13,8 +13,6 @@
 // Targets: each export under 1 s; the black list under 100 ms; the saved list under 200 ms.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QTreeView>
@@ -23,8 +21,10 @@
 #include <random>
 #include <string>
 
+#include "bench_measure.h"
 #include "presenter/save/export_run.h"
 #include "presenter/saved_results/saved_rows.h"
+#include "result_view_scene.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
 #include "ui/black_list/black_list_model.h"
@@ -34,22 +34,6 @@ namespace {
 
 using trawler::results::tHit;
 using trawler::results::tResultsList;
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "trawler-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
-}
 
 tResultsList &BigList() {
   static const std::unique_ptr<tResultsList> list = [] {
@@ -81,15 +65,15 @@ void Export(benchmark::State &state) {
   request.Log = "a search log line";
   int round = 0;
   for (auto _ : state) {
-    request.Target =
-        (Folder() / ("export" + std::to_string(state.range(0)) + "-" + std::to_string(round++)))
-            .string();
+    request.Target = (BenchFolder() /
+                      ("export" + std::to_string(state.range(0)) + "-" + std::to_string(round++)))
+                         .string();
     if (RunExport(list, request).Status != trawler::presenter::ExportStatus::Written)
       state.SkipWithError("export failed");
   }
   state.counters["results"] = list.Count();
   state.counters["MB_written"] =
-      static_cast<double>(std::filesystem::file_size(request.Target)) / (1024.0 * 1024.0);
+      static_cast<double>(std::filesystem::file_size(request.Target)) / kMegabyte;
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(Export)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -117,7 +101,7 @@ void FillBlackList(benchmark::State &state) {
 BENCHMARK(FillBlackList)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void FillSaved(benchmark::State &state) {
-  trawler::platform::RegistryStore store(Folder() / "store");
+  trawler::platform::RegistryStore store(BenchFolder() / "store");
   trawler::results::tUPResultsList catalogue(store);
   for (int i = 0; i < 1000; ++i) {
     trawler::results::tUPResult &item = catalogue.AddItem();
@@ -146,13 +130,7 @@ BENCHMARK(FillSaved)->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(Folder(), ec);
-  return 0;
+  const int status = RunQtBenchmarks(argc, argv, false);
+  RemoveBenchFolder();
+  return status;
 }

@@ -18,18 +18,14 @@
 // 400 MB.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <QApplication>
-#include <QHeaderView>
-#include <QLocale>
-#include <QTableView>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "bench_measure.h"
+#include "result_view_scene.h"
 #include "results/results_list.h"
-#include "ui/results_model/results_model.h"
 
 namespace {
 
@@ -38,12 +34,6 @@ using trawler::results::tResultsList;
 using trawler::ui::ResultsModel;
 
 constexpr int kResults = 100000;
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // Titles and addresses as search pages give them: a few words from a mixed
 // vocabulary, distinct pages on many hosts, ten engines, places in the
@@ -74,25 +64,12 @@ std::unique_ptr<tResultsList> MakeList() {
   return list;
 }
 
+// The scene owns its list: it outlives the view's rows.
 struct Scene {
   std::unique_ptr<tResultsList> list = MakeList();
-  ResultsModel model;
-  QTableView view;
-
-  Scene() {
-    model.SetResultsList(list.get());
-    // As the main window wires them: changes of many results are one batch.
-    list->OnBeginUpdate = [this](tResultsList&) { model.BeginBatch(); };
-    list->OnEndUpdate = [this](tResultsList&) { model.EndBatch(); };
-    view.setModel(&model);
-    view.verticalHeader()->hide();
-    view.resize(1000, 700);
-    view.show();
-  }
-  void Paint() {
-    view.viewport()->repaint();
-    QApplication::processEvents();
-  }
+  ResultViewScene shown{*list};
+  ResultsModel& model = shown.model;
+  void Paint() { shown.Paint(); }
 };
 
 Scene& TheScene() {
@@ -127,16 +104,7 @@ BENCHMARK(Append)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A first sort of freshly filled rows: every sort key is made.
 void Sort(benchmark::State& state) {
-  Scene& scene = TheScene();
-  const int column = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    scene.model.Fill();
-    scene.Paint();
-    state.ResumeTiming();
-    scene.model.SortByColumn(column, true);
-    scene.Paint();
-  }
+  TheScene().shown.TimeFirstSort(state, static_cast<int>(state.range(0)));
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(Sort)
@@ -184,18 +152,4 @@ BENCHMARK(Hide50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  // Sorting in a real locale is the costly case (the C locale compares bytes);
-  // TRAWLER_BENCH_LOCALE picks another one, "C" included.
-  const QByteArray localeName = qEnvironmentVariableIsSet("TRAWLER_BENCH_LOCALE")
-                                    ? qgetenv("TRAWLER_BENCH_LOCALE")
-                                    : QByteArray("en_US");
-  QLocale::setDefault(QLocale(QString::fromLatin1(localeName)));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, true); }

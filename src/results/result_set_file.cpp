@@ -24,26 +24,42 @@ std::string FileEngineKey(const tResultsList& list, const std::string& key) {
   return written.empty() ? key : written;
 }
 
+// Builds the file's lines in a buffer that is reused from result to result
+// and handed to the file a piece at a time (Send).
 class SetWriter {
  public:
   explicit SetWriter(platform::ReplacingFile& file) : FFile(file) {}
 
   void Line(std::string_view text) {
-    FFile.Write(text);
-    FFile.Write(kEol);
+    FText += text;
+    FText += kEol;
   }
   // <name>escaped value</name> on a line of its own.
   void Element(std::string_view name, std::string_view value) {
-    std::string line;
-    line.reserve(name.size() * 2 + value.size() + 8);
-    AppendElement(line, name, value);
-    Line(line);
+    AppendElement(FText, name, value);
+    FText += kEol;
+  }
+  // The same for a value that needs no escaping (numbers, date-times).
+  void Raw(std::string_view name, std::string_view value) {
+    FText += '<';
+    FText += name;
+    FText += '>';
+    FText += value;
+    FText += "</";
+    FText += name;
+    FText += '>';
+    FText += kEol;
+  }
+  void Number(std::string_view name, int value) { Raw(name, std::to_string(value)); }
+  void Send() {
+    FFile.Write(FText);
+    FText.clear();
   }
   static void AppendElement(std::string& out, std::string_view name, std::string_view value) {
     out += '<';
     out += name;
     out += '>';
-    out += text::XmlEscape(value);
+    text::AppendXmlEscaped(out, value);
     out += "</";
     out += name;
     out += '>';
@@ -51,6 +67,7 @@ class SetWriter {
 
  private:
   platform::ReplacingFile& FFile;
+  std::string FText;
 };
 
 void RaiseSaveProgress(tResultsList& list, int position, int maximum) {
@@ -61,30 +78,36 @@ void WriteResult(SetWriter& out, const tResultsList& list, const tUrlResult& r, 
   out.Line("<result>");
   out.Element("result_title", r.Title);
   out.Element("result_main_url", r.MainUrl());
-  out.Line("<result_check>" + std::to_string(r.CheckState) + "</result_check>");
+  out.Number("result_check", r.CheckState);
   if (r.Deleted()) out.Line("<result_deleted>true</result_deleted>");
   if (r.Urls().size() > 1) {
     out.Line("<result_urls>");
-    for (const std::string& url : r.OtherUrls()) out.Element("result_url", url);
+    for (std::size_t i = 0; i < r.Urls().size(); ++i)
+      if (static_cast<int>(i) != r.MainIndex()) out.Element("result_url", r.Urls()[i]);
     out.Line("</result_urls>");
   }
   out.Line("<result_sources>");
   for (const std::string& key : r.Engines) out.Element("result_source", FileEngineKey(list, key));
   out.Line("</result_sources>");
-  out.Line("<result_created>" + FormatFileDateTime(r.Created) + "</result_created>");
-  if (r.Date > 0) out.Line("<result_date>" + FormatFileDateTime(r.Date) + "</result_date>");
+  out.Raw("result_created", FormatFileDateTime(r.Created));
+  if (r.Date > 0) out.Raw("result_date", FormatFileDateTime(r.Date));
   if (r.IsNew()) out.Line("<result_new>true</result_new>");
-  if (r.Relevance > 0) out.Line("<result_hit>" + std::to_string(r.Relevance) + "</result_hit>");
+  if (r.Relevance > 0) out.Number("result_hit", r.Relevance);
   // Readers that do not know the score pass over the element.
-  if (r.Score > 0) out.Line("<result_score>" + FormatFileScore(r.Score) + "</result_score>");
-  const std::string description = plain ? text::HtmlToText(r.Description) : r.Description;
-  if (!description.empty()) out.Element("result_text", description);
+  if (r.Score > 0) out.Raw("result_score", FormatFileScore(r.Score));
+  if (plain) {
+    const std::string description = text::HtmlToText(r.Description);
+    if (!description.empty()) out.Element("result_text", description);
+  } else if (!r.Description.empty()) {
+    out.Element("result_text", r.Description);
+  }
   if (!r.Server.empty()) out.Element("result_server", r.Server);
   if (!r.ContentType.empty()) out.Element("result_content", r.ContentType);
   if (!r.Size.empty()) out.Element("result_size", r.Size);
-  if (r.Code > 0) out.Line("<result_code>" + std::to_string(r.Code) + "</result_code>");
+  if (r.Code > 0) out.Number("result_code", r.Code);
   if (!r.Reason.empty()) out.Element("result_reason", r.Reason);
   out.Line("</result>");
+  out.Send();
 }
 
 void WriteSet(platform::ReplacingFile& file, tResultsList& list, const std::string& log, bool all,
@@ -139,6 +162,7 @@ void WriteSet(platform::ReplacingFile& file, tResultsList& list, const std::stri
   }
 
   out.Line("<results>");
+  out.Send();
   const int count = list.Count();
   for (int i = 0; i < count; ++i) {
     RaiseSaveProgress(list, i, count);
@@ -147,6 +171,7 @@ void WriteSet(platform::ReplacingFile& file, tResultsList& list, const std::stri
   }
   out.Line("</results>");
   out.Line("</twr>");
+  out.Send();
 }
 
 void SaveReplacing(tResultsList& list, const std::string& fileName, const std::string& log,

@@ -189,9 +189,11 @@ int tResultsList::MergeHit(const tHit& hit, bool refreshing) {
 
 int tResultsList::MergeHitByKey(const tHit& hit, const std::string& samePageKey, bool refreshing) {
   // The first result in list order whose main address names the hit's page.
-  const UrlIndex::Bucket* matches = FSamePageIndex.Find(samePageKey);
-  if (!matches) return hsNew;
-  tUrlResult& r = *matches->Front();
+  tUrlResult* found = FSamePageIndex.FindFirst(samePageKey, [&](const tUrlResult* r) {
+    return r->MainUrl() == hit.Url || SamePageKey(r->MainUrl()) == samePageKey;
+  });
+  if (!found) return hsNew;
+  tUrlResult& r = *found;
   const bool hitHasDate = hit.Date != 0;
   const bool takesDate = r.Date == 0 && hitHasDate;
   const double scoreBefore = r.Score;
@@ -289,9 +291,9 @@ tUrlResult* tResultsList::FindByUrl(const std::string& pattern, bool cut, int st
     const std::string wanted = text::LowerText(pattern);
     if (!cut) {
       EnsureAddressIndex();
-      const UrlIndex::Bucket* matches = FAddressIndex.Find(wanted);
-      return matches ? matches->FindFirst([&](const tUrlResult* r) { return eligible(*r); })
-                     : nullptr;
+      return FAddressIndex.FindFirst(wanted, [&](const tUrlResult* r) {
+        return eligible(*r) && AddressKey(r->MainUrl()) == wanted;
+      });
     }
     for (std::size_t i = from; i < FResults.size(); ++i) {
       const tUrlResult& r = *FResults[i];

@@ -128,9 +128,18 @@ std::vector<char32_t> DecodeAll(std::string_view text) {
 
 template <typename Map>
 std::string MapText(std::string_view text, Map map) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
+  // ASCII maps to one byte each: written in place up to the first other
+  // character, the usual case for addresses.
+  std::string out(text.size(), '\0');
+  std::size_t at = 0;
+  for (; at < text.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x80) break;
+    out[at] = static_cast<char>(map(byte));
+  }
+  if (at == text.size()) return out;
+  out.resize(at);
+  while (at < text.size()) {
     const unsigned char byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x80) {
       out.push_back(static_cast<char>(map(byte)));
@@ -188,14 +197,34 @@ char32_t FoldChar(char32_t code) {
   return LowerChar(code);
 }
 
-std::string UpperText(std::string_view text) { return MapText(text, UpperChar); }
-std::string LowerText(std::string_view text) { return MapText(text, LowerChar); }
-std::string FoldText(std::string_view text) { return MapText(text, FoldChar); }
+// Lambdas rather than the functions themselves: each text function gets its
+// own MapText with the mapping inlined, not a call through a pointer per byte.
+std::string UpperText(std::string_view text) {
+  return MapText(text, [](char32_t c) { return UpperChar(c); });
+}
+std::string LowerText(std::string_view text) {
+  return MapText(text, [](char32_t c) { return LowerChar(c); });
+}
+std::string FoldText(std::string_view text) {
+  return MapText(text, [](char32_t c) { return FoldChar(c); });
+}
 
 int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
+  const CaseTables& tables = Tables();
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < a.size() && j < b.size()) {
+    const auto byteA = static_cast<unsigned char>(a[i]);
+    const auto byteB = static_cast<unsigned char>(b[j]);
+    if (byteA < 0x80 && byteB < 0x80) {
+      // ASCII stands for itself in UTF-8 and folds through the table alone.
+      const char32_t fa = tables.lower[byteA];
+      const char32_t fb = tables.lower[byteB];
+      if (fa != fb) return fa < fb ? -1 : 1;
+      ++i;
+      ++j;
+      continue;
+    }
     const Utf8Char ca = DecodeUtf8(a, i);
     const Utf8Char cb = DecodeUtf8(b, j);
     const char32_t fa = FoldChar(ca.code);

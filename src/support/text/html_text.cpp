@@ -189,8 +189,18 @@ std::string HtmlToText(std::string_view html) {
 std::string XmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (const char c : text) {
-    switch (c) {
+  AppendXmlEscaped(out, text);
+  return out;
+}
+
+void AppendXmlEscaped(std::string& out, std::string_view text) {
+  // Runs without a character to escape are copied whole.
+  auto special = [](char c) { return c == '&' || c == '"' || c == '<' || c == '>' || c == '\''; };
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!special(text[at])) continue;
+    out.append(text.substr(from, at - from));
+    switch (text[at]) {
       case '&':
         out.append("&amp;");
         break;
@@ -203,14 +213,12 @@ std::string XmlEscape(std::string_view text) {
       case '>':
         out.append("&gt;");
         break;
-      case '\'':
-        out.append("&apos;");
-        break;
       default:
-        out.push_back(c);
+        out.append("&apos;");
     }
+    from = at + 1;
   }
-  return out;
+  out.append(text.substr(from));
 }
 
 std::string XmlUnescape(std::string_view text) {

@@ -20,6 +20,8 @@ std::string RemoveLineBreaksAndTabs(std::string_view text);
 
 // Escapes & " < > ' as XML entities (in that order of priority: "&" first).
 std::string XmlEscape(std::string_view text);
+// XmlEscape appending to out, for writers that build large texts in one buffer.
+void AppendXmlEscaped(std::string& out, std::string_view text);
 // Decodes &quot; &lt; &gt; &apos; and, last, &amp; (ignoring case): "&amp;lt;" gives "&lt;".
 std::string XmlUnescape(std::string_view text);
 

@@ -44,30 +44,32 @@ bool HasUrlScheme(std::string_view url) {
   return false;
 }
 
-std::string NormalizeUrl(std::string_view url, bool dropQuery) {
-  std::string prefix;
-  std::string rest(url);
-  if (const std::size_t mark = rest.find("://"); mark != std::string::npos) {
-    prefix = rest.substr(0, mark + 3);
-    rest.erase(0, mark + 3);
-  }
-  const bool hasSlash = Contains(rest, "/");
+void NormalizeUrlInPlace(std::string& url, bool dropQuery) {
+  // Everything after "://" is worked on; the scheme and "://" stay.
+  std::size_t start = 0;
+  if (const std::size_t mark = url.find("://"); mark != std::string::npos) start = mark + 3;
+  const bool hasSlash = url.find('/', start) != std::string::npos;
   if (hasSlash) {
-    const std::size_t slash = rest.find('/');
-    const std::size_t at = rest.find('@');
-    if (at != std::string::npos && at < slash) rest.erase(0, at + 1);
+    const std::size_t slash = url.find('/', start);
+    const std::size_t at = url.find('@', start);
+    if (at != std::string::npos && at < slash) url.erase(start, at + 1 - start);
   }
-  if (rest.compare(0, 4, "WWW.") == 0) rest.erase(0, 4);
+  if (url.compare(start, 4, "WWW.") == 0) url.erase(start, 4);
   if (hasSlash) {
-    const std::size_t slash = rest.find('/');
-    const std::size_t colon = rest.find(':');
+    const std::size_t slash = url.find('/', start);
+    const std::size_t colon = url.find(':', start);
     if (slash != std::string::npos && colon != std::string::npos && colon < slash)
-      rest.erase(colon, slash - colon);
+      url.erase(colon, slash - colon);
   }
   if (dropQuery) {
-    if (const std::size_t q = rest.find('?'); q != std::string::npos) rest.erase(q);
+    if (const std::size_t q = url.find('?', start); q != std::string::npos) url.erase(q);
   }
-  return prefix + rest;
+}
+
+std::string NormalizeUrl(std::string_view url, bool dropQuery) {
+  std::string normal(url);
+  NormalizeUrlInPlace(normal, dropQuery);
+  return normal;
 }
 
 int CompareUrls(std::string_view a, std::string_view b) {

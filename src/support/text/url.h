@@ -29,6 +29,8 @@ std::string UrlHost(std::string_view url);
 // (exact capitals; callers uppercase first) and the port are dropped, and with
 // dropQuery everything from the first "?" too.
 std::string NormalizeUrl(std::string_view url, bool dropQuery);
+// The same on a string of the caller's, sparing the copies.
+void NormalizeUrlInPlace(std::string& url, bool dropQuery);
 
 // 1 when a and b are byte-identical, 0 when they name the same page (case,
 // "www.", user information, port), -1 otherwise.

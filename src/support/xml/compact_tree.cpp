@@ -159,12 +159,22 @@ CompactXmlTree::NodeId CompactXmlTree::FindNode(NodeId node, std::string_view na
 }
 
 CompactXmlTree::NodeId CompactXmlTree::FindElement(NodeId node, std::string_view name) const {
-  // Visiting the subtree's nodes in document order and comparing each one's
-  // children is the children-first search of xml_node.h.
-  for (NodeId visited = node; visited < FNodes[node].end; ++visited)
-    for (NodeId child = FirstChild(visited); child != kNone; child = NextSibling(child))
-      if (View(FNodes[child].name) == name) return child;
-  return kNone;
+  // The children-first search of xml_node.h answers the match whose parent
+  // comes first in document order (the first such child of it). The first
+  // match in document order is one candidate; a match with an earlier parent
+  // can only be a child of one of its ancestors, standing after the branch
+  // that holds it. So one plain scan and a walk up the ancestors' later
+  // children give the answer, where visiting every node's children would
+  // pass over a large document twice for a name it lacks.
+  NodeId found = FindNode(node, name);
+  if (found == kNone) return kNone;
+  for (NodeId branch = FNodes[found].parent; branch != node; branch = FNodes[branch].parent)
+    for (NodeId sibling = NextSibling(branch); sibling != kNone; sibling = NextSibling(sibling))
+      if (View(FNodes[sibling].name) == name) {
+        found = sibling;
+        break;
+      }
+  return found;
 }
 
 }  // namespace trawler::xml

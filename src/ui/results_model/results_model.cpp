@@ -28,18 +28,23 @@ QString ScoreText(double score) {
 }
 }  // namespace
 
-// One row of the view: the texts the result list wrote into it, its picture,
-// and the link back to its result.
+// One row of the view: its picture, the texts the result list wrote into it
+// that the result does not hold as they are shown (engines, date,
+// relevance), and the link back to its result. The title and the main
+// address are read from the result rather than copied into every row: the
+// list writes a row exactly when they change, so what the row shows is the
+// same, and a large set does not hold them twice.
 class ResultRow final : public results::ListItem {
  public:
   ResultRow(ResultsModel& model, int index) : FModel(&model), FIndex(index) {}
 
-  std::string Caption() const override { return FCaption; }
-  void SetCaption(const std::string& text) override {
-    if (text != FCaption) {
-      FCaption = text;
-      FKeys[rcTitle].reset();
-    }
+  std::string Caption() const override { return Text(rcTitle); }
+  // text is the result's title, which the row reads from the result. The
+  // list refreshes the row whenever the title or the main address changed,
+  // so their sort keys go; the next sort makes them again.
+  void SetCaption(const std::string&) override {
+    DropKey(rcTitle);
+    DropKey(rcUrl);
     // The result list rewrites the caption on every refresh, also when only
     // the result's marks or score changed, so the whole row is redrawn.
     FModel->RowChanged(*this, rcTitle, kResultColumnCount - 1);
@@ -47,18 +52,20 @@ class ResultRow final : public results::ListItem {
 
   int ColumnCount() const override { return FColumnCount; }
   void AddColumn() override {
-    if (FColumnCount < static_cast<int>(FColumns.size())) ++FColumnCount;
+    if (FColumnCount < rcRelevance) ++FColumnCount;
   }
   std::string Column(int index) const override {
-    return index >= 0 && index < FColumnCount ? FColumns[static_cast<std::size_t>(index)]
-                                              : std::string();
+    return index >= 0 && index < FColumnCount ? Text(index + 1) : std::string();
   }
   void SetColumn(int index, const std::string& text) override {
     if (index < 0 || index >= FColumnCount) return;
-    std::string& column = FColumns[static_cast<std::size_t>(index)];
-    if (column == text) return;
-    column = text;
-    if (index + 1 < kKeyedColumns) FKeys[index + 1].reset();
+    // Column 0 is the main address, read from the result.
+    if (index > 0) {
+      std::string& column = FColumns[static_cast<std::size_t>(index - 1)];
+      if (column == text) return;
+      column = text;
+    }
+    if (index + 1 < kKeyedColumns) DropKey(index + 1);
     FModel->RowChanged(*this, index + 1, index + 1);
   }
 
@@ -78,17 +85,40 @@ class ResultRow final : public results::ListItem {
   bool FDead = false;  // deleted inside a batch, leaves at the batch's end
   int FImage = results::csUnchecked;
   int FColumnCount = 0;
-  std::string FCaption;
-  std::array<std::string, rcRelevance> FColumns;  // the texts of URL .. Relevance
+  std::array<std::string, rcRelevance - rcEngine + 1> FColumns;  // engines, date, relevance
 
-  // The text of a column that is sorted by locale (title, URL, engine).
+  // The text the row shows in a column from title to relevance.
   const std::string& Text(int column) const {
-    return column == rcTitle ? FCaption : FColumns[static_cast<std::size_t>(column - 1)];
+    static const std::string kNone;
+    if (column == rcTitle) return FResult ? FResult->Title : kNone;
+    if (column > FColumnCount) return kNone;
+    if (column == rcUrl) return FResult ? FResult->MainUrl() : kNone;
+    return FColumns[static_cast<std::size_t>(column - rcEngine)];
   }
-  // Sort keys of those columns, made by the first sort that needs them and
-  // dropped when the text changes, so turning a sort over is cheap.
+
+  // Sort keys of the columns sorted by locale (title, URL, engine), made by
+  // the first sort that needs them and dropped when the text changes, so
+  // turning a sort over is cheap. Held apart from the row: a row that was
+  // never sorted pays one pointer.
   static constexpr int kKeyedColumns = rcEngine + 1;
-  std::array<std::optional<std::string>, kKeyedColumns> FKeys;
+  using SortKeys = std::array<std::optional<std::string>, kKeyedColumns>;
+  std::unique_ptr<SortKeys> FKeys;
+
+  void DropKey(int column) {
+    if (FKeys) (*FKeys)[static_cast<std::size_t>(column)].reset();
+  }
+  void DropKeys() { FKeys.reset(); }
+  bool HasKey(int column) const {
+    return FKeys && (*FKeys)[static_cast<std::size_t>(column)].has_value();
+  }
+  // The key of the column's text, made from text (the column's text) when
+  // there is none.
+  const std::string& Key(int column, LocaleSortKeys& maker, const std::string* text) {
+    if (!FKeys) FKeys = std::make_unique<SortKeys>();
+    std::optional<std::string>& key = (*FKeys)[static_cast<std::size_t>(column)];
+    if (!key) key.emplace(maker.Key(text ? *text : Text(column)));
+    return *key;
+  }
 };
 
 ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -279,7 +309,7 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
   } else if (column == rcRelevance) {
     std::vector<int> values(FRows.size());
     for (std::size_t i = 0; i < FRows.size(); ++i)
-      values[i] = RelevanceOfText(FRows[i]->Column(rcRelevance - 1));
+      values[i] = RelevanceOfText(FRows[i]->Text(rcRelevance));
     order = StableOrder(
         count,
         [&](int a, int b) { return values[a] < values[b] ? -1 : (values[a] > values[b] ? 1 : 0); },
@@ -289,8 +319,7 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
     // made once per row rather than once per comparison.
     const QLocale locale;
     if (locale != FKeyLocale) {
-      for (auto& row : FRows)
-        for (auto& key : row->FKeys) key.reset();
+      for (auto& row : FRows) row->DropKeys();
       FKeyLocale = locale;
     }
     LocaleSortKeys keyMaker{locale};
@@ -299,26 +328,19 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
       std::vector<const std::string*> texts;
       texts.reserve(FRows.size());
       for (const auto& row : FRows) texts.push_back(&row->Text(column));
-      order = StableOrder(
-          count,
-          [&](int a, int b) {
-            return texts[static_cast<std::size_t>(a)]->compare(*texts[static_cast<std::size_t>(b)]);
-          },
-          ascending);
+      order = StableOrderOfBytes(texts, ascending);
     } else {
+      // The texts still without a key are looked up first in a loop of
+      // their own: the reads through each row to its result then overlap
+      // instead of waiting one by one between the keys being made.
+      std::vector<const std::string*> texts(FRows.size(), nullptr);
+      for (std::size_t i = 0; i < FRows.size(); ++i)
+        if (!FRows[i]->HasKey(column)) texts[i] = &FRows[i]->Text(column);
       std::vector<const std::string*> keys;
       keys.reserve(FRows.size());
-      for (const auto& row : FRows) {
-        auto& key = row->FKeys[static_cast<std::size_t>(column)];
-        if (!key) key.emplace(keyMaker.Key(row->Text(column)));
-        keys.push_back(&*key);
-      }
-      order = StableOrder(
-          count,
-          [&](int a, int b) {
-            return keys[static_cast<std::size_t>(a)]->compare(*keys[static_cast<std::size_t>(b)]);
-          },
-          ascending);
+      for (std::size_t i = 0; i < FRows.size(); ++i)
+        keys.push_back(&FRows[i]->Key(column, keyMaker, texts[i]));
+      order = StableOrderOfBytes(keys, ascending);
     }
   }
 
@@ -357,7 +379,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
       if (column == rcScore) return row.FResult ? ScoreText(row.FResult->Score) : QString();
-      return FromUtf8(column == rcTitle ? row.FCaption : row.Column(column - 1));
+      return FromUtf8(row.Text(column));
     case Qt::DecorationRole:
       if (column == rcTitle) return pictures::RowPicture(row.FImage);
       return {};

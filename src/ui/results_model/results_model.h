@@ -2,8 +2,9 @@
 //
 // Each row is bound to its result both ways through results::ListItem, so the
 // result list writes a row's texts and picture itself (RefreshRow) and removes
-// the row when the result leaves the view. The row keeps the texts it was
-// given, so painting and sorting never go back to the results.
+// the row when the result leaves the view. The row keeps the texts the list
+// makes for it (engines, date, relevance) and reads the title and the main
+// address from its result, which holds them already.
 //
 // The model never re-sorts by itself: rows added later append, and Fill
 // follows the result list's order.

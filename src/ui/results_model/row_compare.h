@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,5 +33,13 @@ std::vector<int> StableOrder(int count, Compare compare, bool ascending) {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) > 0; });
   return order;
 }
+
+// The positions of texts in sorted order by their bytes (as unsigned
+// values; a text that is the start of another comes first), stably;
+// descending order turns the comparison over. Texts of a column often share
+// a long start (every address "http://..."), so each text is compared first
+// by eight bytes taken after what all of them share, and whole only when
+// those are equal.
+std::vector<int> StableOrderOfBytes(const std::vector<const std::string*>& texts, bool ascending);
 
 }  // namespace trawler::ui

@@ -411,6 +411,33 @@ class ResultsModelTest : public QObject {
                             {"12abc", 0}, {"+-5", 0}, {"99999999999", 0}, {" 3", 0}};
     for (const IntCase& c : ints) QVERIFY2(trawler::ui::RelevanceOfText(c.text) == c.value, c.text);
   }
+
+  // The shortcut through eight bytes after the shared start must give the
+  // order of the plain byte comparison: texts ending inside or before those
+  // bytes, a zero byte, bytes above 0x7F, equal texts keeping their order.
+  void ByteOrderAgreesWithThePlainComparison() {
+    const std::vector<std::vector<std::string>> sets = {
+        {"http://b.lan/2", "http://a.lan/1", "http://a.lan/", "http://a.lan/1",
+         "http://a.lan/10", "http://a.lan/1", "http://\xC3\xA4.lan/", "http://a.lan"},
+        {"same start then 12345678A", "same start then 12345678", "same start then 12345678B",
+         "same start then 12345678A", "same start then 1234567"},
+        {"ab", std::string("ab\0", 3), "ab", "", "\xFF", "a\x7F", "a\x80"},
+        {"only"},
+        {}};
+    for (const auto& set : sets) {
+      std::vector<const std::string*> texts;
+      for (const std::string& text : set) texts.push_back(&text);
+      for (bool ascending : {true, false}) {
+        const std::vector<int> plain = trawler::ui::StableOrder(
+            static_cast<int>(set.size()),
+            [&](int a, int b) {
+              return set[static_cast<std::size_t>(a)].compare(set[static_cast<std::size_t>(b)]);
+            },
+            ascending);
+        QCOMPARE(trawler::ui::StableOrderOfBytes(texts, ascending), plain);
+      }
+    }
+  }
 };
 
 QTEST_MAIN(ResultsModelTest)
