@@ -12,17 +12,21 @@
 #include "platform/paths.h"
 #include "platform/program_info.h"
 #include "platform/registry.h"
+#include "presenter/main/startup_phases.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
 #include "ui/main/instance_name.h"
 #include "ui/main/main_window.h"
 #include "ui/main/screenshot_run.h"
 #include "ui/main/splash_window.h"
+#include "ui/main/startup_report_run.h"
 #include "ui/platform/single_instance.h"
 
 using namespace trawler;
 
 int main(int argc, char **argv) {
+  // Start-up is timed from here; the times are written only for --startup-report.
+  presenter::StartupPhases startup;
   std::vector<std::string> args(argv + 1, argv + argc);
   const char *envProfile = std::getenv("TRAWLER_PROFILE");
   app::ProgramOptions options = app::ParseProgramOptions(
@@ -77,9 +81,12 @@ int main(int argc, char **argv) {
     }
   }
 
+  startup.End("application");
+
   ui::TfrmSplash splash;
   splash.show();
   splash.SetStatus(QStringLiteral("Initialition..."));
+  startup.End("splash");
 
   ui::ScriptedAsker screenshotAnswers;
   screenshotAnswers.Default = QMessageBox::No;
@@ -89,6 +96,7 @@ int main(int argc, char **argv) {
   windowOptions.Splash = &splash;
   windowOptions.LocalSites = options.Demo;
   windowOptions.UpdateList = options.UpdateList;
+  windowOptions.Startup = &startup;
   if (!options.Files.empty()) windowOptions.OpenFile = options.Files.front();
   if (!options.Screenshot.empty()) windowOptions.Questions = &screenshotAnswers;
 
@@ -101,6 +109,23 @@ int main(int argc, char **argv) {
                        if (!files.isEmpty()) window.LoadResultSet(files.front().toStdString());
                      });
     window.show();
+    startup.End("window_show");
+    std::unique_ptr<ui::StartupReportRun> report;
+    if (!options.StartupReport.empty()) {
+      report = std::make_unique<ui::StartupReportRun>(
+          window, startup, QString::fromStdString(options.StartupReport));
+      QObject::connect(report.get(), &ui::StartupReportRun::Finished, &window,
+                       [&](bool ready, bool written) {
+                         if (!written)
+                           std::fprintf(stderr, "trawler: cannot write %s\n",
+                                        options.StartupReport.c_str());
+                         else if (!ready)
+                           std::fprintf(stderr, "trawler: the Search command is disabled\n");
+                         result = ready && written ? 0 : 1;
+                         QCoreApplication::exit(result);
+                       });
+      report->Start();
+    }
     std::unique_ptr<ui::ScreenshotRun> shot;
     if (!options.Screenshot.empty()) {
       shot = std::make_unique<ui::ScreenshotRun>(window, QString::fromStdString(options.Screenshot),

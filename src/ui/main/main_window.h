@@ -34,6 +34,7 @@
 #include "presenter/main/command_states.h"
 #include "presenter/main/engine_rows.h"
 #include "presenter/main/search_log.h"
+#include "presenter/main/startup_phases.h"
 #include "presenter/main/url_opener.h"
 #include "support/lang/lang_list.h"
 #include "support/settings/defaults_list.h"
@@ -115,6 +116,8 @@ struct MainWindowOptions {
   std::filesystem::path DataDir;
   // An update list address used for this run instead of the stored ones; empty: none.
   std::string UpdateList;
+  // Where the start-up steps record their times (--startup-report); none: not recorded.
+  presenter::StartupPhases *Startup = nullptr;
 };
 
 class TfrmMain : public QMainWindow, public ResultViewHost {
@@ -164,6 +167,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   TfrmUpdate *UpdateWizard() const { return FUpdateWizard; }
   // The category manager, once it was first opened.
   TfrmMCats *CategoryManager() const { return frmMCats; }
+  // The window is shown, the steps that follow its showing have run and the Search command
+  // is enabled: the user can start a search.
+  bool ShownStepsDone() const { return FShownStepsDone; }
+  bool SearchEnabled() const;
   // The options dialog, once aOptions has opened it; the Options drop-down, its switch of a
   // setting, and its Language submenu.
   TfrmOptionsN *OptionsDialog() const { return frmOptions; }
@@ -182,6 +189,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   // Creation and closing (main_window.cpp).
   void SplashStatus(const QString &text);
   void SplashStatus(int stringNumber);
+  void StartupPhaseEnded(const char *name);
   void WindowShown();
   bool CloseQuery();
   void Destroy();
@@ -392,6 +400,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   bool FSiteListLoaded = false;
   bool FHasSearchToRepeat = false;  // a search ended or a result set was loaded
   bool FShown = false;
+  bool FShownStepsDone = false;
   bool FDestroyed = false;
   std::string FVersion;
   std::string FResultFile;

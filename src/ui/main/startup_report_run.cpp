@@ -1,0 +1,39 @@
+#include "ui/main/startup_report_run.h"
+
+#include <QAbstractEventDispatcher>
+#include <QSaveFile>
+
+#include <string>
+
+#include "ui/main/main_window.h"
+
+namespace trawler::ui {
+
+StartupReportRun::StartupReportRun(TfrmMain &window, presenter::StartupPhases &phases,
+                                   QString file)
+    : FWindow(window), FPhases(phases), FFile(std::move(file)) {}
+
+void StartupReportRun::Start() {
+  // The loop announces that it is about to sleep: every event posted so far, the
+  // window-shown steps among them, has been handled.
+  FWatch = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   this, &StartupReportRun::LoopIdle);
+}
+
+void StartupReportRun::LoopIdle() {
+  if (!FWindow.isVisible() || !FWindow.ShownStepsDone()) return;
+  disconnect(FWatch);
+  FPhases.End("event_loop_idle");
+  const bool ready = FWindow.SearchEnabled();
+  if (ready) FPhases.MarkReady();
+  std::string report = FPhases.Report();
+  report += ready ? "search_enabled 1\n" : "search_enabled 0\n";
+  QSaveFile out(FFile);
+  const bool written = out.open(QIODevice::WriteOnly) &&
+                       out.write(report.data(), static_cast<qint64>(report.size())) ==
+                           static_cast<qint64>(report.size()) &&
+                       out.commit();
+  emit Finished(ready, written);
+}
+
+}  // namespace trawler::ui
