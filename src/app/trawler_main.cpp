@@ -51,19 +51,18 @@ int main(int argc, char **argv) {
   // entry through it.
   QGuiApplication::setDesktopFileName(QStringLiteral("trawler"));
   QApplication::setQuitOnLastWindowClosed(true);
+  startup.End("qt_application");
 
   // One running copy when the settings say so (read straight from the store, and only when
   // stored as an integer): a later copy asks the first to come forward and ends.
   const QString profile = QString::fromStdString(options.ProfileDir);
   ui::SingleInstance instance(ui::InstanceName(profile));
-  bool oneInstance = false;
-  {
-    const auto store = options.ProfileDir.empty()
-                           ? std::make_unique<platform::RegistryStore>()
-                           : std::make_unique<platform::RegistryStore>(options.ProfileDir);
-    oneInstance = settings::ReadRegistryBool(*store, platform::Hive::CurrentUser,
-                                             settings::kDefaultsKey, "OneInstance");
-  }
+  // The same store serves the main window later.
+  const auto store = options.ProfileDir.empty()
+                         ? std::make_shared<platform::RegistryStore>()
+                         : std::make_shared<platform::RegistryStore>(options.ProfileDir);
+  const bool oneInstance = settings::ReadRegistryBool(*store, platform::Hive::CurrentUser,
+                                                      settings::kDefaultsKey, "OneInstance");
   if (oneInstance && !instance.TryBecomePrimary()) {
     QStringList forwarded;
     for (const std::string &file : options.Files) forwarded << QString::fromStdString(file);
@@ -81,7 +80,7 @@ int main(int argc, char **argv) {
     }
   }
 
-  startup.End("application");
+  startup.End("settings_store");
 
   ui::TfrmSplash splash;
   splash.show();
@@ -92,6 +91,7 @@ int main(int argc, char **argv) {
   screenshotAnswers.Default = QMessageBox::No;
   ui::MainWindowOptions windowOptions;
   windowOptions.ProfileDir = options.ProfileDir;
+  windowOptions.Store = store;
   windowOptions.SitesDir = options.SitesDir;
   windowOptions.Splash = &splash;
   windowOptions.LocalSites = options.Demo;
@@ -114,16 +114,15 @@ int main(int argc, char **argv) {
     if (!options.StartupReport.empty()) {
       report = std::make_unique<ui::StartupReportRun>(
           window, startup, QString::fromStdString(options.StartupReport));
-      QObject::connect(report.get(), &ui::StartupReportRun::Finished, &window,
-                       [&](bool ready, bool written) {
-                         if (!written)
-                           std::fprintf(stderr, "trawler: cannot write %s\n",
-                                        options.StartupReport.c_str());
-                         else if (!ready)
-                           std::fprintf(stderr, "trawler: the Search command is disabled\n");
-                         result = ready && written ? 0 : 1;
-                         QCoreApplication::exit(result);
-                       });
+      QObject::connect(
+          report.get(), &ui::StartupReportRun::Finished, &window, [&](bool ready, bool written) {
+            if (!written)
+              std::fprintf(stderr, "trawler: cannot write %s\n", options.StartupReport.c_str());
+            else if (!ready)
+              std::fprintf(stderr, "trawler: the Search command is disabled\n");
+            result = ready && written ? 0 : 1;
+            QCoreApplication::exit(result);
+          });
       report->Start();
     }
     std::unique_ptr<ui::ScreenshotRun> shot;

@@ -36,8 +36,8 @@
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/case_folding.h"
-#include "ui/extractor/extractor_window.h"
 #include "support/update/updates.h"
+#include "ui/extractor/extractor_window.h"
 #include "ui/main/engines_model.h"
 #include "ui/main/hint_switch.h"
 #include "ui/main/quick_menu_adapter.h"
@@ -68,9 +68,10 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   FHints = new HintSwitch(this);
   ui->setupUi(this);
   FLoop = std::make_unique<QtEventLoop>();
-  FStore = FOptions.ProfileDir.empty()
-               ? std::make_unique<platform::RegistryStore>()
-               : std::make_unique<platform::RegistryStore>(FOptions.ProfileDir);
+  FStore = FOptions.Store ? FOptions.Store
+           : FOptions.ProfileDir.empty()
+               ? std::make_shared<platform::RegistryStore>()
+               : std::make_shared<platform::RegistryStore>(FOptions.ProfileDir);
   StartupPhaseEnded("window_setup");
 
   // 1-2. The built-in texts are the language list's from its creation.

@@ -102,6 +102,10 @@ struct MainWindowOptions {
   std::string SitesDir;              // the site descriptions; empty: the program's "sites"
   Asker *Questions = nullptr;        // none: message boxes
   TfrmSplash *Splash = nullptr;      // written to while the window starts
+  // The store of ProfileDir when the caller has opened it already (the program's entry reads
+  // a setting before the window exists); none: the window opens it. Opening a hive is the
+  // dearest step of a first start, so it is done once.
+  std::shared_ptr<platform::RegistryStore> Store;
   // The sites are on this machine (the demo): searching needs no Internet connection, so
   // the offline question is not asked.
   bool LocalSites = false;
@@ -366,7 +370,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   Asker *FAsker;
 
   std::unique_ptr<QtEventLoop> FLoop;
-  std::unique_ptr<platform::RegistryStore> FStore;
+  std::shared_ptr<platform::RegistryStore> FStore;
   std::unique_ptr<platform::SecretService> FSecrets;  // the keyring of this profile
   lang::tALanglist FLang;
   settings::tDefaultsList FSettings;

@@ -9,8 +9,7 @@
 
 namespace trawler::ui {
 
-StartupReportRun::StartupReportRun(TfrmMain &window, presenter::StartupPhases &phases,
-                                   QString file)
+StartupReportRun::StartupReportRun(TfrmMain &window, presenter::StartupPhases &phases, QString file)
     : FWindow(window), FPhases(phases), FFile(std::move(file)) {}
 
 void StartupReportRun::Start() {
