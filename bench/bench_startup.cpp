@@ -4,8 +4,11 @@
 // platform with a fresh profile, and the program ends itself once it is ready
 // (--startup-report), leaving the time of each start-up step in a report file.
 //
-//   BM_Startup/shipped     the site files shipped with the program (sites/ of the source tree)
-//   BM_Startup/generated   500 generated site files, four sites each (2,000 sites)
+//   BM_Startup/shipped          the site files shipped with the program (sites/ of the source
+//                               tree), a first start (fresh profile)
+//   BM_Startup/generated        500 generated site files, four sites each (2,000 sites), a
+//                               first start (fresh profile)
+//   BM_Startup/generated_later  the same sites, a later start: the profile a first start left
 //
 // Reported (milliseconds, mean of the runs): the iteration time is spawn to ready;
 //   spawn_to_main   starting the process: exec, loading the libraries, static set-up
@@ -109,35 +112,49 @@ double Milliseconds(Clock::duration d) {
 
 double ClockMilliseconds(double fromNs, double toNs) { return (toNs - fromNs) / 1e6; }
 
-void BM_Startup(benchmark::State &state, const std::string &sites) {
+// One run of the program: true when it reported being ready.
+bool RunProgram(const fs::path &profile, const fs::path &sitesDir, const fs::path &reportFile,
+                Clock::time_point &spawned, Clock::time_point &ended) {
+  fs::create_directories(profile);
+  std::vector<std::string> args = {ProgramPath(),      "--profile",       profile.string(),
+                                   "--sites",          sitesDir.string(), "--startup-report",
+                                   reportFile.string()};
+  std::vector<char *> argv;
+  for (std::string &arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  spawned = Clock::now();
+  pid_t child = 0;
+  if (::posix_spawn(&child, ProgramPath().c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    return false;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ended = Clock::now();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// sites: a folder, or empty for the generated ones. laterStart: every run starts with the
+// profile an earlier (untimed) start left; else each run has a new profile.
+void BM_Startup(benchmark::State &state, const std::string &sites, bool laterStart) {
   Environment &env = Env();
   const fs::path sitesDir = sites.empty() ? env.root / "generated" : fs::path(sites);
+  const fs::path kept = env.root / "kept-profile";
   std::map<std::string, double> sums;
   int run = 0;
+  if (laterStart) {
+    Clock::time_point spawned, ended;
+    if (!RunProgram(kept, sitesDir, env.root / "first.txt", spawned, ended)) {
+      state.SkipWithError("the first start failed");
+      return;
+    }
+  }
   for (auto _ : state) {
-    const fs::path profile = env.root / ("profile" + std::to_string(run));
+    const fs::path profile = laterStart ? kept : env.root / ("profile" + std::to_string(run));
     const fs::path reportFile = env.root / ("report" + std::to_string(run) + ".txt");
     ++run;
-    fs::create_directories(profile);
-    std::vector<std::string> args = {ProgramPath(),      "--profile",       profile.string(),
-                                     "--sites",          sitesDir.string(), "--startup-report",
-                                     reportFile.string()};
-    std::vector<char *> argv;
-    for (std::string &arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    const Clock::time_point spawned = Clock::now();
-    pid_t child = 0;
-    if (::posix_spawn(&child, ProgramPath().c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError(("cannot start " + ProgramPath()).c_str());
-      break;
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const Clock::time_point ended = Clock::now();
-
+    Clock::time_point spawned, ended;
+    const bool ok = RunProgram(profile, sitesDir, reportFile, spawned, ended);
     Report report;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ReadReport(reportFile, report)) {
+    if (!ok || !ReadReport(reportFile, report)) {
       state.SkipWithError(
           "the program did not report being ready (no --startup-report in it, or the Search "
           "command stayed disabled)");
@@ -154,7 +171,7 @@ void BM_Startup(benchmark::State &state, const std::string &sites) {
     sums["exit"] += Milliseconds(ended - spawned);
     for (const auto &[name, ms] : report.Phases) sums["p_" + name] += ms;
     std::error_code ec;
-    fs::remove_all(profile, ec);
+    if (!laterStart) fs::remove_all(profile, ec);
     fs::remove(reportFile, ec);
   }
   for (const auto &[name, sum] : sums)
@@ -189,14 +206,18 @@ int main(int argc, char **argv) {
   if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
   benchmark::AddCustomContext("trawler", ProgramPath());
 
-  benchmark::RegisterBenchmark("BM_Startup/shipped", BM_Startup, TRAWLER_SHIPPED_SITES)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(1.0);
-  benchmark::RegisterBenchmark("BM_Startup/generated", BM_Startup, std::string())
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(1.0);
+  const struct {
+    const char *Name;
+    std::string Sites;
+    bool LaterStart;
+  } cases[] = {{"BM_Startup/shipped", TRAWLER_SHIPPED_SITES, false},
+               {"BM_Startup/generated", "", false},
+               {"BM_Startup/generated_later", "", true}};
+  for (const auto &c : cases)
+    benchmark::RegisterBenchmark(c.Name, BM_Startup, c.Sites, c.LaterStart)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

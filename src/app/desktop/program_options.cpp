@@ -86,7 +86,8 @@ const char *ProgramHelpText() {
          "                         manager\n"
          "  --startup-report FILE  once the window is ready for a first search, write the time\n"
          "                         each start-up step took to FILE and quit (exit status 1\n"
-         "                         when searching stays impossible, as with no sites)\n"
+         "                         when the Search command stays disabled or FILE cannot be\n"
+         "                         written)\n"
          "  --help                 print this text and end\n"
          "  --version              print the program's version and end\n";
 }
