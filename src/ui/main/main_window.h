@@ -103,8 +103,9 @@ struct MainWindowOptions {
   Asker *Questions = nullptr;        // none: message boxes
   TfrmSplash *Splash = nullptr;      // written to while the window starts
   // The store of ProfileDir when the caller has opened it already (the program's entry reads
-  // a setting before the window exists); none: the window opens it. Opening a hive is the
-  // dearest step of a first start, so it is done once.
+  // a setting before the window exists); none: the window opens it. Opening and closing a
+  // hive waits for the disk (a new profile is created, a closed one checkpointed), so a
+  // start does it once.
   std::shared_ptr<platform::RegistryStore> Store;
   // The sites are on this machine (the demo): searching needs no Internet connection, so
   // the offline question is not asked.

@@ -9,6 +9,11 @@
 
 namespace trawler::ui {
 
+namespace {
+// A loop that still finds work after this many rounds is not going to be idle.
+constexpr int kMaxRounds = 1000;
+}  // namespace
+
 StartupReportRun::StartupReportRun(TfrmMain &window, presenter::StartupPhases &phases, QString file)
     : FWindow(window), FPhases(phases), FFile(std::move(file)) {}
 
@@ -22,6 +27,11 @@ void StartupReportRun::Start() {
 void StartupReportRun::LoopIdle() {
   if (!FWindow.isVisible() || !FWindow.ShownStepsDone()) return;
   disconnect(FWatch);
+  // "About to block" is said before the loop looks for work, so events may still be waiting
+  // (a paint, a layout): they run first, as the loop would run them, until none is left.
+  QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+  int rounds = 0;
+  while (rounds < kMaxRounds && loop->processEvents(QEventLoop::AllEvents)) ++rounds;
   FPhases.End("event_loop_idle");
   const bool ready = FWindow.SearchEnabled();
   if (ready) FPhases.MarkReady();
