@@ -119,7 +119,8 @@ int main(int argc, char **argv) {
             if (!written)
               std::fprintf(stderr, "trawler: cannot write %s\n", options.StartupReport.c_str());
             else if (!ready)
-              std::fprintf(stderr, "trawler: the Search command is disabled\n");
+              std::fprintf(stderr, "trawler: not ready for a search (see %s)\n",
+                           options.StartupReport.c_str());
             result = ready && written ? 0 : 1;
             QCoreApplication::exit(result);
           });

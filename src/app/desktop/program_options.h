@@ -16,7 +16,8 @@
 //                      "properties" (of the first result) or "site" (of the first site)
 //   --startup-report FILE  once the window is shown and a first search is possible, write
 //                      how long each start-up step took to FILE and end (0: ready; 1: the
-//                      Search command stayed disabled, or FILE cannot be written)
+//                      Search command stayed disabled, the event loop never ran out of
+//                      work, or FILE cannot be written)
 //   --help, --version  print the usage or the version and end, before any window opens
 // Any other argument that does not start with "--" names a result-set file to open.
 

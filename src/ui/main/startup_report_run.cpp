@@ -33,10 +33,13 @@ void StartupReportRun::LoopIdle() {
   int rounds = 0;
   while (rounds < kMaxRounds && loop->processEvents(QEventLoop::AllEvents)) ++rounds;
   FPhases.End("event_loop_idle");
-  const bool ready = FWindow.SearchEnabled();
+  const bool idle = rounds < kMaxRounds;
+  const bool enabled = FWindow.SearchEnabled();
+  const bool ready = idle && enabled;
   if (ready) FPhases.MarkReady();
   std::string report = FPhases.Report();
-  report += ready ? "search_enabled 1\n" : "search_enabled 0\n";
+  report += idle ? "loop_idle 1\n" : "loop_idle 0\n";
+  report += enabled ? "search_enabled 1\n" : "search_enabled 0\n";
   QSaveFile out(FFile);
   const bool written = out.open(QIODevice::WriteOnly) &&
                        out.write(report.data(), static_cast<qint64>(report.size())) ==

@@ -21,8 +21,8 @@ class StartupReportRun : public QObject {
   void Start();
 
  signals:
-  // ready: the Search command was enabled at that moment; written: the report file was
-  // saved.
+  // ready: the loop ran out of work and the Search command was enabled at that moment;
+  // written: the report file was saved.
   void Finished(bool ready, bool written);
 
  private:

@@ -661,6 +661,7 @@ class MainWindowTest : public QObject {
       }
     }
     QCOMPARE(values.value("search_enabled"), 1.0);
+    QCOMPARE(values.value("loop_idle"), 1.0);
     QVERIFY(values.value("shown_ms") > 0);
     QVERIFY(values.value("ready_ms") >= values.value("shown_ms"));
     QVERIFY(values.value("ready_clock_ns") > values.value("main_clock_ns"));
