@@ -156,8 +156,8 @@ void BM_Startup(benchmark::State &state, const std::string &sites, bool laterSta
     Report report;
     if (!ok || !ReadReport(reportFile, report)) {
       state.SkipWithError(
-          "the program did not report being ready (no --startup-report in it, or the Search "
-          "command stayed disabled)");
+          "the program did not report being ready (no --startup-report in it, or its report "
+          "says the Search command stayed disabled or the loop never ran out of work)");
       break;
     }
     const double spawnNs = static_cast<double>(
