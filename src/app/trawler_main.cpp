@@ -12,17 +12,21 @@
 #include "platform/paths.h"
 #include "platform/program_info.h"
 #include "platform/registry.h"
+#include "presenter/main/startup_phases.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
 #include "ui/main/instance_name.h"
 #include "ui/main/main_window.h"
 #include "ui/main/screenshot_run.h"
 #include "ui/main/splash_window.h"
+#include "ui/main/startup_report_run.h"
 #include "ui/platform/single_instance.h"
 
 using namespace trawler;
 
 int main(int argc, char **argv) {
+  // Start-up is timed from here; the times are written only for --startup-report.
+  presenter::StartupPhases startup;
   std::vector<std::string> args(argv + 1, argv + argc);
   const char *envProfile = std::getenv("TRAWLER_PROFILE");
   app::ProgramOptions options = app::ParseProgramOptions(
@@ -47,19 +51,18 @@ int main(int argc, char **argv) {
   // entry through it.
   QGuiApplication::setDesktopFileName(QStringLiteral("trawler"));
   QApplication::setQuitOnLastWindowClosed(true);
+  startup.End("qt_application");
 
   // One running copy when the settings say so (read straight from the store, and only when
   // stored as an integer): a later copy asks the first to come forward and ends.
   const QString profile = QString::fromStdString(options.ProfileDir);
   ui::SingleInstance instance(ui::InstanceName(profile));
-  bool oneInstance = false;
-  {
-    const auto store = options.ProfileDir.empty()
-                           ? std::make_unique<platform::RegistryStore>()
-                           : std::make_unique<platform::RegistryStore>(options.ProfileDir);
-    oneInstance = settings::ReadRegistryBool(*store, platform::Hive::CurrentUser,
-                                             settings::kDefaultsKey, "OneInstance");
-  }
+  // The same store serves the main window later.
+  const auto store = options.ProfileDir.empty()
+                         ? std::make_shared<platform::RegistryStore>()
+                         : std::make_shared<platform::RegistryStore>(options.ProfileDir);
+  const bool oneInstance = settings::ReadRegistryBool(*store, platform::Hive::CurrentUser,
+                                                      settings::kDefaultsKey, "OneInstance");
   if (oneInstance && !instance.TryBecomePrimary()) {
     QStringList forwarded;
     for (const std::string &file : options.Files) forwarded << QString::fromStdString(file);
@@ -77,18 +80,23 @@ int main(int argc, char **argv) {
     }
   }
 
+  startup.End("settings_store");
+
   ui::TfrmSplash splash;
   splash.show();
   splash.SetStatus(QStringLiteral("Initialition..."));
+  startup.End("splash");
 
   ui::ScriptedAsker screenshotAnswers;
   screenshotAnswers.Default = QMessageBox::No;
   ui::MainWindowOptions windowOptions;
   windowOptions.ProfileDir = options.ProfileDir;
+  windowOptions.Store = store;
   windowOptions.SitesDir = options.SitesDir;
   windowOptions.Splash = &splash;
   windowOptions.LocalSites = options.Demo;
   windowOptions.UpdateList = options.UpdateList;
+  windowOptions.Startup = &startup;
   if (!options.Files.empty()) windowOptions.OpenFile = options.Files.front();
   if (!options.Screenshot.empty()) windowOptions.Questions = &screenshotAnswers;
 
@@ -101,6 +109,23 @@ int main(int argc, char **argv) {
                        if (!files.isEmpty()) window.LoadResultSet(files.front().toStdString());
                      });
     window.show();
+    startup.End("window_show");
+    std::unique_ptr<ui::StartupReportRun> report;
+    if (!options.StartupReport.empty()) {
+      report = std::make_unique<ui::StartupReportRun>(
+          window, startup, QString::fromStdString(options.StartupReport));
+      QObject::connect(
+          report.get(), &ui::StartupReportRun::Finished, &window, [&](bool ready, bool written) {
+            if (!written)
+              std::fprintf(stderr, "trawler: cannot write %s\n", options.StartupReport.c_str());
+            else if (!ready)
+              std::fprintf(stderr, "trawler: not ready for a search (see %s)\n",
+                           options.StartupReport.c_str());
+            result = ready && written ? 0 : 1;
+            QCoreApplication::exit(result);
+          });
+      report->Start();
+    }
     std::unique_ptr<ui::ScreenshotRun> shot;
     if (!options.Screenshot.empty()) {
       shot = std::make_unique<ui::ScreenshotRun>(window, QString::fromStdString(options.Screenshot),

@@ -39,6 +39,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string> &args,
       value(options.Query);
     else if (arg == "--update-list")
       value(options.UpdateList);
+    else if (arg == "--startup-report")
+      value(options.StartupReport);
     else if (arg.rfind("--", 0) == 0)
       options.Error = "unknown option " + arg;
     else
@@ -82,6 +84,10 @@ const char *ProgramHelpText() {
          "                         the picture shows the about box, the first result's\n"
          "                         properties, the first site's properties or the category\n"
          "                         manager\n"
+         "  --startup-report FILE  once the window is ready for a first search, write the time\n"
+         "                         each start-up step took to FILE and quit (exit status 1\n"
+         "                         when the Search command stays disabled or FILE cannot be\n"
+         "                         written)\n"
          "  --help                 print this text and end\n"
          "  --version              print the program's version and end\n";
 }

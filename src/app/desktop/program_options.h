@@ -14,6 +14,10 @@
 //   --query TEXT       the query of the screenshot search
 //   --screenshot-dialog D  the picture shows a dialog instead of the window: "about",
 //                      "properties" (of the first result) or "site" (of the first site)
+//   --startup-report FILE  once the window is shown and a first search is possible, write
+//                      how long each start-up step took to FILE and end (0: ready; 1: the
+//                      Search command stayed disabled, the event loop never ran out of
+//                      work, or FILE cannot be written)
 //   --help, --version  print the usage or the version and end, before any window opens
 // Any other argument that does not start with "--" names a result-set file to open.
 
@@ -32,6 +36,7 @@ struct ProgramOptions {
   std::string ScreenshotDialog;
   std::string Query = "trawler";
   std::string UpdateList;
+  std::string StartupReport;
   std::vector<std::string> Files;
   bool Help = false;
   bool Version = false;

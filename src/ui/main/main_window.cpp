@@ -36,8 +36,8 @@
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/case_folding.h"
-#include "ui/extractor/extractor_window.h"
 #include "support/update/updates.h"
+#include "ui/extractor/extractor_window.h"
 #include "ui/main/engines_model.h"
 #include "ui/main/hint_switch.h"
 #include "ui/main/quick_menu_adapter.h"
@@ -68,9 +68,11 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   FHints = new HintSwitch(this);
   ui->setupUi(this);
   FLoop = std::make_unique<QtEventLoop>();
-  FStore = FOptions.ProfileDir.empty()
-               ? std::make_unique<platform::RegistryStore>()
-               : std::make_unique<platform::RegistryStore>(FOptions.ProfileDir);
+  FStore = FOptions.Store ? FOptions.Store
+           : FOptions.ProfileDir.empty()
+               ? std::make_shared<platform::RegistryStore>()
+               : std::make_shared<platform::RegistryStore>(FOptions.ProfileDir);
+  StartupPhaseEnded("window_setup");
 
   // 1-2. The built-in texts are the language list's from its creation.
   SplashStatus(358);
@@ -88,6 +90,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
       (FOptions.DataDir.empty() ? platform::DataDirectory() : FOptions.DataDir) / "languages";
   FLang.FontName = font().family().toStdString();
   FLang.LoadPacks();
+  StartupPhaseEnded("language_packs");
   // 6-8. (FLoading and the address opener start cleared.)
   // 9. Settings store.
   FSettings.FontName = font().family().toStdString();
@@ -102,6 +105,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   FEngines = std::make_unique<core::TEngineList>(*FLoop, *FStore);
   FSearch = std::make_unique<core::TSearchSession>(*FEngines, FSettings);
   FEngines->ResultList->LoadBlackList(*FStore);
+  StartupPhaseEnded("engine_list");
 
   FEnginesModel = new EnginesModel(FEngineRows, this);
   ui->lvSearch->setModel(FEnginesModel);
@@ -164,6 +168,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   RepaintStatusBar();
   // 12.
   ui->pc->setCurrentWidget(ui->tbs1);
+  StartupPhaseEnded("window_building");
   // 13. Settings from the registry.
   SplashStatus(359);
   FSecrets = std::make_unique<platform::SecretService>(FStore->Directory().string());
@@ -181,12 +186,15 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   std::error_code ec;
   if (FSettings.LastSaveDir.empty() || !std::filesystem::is_directory(FSettings.LastSaveDir, ec))
     FSettings.LastSaveDir = QDir::homePath().toStdString();
+  StartupPhaseEnded("settings");
   // 16.
   SplashStatus(360);
   ApplySettings();
+  StartupPhaseEnded("apply_settings");
   // 17. The saved-results catalogue (its recent files fill the Open drop-down).
   uprl->Load();
   FView->UpdateItemActions();
+  StartupPhaseEnded("catalogue");
   // 18. Site descriptions.
   SplashStatus(361);
   if (FAct.aUpdateSiteList->isEnabled()) {
@@ -199,6 +207,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   RestoreToolbarLayout();
   RestoreWindowState();
   RestoreResultListsState();
+  StartupPhaseEnded("window_state");
   // 21. The log fits the Engines tab by its layout.
 }
 
@@ -209,6 +218,12 @@ void TfrmMain::SplashStatus(const QString &text) {
 }
 
 void TfrmMain::SplashStatus(int stringNumber) { SplashStatus(Caption(stringNumber)); }
+
+void TfrmMain::StartupPhaseEnded(const char *name) {
+  if (FOptions.Startup) FOptions.Startup->End(name);
+}
+
+bool TfrmMain::SearchEnabled() const { return FAct.aSearch && FAct.aSearch->isEnabled(); }
 
 QString TfrmMain::Msg(int n) const { return Q(FLang.MessageText(n)); }
 QString TfrmMain::Caption(int n) const { return Q(FLang.CaptionText(n)); }
@@ -339,6 +354,7 @@ void TfrmMain::showEvent(QShowEvent *event) {
   QMainWindow::showEvent(event);
   if (FShown) return;
   FShown = true;
+  if (FOptions.Startup) FOptions.Startup->MarkShown();
   // Run once the window is on screen, as the stored placement has been applied.
   QTimer::singleShot(0, this, [this] { WindowShown(); });
 }
@@ -370,6 +386,8 @@ void TfrmMain::WindowShown() {
   if (FOptions.Splash) FOptions.Splash->StartCloseTimer();
   // The automatic update check, when the machine is online already.
   MaybeStartAutomaticCheck();
+  FShownStepsDone = true;
+  StartupPhaseEnded("shown_steps");
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event) {

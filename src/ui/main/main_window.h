@@ -34,6 +34,7 @@
 #include "presenter/main/command_states.h"
 #include "presenter/main/engine_rows.h"
 #include "presenter/main/search_log.h"
+#include "presenter/main/startup_phases.h"
 #include "presenter/main/url_opener.h"
 #include "support/lang/lang_list.h"
 #include "support/settings/defaults_list.h"
@@ -101,6 +102,11 @@ struct MainWindowOptions {
   std::string SitesDir;              // the site descriptions; empty: the program's "sites"
   Asker *Questions = nullptr;        // none: message boxes
   TfrmSplash *Splash = nullptr;      // written to while the window starts
+  // The store of ProfileDir when the caller has opened it already (the program's entry reads
+  // a setting before the window exists); none: the window opens it. Opening and closing a
+  // hive waits for the disk (a new profile is created, a closed one checkpointed), so a
+  // start does it once.
+  std::shared_ptr<platform::RegistryStore> Store;
   // The sites are on this machine (the demo): searching needs no Internet connection, so
   // the offline question is not asked.
   bool LocalSites = false;
@@ -115,6 +121,8 @@ struct MainWindowOptions {
   std::filesystem::path DataDir;
   // An update list address used for this run instead of the stored ones; empty: none.
   std::string UpdateList;
+  // Where the start-up steps record their times (--startup-report); none: not recorded.
+  presenter::StartupPhases *Startup = nullptr;
 };
 
 class TfrmMain : public QMainWindow, public ResultViewHost {
@@ -164,6 +172,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   TfrmUpdate *UpdateWizard() const { return FUpdateWizard; }
   // The category manager, once it was first opened.
   TfrmMCats *CategoryManager() const { return frmMCats; }
+  // The window is shown, the steps that follow its showing have run and the Search command
+  // is enabled: the user can start a search.
+  bool ShownStepsDone() const { return FShownStepsDone; }
+  bool SearchEnabled() const;
   // The options dialog, once aOptions has opened it; the Options drop-down, its switch of a
   // setting, and its Language submenu.
   TfrmOptionsN *OptionsDialog() const { return frmOptions; }
@@ -182,6 +194,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   // Creation and closing (main_window.cpp).
   void SplashStatus(const QString &text);
   void SplashStatus(int stringNumber);
+  void StartupPhaseEnded(const char *name);
   void WindowShown();
   bool CloseQuery();
   void Destroy();
@@ -358,7 +371,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   Asker *FAsker;
 
   std::unique_ptr<QtEventLoop> FLoop;
-  std::unique_ptr<platform::RegistryStore> FStore;
+  std::shared_ptr<platform::RegistryStore> FStore;
   std::unique_ptr<platform::SecretService> FSecrets;  // the keyring of this profile
   lang::tALanglist FLang;
   settings::tDefaultsList FSettings;
@@ -392,6 +405,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   bool FSiteListLoaded = false;
   bool FHasSearchToRepeat = false;  // a search ended or a result set was loaded
   bool FShown = false;
+  bool FShownStepsDone = false;
   bool FDestroyed = false;
   std::string FVersion;
   std::string FResultFile;

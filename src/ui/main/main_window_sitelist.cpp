@@ -59,6 +59,7 @@ void TfrmMain::UpdateSiteList() {
     for (const auto &dir : platform::ProgramFolders(platform::ProgramDirectory(), "sites"))
       dirs.push_back(dir.string());
   FEngines->LoadSites(dirs);
+  StartupPhaseEnded("site_loading");
   // 3. Compatibility with the program.
   bool newerNeeded = false;
   for (const auto &sdf : FEngines->SDFList.Items)
@@ -103,6 +104,7 @@ void TfrmMain::UpdateSiteList() {
   FSiteListPending = false;
   mQuickTemplates->setEnabled(true);
   UpdateSearchActions();
+  StartupPhaseEnded("site_menus");
 }
 
 void TfrmMain::OnLoadFile() {

@@ -634,6 +634,51 @@ class MainWindowTest : public QObject {
     QVERIFY(first.waitForFinished(15000));
     QVERIFY(third.waitForFinished(15000));
   }
+
+  // --startup-report: the program ends by itself once a first search is possible and leaves
+  // the time of each start-up step, in the order the steps ran; a report it cannot write
+  // ends the run as a failure.
+  void startupReportListsThePhasesAndEnds() {
+    const QString report = FProfile->filePath(QStringLiteral("startup.txt"));
+    const QStringList args{"--profile", FProfile->filePath("p"), "--sites", FQuickSites.path(),
+                           "--startup-report"};
+    QProcess program;
+    program.start(TRAWLER_GUI_PATH, args + QStringList{report});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QMap<QString, double> values;
+    QStringList phases;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+      const QStringList words = QString::fromUtf8(line).split(' ', Qt::SkipEmptyParts);
+      if (words.size() == 3 && words[0] == "phase") {
+        phases << words[1];
+        QVERIFY(words[2].toDouble() >= 0);
+      } else if (words.size() == 2 && !words[0].startsWith('#')) {
+        values[words[0]] = words[1].toDouble();
+      }
+    }
+    QCOMPARE(values.value("search_enabled"), 1.0);
+    QCOMPARE(values.value("loop_idle"), 1.0);
+    QVERIFY(values.value("shown_ms") > 0);
+    QVERIFY(values.value("ready_ms") >= values.value("shown_ms"));
+    QVERIFY(values.value("ready_clock_ns") > values.value("main_clock_ns"));
+    const QStringList steps{"settings_store", "language_packs", "window_building",
+                            "settings",       "catalogue",      "site_loading",
+                            "site_menus",     "shown_steps",    "event_loop_idle"};
+    qsizetype at = -1;
+    for (const QString &step : steps) {
+      QVERIFY2(phases.indexOf(step) > at, qPrintable(step + " in " + phases.join(' ')));
+      at = phases.indexOf(step);
+    }
+
+    program.start(TRAWLER_GUI_PATH, args + QStringList{FProfile->filePath("missing/startup.txt")});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().contains("cannot write"));
+  }
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -9,7 +9,7 @@ TEST(ProgramOptions, ValuesAndFiles) {
   const ProgramOptions o = ParseProgramOptions(
       {"--demo", "--profile", "/p", "--screenshot", "shot.png", "--screenshot-tab", "engines",
        "--query", "fish", "--update-list", "https://u/twlver.xml", "--screenshot-dialog", "site",
-       "set.twf"},
+       "--startup-report", "start.txt", "set.twf"},
       "/env");
   EXPECT_TRUE(o.Error.empty()) << o.Error;
   EXPECT_TRUE(o.Demo);
@@ -19,13 +19,17 @@ TEST(ProgramOptions, ValuesAndFiles) {
   EXPECT_EQ(o.Query, "fish");
   EXPECT_EQ(o.UpdateList, "https://u/twlver.xml");
   EXPECT_EQ(o.ScreenshotDialog, "site");
+  EXPECT_EQ(o.StartupReport, "start.txt");
   EXPECT_EQ(o.Files, std::vector<std::string>{"set.twf"});
   EXPECT_EQ(ParseProgramOptions({}, "/env").ProfileDir, "/env");
 }
 
 TEST(ProgramOptions, BadCommandLines) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--profile"}, {"--bogus"}, {"--screenshot-tab", "sideways"}, {"--screenshot-dialog", "x"}};
+  const std::vector<std::vector<std::string>> bad = {{"--profile"},
+                                                     {"--startup-report"},
+                                                     {"--bogus"},
+                                                     {"--screenshot-tab", "sideways"},
+                                                     {"--screenshot-dialog", "x"}};
   for (const auto &args : bad)
     EXPECT_FALSE(ParseProgramOptions(args, std::nullopt).Error.empty()) << args[0];
 }
@@ -54,10 +58,9 @@ TEST(ProgramOptions, HelpAndVersionAnswerAtOnce) {
 
 TEST(ProgramOptions, HelpNamesEveryOption) {
   const std::string help = ProgramHelpText();
-  for (const char *option :
-       {"--demo", "--profile", "--sites", "--screenshot ", "--screenshot-tab",
-        "--screenshot-dialog", "--query", "--update-list", "--help", "--version",
-        "TRAWLER_PROFILE"})
+  for (const char *option : {"--demo", "--profile", "--sites", "--screenshot ", "--screenshot-tab",
+                             "--screenshot-dialog", "--query", "--update-list", "--startup-report",
+                             "--help", "--version", "TRAWLER_PROFILE"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
