@@ -98,9 +98,11 @@ void Load(benchmark::State& state) {
 }
 BENCHMARK(Load)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Made on first use, and closed before the application ends (a window outliving it crashes).
+std::unique_ptr<ResultViewScene> scene;
 ResultViewScene& TheScene() {
-  static ResultViewScene scene(MergedSet());
-  return scene;
+  if (!scene) scene = std::make_unique<ResultViewScene>(MergedSet());
+  return *scene;
 }
 
 void Fill(benchmark::State& state) {
@@ -139,7 +141,7 @@ BENCHMARK(Sort)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = RunQtBenchmarks(argc, argv, true);
+  const int status = RunQtBenchmarks(argc, argv, true, [] { scene.reset(); });
   RemoveBenchFolder();
   return status;
 }

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableView>
+#include <functional>
 
 #include "results/results_list.h"
 #include "ui/results_model/results_model.h"
@@ -47,7 +48,10 @@ struct ResultViewScene {
 // Runs the benchmarks under an offscreen QApplication. With userLocale, texts are sorted
 // in a real locale, the costly case (the C locale compares bytes): en_US, or the one
 // TRAWLER_BENCH_LOCALE names ("C" included).
-inline int RunQtBenchmarks(int argc, char** argv, bool userLocale) {
+// beforeQuit runs while the application still exists: windows kept by a benchmark must go
+// before it does.
+inline int RunQtBenchmarks(int argc, char** argv, bool userLocale,
+                           const std::function<void()>& beforeQuit = {}) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   if (userLocale) {
@@ -60,5 +64,6 @@ inline int RunQtBenchmarks(int argc, char** argv, bool userLocale) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (beforeQuit) beforeQuit();
   return 0;
 }

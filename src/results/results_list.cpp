@@ -189,8 +189,13 @@ int tResultsList::MergeHit(const tHit& hit, bool refreshing) {
 
 int tResultsList::MergeHitByKey(const tHit& hit, const std::string& samePageKey, bool refreshing) {
   // The first result in list order whose main address names the hit's page.
+  // Half the hits of a large search name a known page under another spelling; their
+  // candidates' keys are made in one buffer rather than a new string each.
+  static thread_local std::string candidateKey;
   tUrlResult* found = FSamePageIndex.FindFirst(samePageKey, [&](const tUrlResult* r) {
-    return r->MainUrl() == hit.Url || SamePageKey(r->MainUrl()) == samePageKey;
+    if (r->MainUrl() == hit.Url) return true;
+    SamePageKeyInto(r->MainUrl(), candidateKey);
+    return candidateKey == samePageKey;
   });
   if (!found) return hsNew;
   tUrlResult& r = *found;

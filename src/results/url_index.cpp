@@ -107,9 +107,14 @@ void UrlIndex::Clear() {
 // keys mean one of them, so the index finds exactly the results the
 // one-by-one comparison would.
 std::string SamePageKey(std::string_view url) {
-  std::string key = text::UpperText(url);
-  text::NormalizeUrlInPlace(key, false);
+  std::string key;
+  SamePageKeyInto(url, key);
   return key;
+}
+
+void SamePageKeyInto(std::string_view url, std::string& key) {
+  text::UpperTextInto(url, key);
+  text::NormalizeUrlInPlace(key, false);
 }
 
 std::string AddressKey(std::string_view url) {

@@ -89,6 +89,8 @@ class UrlIndex {
 // and normalised with its query kept. Two URLs compare as the same page
 // (byte-identical or equivalent) exactly when their keys are equal.
 std::string SamePageKey(std::string_view url);
+// SamePageKey into key, reusing its storage: merging makes one for every hit.
+void SamePageKeyInto(std::string_view url, std::string& key);
 
 // The key of an exact, case-blind address lookup: the URL normalised with its
 // query kept, then lowercased.

@@ -268,7 +268,8 @@ void MiniHttpServer::loop() {
         if (c->nextWrite <= now) {
           ev |= POLLOUT;
         } else {
-          timeout = std::min(timeout, std::chrono::ceil<std::chrono::microseconds>(c->nextWrite - now));
+          timeout =
+              std::min(timeout, std::chrono::ceil<std::chrono::microseconds>(c->nextWrite - now));
         }
       }
       fds.push_back({c->fd, ev, 0});

@@ -126,23 +126,32 @@ std::vector<char32_t> DecodeAll(std::string_view text) {
   return codes;
 }
 
-template <typename Map>
-std::string MapText(std::string_view text, Map map) {
+// The ASCII part of the tables, for loops that the compiler can keep tight.
+constexpr auto AsciiUpper = [](unsigned char c) {
+  return static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+};
+constexpr auto AsciiLower = [](unsigned char c) {
+  return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+};
+
+// Writes the mapped text into out, reusing its storage. asciiMap is map for ASCII alone.
+template <typename Map, typename AsciiMap>
+void MapTextInto(std::string_view text, std::string& out, Map map, AsciiMap asciiMap) {
   // ASCII maps to one byte each: written in place up to the first other
   // character, the usual case for addresses.
-  std::string out(text.size(), '\0');
+  out.resize(text.size());
   std::size_t at = 0;
   for (; at < text.size(); ++at) {
     const unsigned char byte = static_cast<unsigned char>(text[at]);
     if (byte >= 0x80) break;
-    out[at] = static_cast<char>(map(byte));
+    out[at] = asciiMap(byte);
   }
-  if (at == text.size()) return out;
+  if (at == text.size()) return;
   out.resize(at);
   while (at < text.size()) {
     const unsigned char byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x80) {
-      out.push_back(static_cast<char>(map(byte)));
+      out.push_back(asciiMap(byte));
       ++at;
       continue;
     }
@@ -150,6 +159,12 @@ std::string MapText(std::string_view text, Map map) {
     AppendUtf8(out, map(ch.code));
     at += ch.length;
   }
+}
+
+template <typename Map, typename AsciiMap>
+std::string MapText(std::string_view text, Map map, AsciiMap asciiMap) {
+  std::string out;
+  MapTextInto(text, out, map, asciiMap);
   return out;
 }
 
@@ -200,13 +215,20 @@ char32_t FoldChar(char32_t code) {
 // Lambdas rather than the functions themselves: each text function gets its
 // own MapText with the mapping inlined, not a call through a pointer per byte.
 std::string UpperText(std::string_view text) {
-  return MapText(text, [](char32_t c) { return UpperChar(c); });
+  return MapText(
+      text, [](char32_t c) { return UpperChar(c); }, AsciiUpper);
+}
+void UpperTextInto(std::string_view text, std::string& out) {
+  MapTextInto(
+      text, out, [](char32_t c) { return UpperChar(c); }, AsciiUpper);
 }
 std::string LowerText(std::string_view text) {
-  return MapText(text, [](char32_t c) { return LowerChar(c); });
+  return MapText(
+      text, [](char32_t c) { return LowerChar(c); }, AsciiLower);
 }
 std::string FoldText(std::string_view text) {
-  return MapText(text, [](char32_t c) { return FoldChar(c); });
+  return MapText(
+      text, [](char32_t c) { return FoldChar(c); }, AsciiLower);
 }
 
 int CompareTextIgnoreCase(std::string_view a, std::string_view b) {

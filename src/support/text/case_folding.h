@@ -54,6 +54,8 @@ char32_t FoldChar(char32_t code);
 // Whole-text casing by the simple case mapping; stray bytes are kept as they are, so the
 // result is valid UTF-8 whenever the input is.
 std::string UpperText(std::string_view text);
+// UpperText into out, reusing its storage (text must not view out).
+void UpperTextInto(std::string_view text, std::string &out);
 std::string LowerText(std::string_view text);
 std::string FoldText(std::string_view text);
 

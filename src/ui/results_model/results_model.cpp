@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "results/result_order.h"
 #include "results/results_list.h"
@@ -282,6 +283,37 @@ void ResultsModel::RowDeleted(ResultRow& row) {
   emit rowCountChanged(rowCount());
 }
 
+void ResultsModel::MakeKeys(int column, const std::vector<const std::string*>& texts,
+                            const QLocale& locale, LocaleSortKeys& keyMaker) {
+  // Making the keys is most of a first sort of a long list: past a few thousand rows they
+  // are made on several threads, each with a collator of its own, each row by one thread.
+  constexpr std::size_t kRowsPerThread = 20000;
+  const std::size_t rows = FRows.size();
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min({cores, std::size_t{8}, rows / kRowsPerThread + 1});
+  auto makeRange = [this, column, &texts](std::size_t from, std::size_t to, LocaleSortKeys& maker) {
+    for (std::size_t i = from; i < to; ++i) FRows[i]->Key(column, maker, texts[i]);
+  };
+  if (workers < 2) {
+    makeRange(0, rows, keyMaker);
+    return;
+  }
+  const std::size_t share = (rows + workers - 1) / workers;
+  // The collators are opened here, before any thread runs: the locale is read on one thread.
+  std::vector<std::unique_ptr<LocaleSortKeys>> makers;
+  for (std::size_t w = 1; w < workers; ++w)
+    makers.push_back(std::make_unique<LocaleSortKeys>(locale));
+  std::vector<std::thread> threads;
+  for (std::size_t w = 1; w < workers; ++w) {
+    const std::size_t from = std::min(rows, w * share);
+    const std::size_t to = std::min(rows, from + share);
+    threads.emplace_back(
+        [&makeRange, &makers, w, from, to] { makeRange(from, to, *makers[w - 1]); });
+  }
+  makeRange(0, std::min(rows, share), keyMaker);
+  for (std::thread& thread : threads) thread.join();
+}
+
 void ResultsModel::SortByColumn(int column, bool ascending) {
   if (column < 0 || column >= kResultColumnCount || FRows.size() < 2) return;
   const int count = static_cast<int>(FRows.size());
@@ -336,6 +368,7 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
       std::vector<const std::string*> texts(FRows.size(), nullptr);
       for (std::size_t i = 0; i < FRows.size(); ++i)
         if (!FRows[i]->HasKey(column)) texts[i] = &FRows[i]->Text(column);
+      MakeKeys(column, texts, locale, keyMaker);
       std::vector<const std::string*> keys;
       keys.reserve(FRows.size());
       for (std::size_t i = 0; i < FRows.size(); ++i)

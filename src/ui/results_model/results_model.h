@@ -31,6 +31,8 @@ class tALanglist;
 
 namespace trawler::ui {
 
+class LocaleSortKeys;
+
 // Columns of the result view and the interface texts that head them.
 enum ResultColumn : int {
   rcTitle = 0,      // 129
@@ -123,6 +125,10 @@ class ResultsModel : public QAbstractTableModel {
   std::unique_ptr<ResultRow> MakeRow(int index);
   void RemoveDeadRows();
   void Renumber(int from);
+  // Gives every row a sort key of the column (texts[i]: row i's text, or none when it has
+  // a key already).
+  void MakeKeys(int column, const std::vector<const std::string*>& texts, const QLocale& locale,
+                LocaleSortKeys& keyMaker);
 
   results::tResultsList* FList = nullptr;
   std::vector<std::unique_ptr<ResultRow>> FRows;

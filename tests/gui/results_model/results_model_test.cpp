@@ -6,12 +6,14 @@
 #include <QIcon>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "results/results_list.h"
+#include "ui/results_model/locale_sort_keys.h"
 #include "ui/results_model/results_model.h"
 #include "ui/results_model/row_compare.h"
 
@@ -273,6 +275,49 @@ class ResultsModelTest : public QObject {
     }
   }
 
+  void AListLongEnoughToBeKeyedOnSeveralThreadsSortsAsOneCollatorOrdersIt() {
+    // Titles that differ in case and accents, with many ties (stability shows), in an
+    // order of their own; the view must come out exactly as a stable sort by one
+    // collator's keys puts them.
+    const char* words[] = {"pike",
+                           "Pike",
+                           "p\xc3\xae"
+                           "ke",
+                           "trout",
+                           "Trout",
+                           "salmon",
+                           "\xc3\xa9"
+                           "cho"};
+    tResultsList list;
+    ResultsModel model;
+    model.SetResultsList(&list);
+    std::vector<std::string> titles;
+    const int rows = 70000;
+    for (int i = 0; i < rows; ++i) {
+      const unsigned mixed = static_cast<unsigned>(i) * 2654435761u;
+      titles.push_back(std::string(words[mixed % 7]) + " " + std::to_string(mixed % 97));
+      tHit hit;
+      hit.Title = titles.back();
+      hit.Url = "http://h" + std::to_string(i) + ".lan/";
+      hit.Engine = "e";
+      list.AddHit(hit, false);
+    }
+    model.Fill();
+    model.SortByColumn(trawler::ui::rcTitle, true);
+
+    trawler::ui::LocaleSortKeys keys{QLocale()};
+    std::vector<std::string> keyOf;
+    for (const std::string& title : titles) keyOf.push_back(keys.Key(title));
+    std::vector<int> expected(rows);
+    for (int i = 0; i < rows; ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int a, int b) { return keyOf[a] < keyOf[b]; });
+    for (int row = 0; row < rows; ++row)
+      QVERIFY2(
+          model.ResultAt(row) == list.Items(expected[row]),
+          qPrintable(QString("row %1: %2").arg(row).arg(model.index(row, 0).data().toString())));
+  }
+
   void InTheCLocaleTextsSortByCodePoints() {
     // Capitals before small letters, and a letter with an accent after "z".
     QLocale::setDefault(QLocale::c());
@@ -417,8 +462,8 @@ class ResultsModelTest : public QObject {
   // bytes, a zero byte, bytes above 0x7F, equal texts keeping their order.
   void ByteOrderAgreesWithThePlainComparison() {
     const std::vector<std::vector<std::string>> sets = {
-        {"http://b.lan/2", "http://a.lan/1", "http://a.lan/", "http://a.lan/1",
-         "http://a.lan/10", "http://a.lan/1", "http://\xC3\xA4.lan/", "http://a.lan"},
+        {"http://b.lan/2", "http://a.lan/1", "http://a.lan/", "http://a.lan/1", "http://a.lan/10",
+         "http://a.lan/1", "http://\xC3\xA4.lan/", "http://a.lan"},
         {"same start then 12345678A", "same start then 12345678", "same start then 12345678B",
          "same start then 12345678A", "same start then 1234567"},
         {"ab", std::string("ab\0", 3), "ab", "", "\xFF", "a\x7F", "a\x80"},
