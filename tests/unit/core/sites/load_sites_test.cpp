@@ -90,6 +90,21 @@ TEST_F(SitesTest, FileErrorEndsLoadButStillNotifies) {
   EXPECT_EQ(list_->SDFList.Items.size(), 2u);
 }
 
+TEST_F(SitesTest, AFileLongerThanOneReadBlockIsReadWhole) {
+  // Sites after a long description, and the last one cut by no block boundary.
+  std::string text = "general\n{\nid=long\n}\nsites\n{\n";
+  for (int i = 0; i < 400; ++i) {
+    text += "site\n{\ncaption=Site " + std::to_string(i) + "\ndescription\n{\n";
+    text += std::string(500, 'x') + "\n}\n}\n";
+  }
+  text += "}\n";
+  ASSERT_GT(text.size(), 3u * 64 * 1024);
+  WriteSite("long.sdf", text);
+  EXPECT_EQ(list_->LoadSites(SitesDir().string()), "");
+  ASSERT_EQ(list_->Engines.size(), 400u);
+  EXPECT_EQ(list_->Engines.back()->Caption, "Site 399");
+}
+
 TEST_F(SitesTest, FindsFilesAndEngines) {
   ASSERT_EQ(list_->LoadSites(FixtureDir("load").string()), "");
   EXPECT_EQ(list_->FindSDF("LEGACY"), list_->SDFList.Items[2].get());

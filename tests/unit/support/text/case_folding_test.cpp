@@ -39,6 +39,23 @@ TEST(TextCasing, MapsLatinGreekCyrillicAndLeavesTheRest) {
   }
 }
 
+TEST(TextCasing, WholeTextsCaseAsciiAsTheCharacterMappingsDo) {
+  // The text functions take ASCII by a fast path of their own; it must agree with the
+  // character mappings, alone, after a non-ASCII character, and into a reused buffer.
+  std::string reused = "a longer text left over from before";
+  for (char32_t c = 0; c < 0x80; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    EXPECT_EQ(UpperText(one), std::string(1, static_cast<char>(UpperChar(c)))) << int(c);
+    EXPECT_EQ(LowerText(one), std::string(1, static_cast<char>(LowerChar(c)))) << int(c);
+    EXPECT_EQ(FoldText(one), std::string(1, static_cast<char>(FoldChar(c)))) << int(c);
+    EXPECT_EQ(UpperText("\xc3\xa9" + one),
+              "\xc3\x89" + std::string(1, static_cast<char>(UpperChar(c))))
+        << int(c);
+    UpperTextInto("x" + one, reused);
+    EXPECT_EQ(reused, "X" + std::string(1, static_cast<char>(UpperChar(c)))) << int(c);
+  }
+}
+
 TEST(TextCasing, KeepsBrokenBytesAndValidity) {
   EXPECT_EQ(UpperText("a\xFF"
                       "b\xC3"),
