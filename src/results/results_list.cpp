@@ -159,7 +159,16 @@ void tResultsList::Reorder(
 // ---- Merging hits
 
 tResultsList::AddHitResult tResultsList::AddHit(const tHit& hit, bool refreshing) {
-  const std::string key = SamePageKey(hit.Url);
+  // Taken out of the list while in use, so a nested call could never share it.
+  std::string key = std::move(FHitKeyBuffer);
+  SamePageKeyInto(hit.Url, key);
+  AddHitResult added = AddHitByKey(hit, key, refreshing);
+  FHitKeyBuffer = std::move(key);
+  return added;
+}
+
+tResultsList::AddHitResult tResultsList::AddHitByKey(const tHit& hit, const std::string& key,
+                                                     bool refreshing) {
   int status = hit.Separate ? hsNew : MergeHitByKey(hit, key, refreshing);
   if (status != hsNew) return {nullptr, status};
 
@@ -191,12 +200,14 @@ int tResultsList::MergeHitByKey(const tHit& hit, const std::string& samePageKey,
   // The first result in list order whose main address names the hit's page.
   // Half the hits of a large search name a known page under another spelling; their
   // candidates' keys are made in one buffer rather than a new string each.
-  static thread_local std::string candidateKey;
+  std::string candidateKey = std::move(FCandidateKeyBuffer);
   tUrlResult* found = FSamePageIndex.FindFirst(samePageKey, [&](const tUrlResult* r) {
+    r->PrefetchForMerge();
     if (r->MainUrl() == hit.Url) return true;
     SamePageKeyInto(r->MainUrl(), candidateKey);
     return candidateKey == samePageKey;
   });
+  FCandidateKeyBuffer = std::move(candidateKey);
   if (!found) return hsNew;
   tUrlResult& r = *found;
   const bool hitHasDate = hit.Date != 0;

@@ -240,6 +240,7 @@ class tResultsList {
   // never looks results up by address does not pay for it.
   void EnsureAddressIndex() const;
   int MergeHitByKey(const tHit& hit, const std::string& samePageKey, bool refreshing);
+  AddHitResult AddHitByKey(const tHit& hit, const std::string& samePageKey, bool refreshing);
 
   // Frees every result for which doomed(result) is true: they leave the
   // list first, then their rows go and ResultsChanged is raised per result.
@@ -260,6 +261,10 @@ class tResultsList {
   std::uint64_t FNextOrder = 1;
   UrlIndex FSamePageIndex;         // SamePageKey(main URL): the merge
   mutable UrlIndex FAddressIndex;  // AddressKey(main URL): exact FindByUrl
+  // Storage reused by every hit for its same-page key and its candidates' keys:
+  // merging a large search would otherwise make and free two strings per hit.
+  std::string FHitKeyBuffer;
+  std::string FCandidateKeyBuffer;
   mutable bool FAddressIndexBuilt = false;
 
   int FDeletedCount = 0;

@@ -36,6 +36,11 @@ const std::string& tUrlResult::MainUrl() const {
   return FUrls[static_cast<std::size_t>(FMainIndex)];
 }
 
+void tUrlResult::PrefetchForMerge() const {
+  __builtin_prefetch(Engines.data());
+  for (const std::string& url : FUrls) __builtin_prefetch(url.data());
+}
+
 void tUrlResult::MainUrlChanging() { FOwner->Unindex(*this); }
 void tUrlResult::MainUrlChanged() { FOwner->Reindex(*this); }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "results/engine_positions.h"
 #include "results/list_item.h"
 #include "support/text/dates.h"
 
@@ -113,6 +114,10 @@ class tUrlResult {
   explicit tUrlResult(tResultsList& owner, std::uint64_t order);
 
   std::string EngineTitle(const std::string& key) const;
+  // Asks the processor for what merging a hit into this result reads (its
+  // addresses and engines) all at once: in a large list each of them is
+  // otherwise a separate wait on memory, one after the other.
+  void PrefetchForMerge() const;
   void MainUrlChanging();
   void MainUrlChanged();
 
@@ -122,7 +127,7 @@ class tUrlResult {
   std::vector<std::string> FUrls;
   // The best position of Engines[i] in this search's answers; 0, or no entry,
   // when it is not known (engines read from a file or copied from a result).
-  std::vector<std::uint32_t> FPositions;
+  EnginePositions FPositions;
   int FMainIndex = 0;
   bool FIsNew = true;
   bool FDeleted = false;

@@ -140,13 +140,19 @@ void MapTextInto(std::string_view text, std::string& out, Map map, AsciiMap asci
   // ASCII maps to one byte each: written in place up to the first other
   // character, the usual case for addresses.
   out.resize(text.size());
-  std::size_t at = 0;
-  for (; at < text.size(); ++at) {
-    const unsigned char byte = static_cast<unsigned char>(text[at]);
-    if (byte >= 0x80) break;
-    out[at] = asciiMap(byte);
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  // Two plain loops without an early exit, which the compiler turns into
+  // vector code: is it all ASCII, then map it all.
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < size; ++i) high |= in[i];
+  if (high < 0x80) {
+    char* to = out.data();
+    for (std::size_t i = 0; i < size; ++i) to[i] = asciiMap(in[i]);
+    return;
   }
-  if (at == text.size()) return;
+  std::size_t at = 0;
+  for (; at < size && in[at] < 0x80; ++at) out[at] = asciiMap(in[at]);
   out.resize(at);
   while (at < text.size()) {
     const unsigned char byte = static_cast<unsigned char>(text[at]);

@@ -67,6 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {{kA, "e1", 4}, {"http://a.lan:80/x", "e2", 1}},
                   {1.25}},
         ScoreCase{"UnknownPlaceAddsNothing", {{kA, "e1", 0}, {kA, "e2", 2}}, {0.5}},
+        // More sites than a result keeps places for inside itself, an unknown place among
+        // them; then better places from the last and the first.
+        ScoreCase{"ManySitesThenBetterPlaces",
+                  {{kA, "e1", 8},
+                   {kA, "e2", 2},
+                   {kA, "e3", 0},
+                   {kA, "e4", 4},
+                   {kA, "e5", 5},
+                   {kA, "e6", 10},
+                   {kA, "e7", 10},
+                   {kA, "e7", 1},
+                   {kA, "e1", 2}},
+                  {0.5 + 0.5 + 0.25 + 0.2 + 0.1 + 1.0}},
         ScoreCase{
             "SeparateHitsStandAlone", {{kA, "e1", 1, true}, {kA, "e2", 2, true}}, {1.0, 0.5}}),
     [](const ::testing::TestParamInfo<ScoreCase>& info) { return info.param.name; });
