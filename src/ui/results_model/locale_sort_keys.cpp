@@ -2,8 +2,11 @@
 
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
+#include <unicode/uset.h>
 #include <QLocale>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 
 namespace trawler::ui {
@@ -19,6 +22,140 @@ LocaleSortKeys::LocaleSortKeys(const QLocale& locale) {
   }
   // Tertiary strength, the default, tells capitals from small letters.
   ucol_setStrength(FCollator, UCOL_TERTIARY);
+  BuildTable();
+}
+
+namespace {
+
+// The settings under which a text's order is that of its characters' weights
+// compared level by level, the first level first, each level forwards.
+bool PlainLevels(const UCollator* collator) {
+  UErrorCode status = U_ZERO_ERROR;
+  const auto is = [&](UColAttribute attribute, UColAttributeValue value) {
+    return ucol_getAttribute(collator, attribute, &status) == value;
+  };
+  const bool plain = is(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE) &&
+                     is(UCOL_FRENCH_COLLATION, UCOL_OFF) && is(UCOL_CASE_LEVEL, UCOL_OFF) &&
+                     is(UCOL_NUMERIC_COLLATION, UCOL_OFF) && is(UCOL_STRENGTH, UCOL_TERTIARY);
+  return plain && U_SUCCESS(status);
+}
+
+// True when a contraction or an expansion of the collation involves an ASCII
+// character: the characters' own weights would then not tell the order.
+bool AsciiJoined(const UCollator* collator) {
+  UErrorCode status = U_ZERO_ERROR;
+  USet* contractions = uset_openEmpty();
+  USet* expansions = uset_openEmpty();
+  ucol_getContractionsAndExpansions(collator, contractions, expansions, true, &status);
+  bool joined = U_FAILURE(status);
+  for (UChar32 c = 0; c < 0x80 && !joined; ++c) joined = uset_contains(expansions, c);
+  // A contraction is a string; only one made of ASCII characters alone can
+  // apply to an ASCII text (the "l" with a middle dot of the root order cannot).
+  UChar buffer[64];
+  const int32_t count = uset_getItemCount(contractions);
+  for (int32_t i = 0; i < count && !joined; ++i) {
+    UChar32 start = 0, end = 0;
+    UErrorCode itemStatus = U_ZERO_ERROR;
+    const int32_t length =
+        uset_getItem(contractions, i, &start, &end, buffer, 64, &itemStatus);
+    if (U_FAILURE(itemStatus)) {
+      joined = true;
+    } else if (length == 0) {
+      joined = start < 0x80;  // a range of single characters
+    } else {
+      joined = std::all_of(buffer, buffer + std::min(length, int32_t{64}),
+                           [](UChar c) { return c < 0x80; });
+    }
+  }
+  uset_close(contractions);
+  uset_close(expansions);
+  return joined;
+}
+
+}  // namespace
+
+void LocaleSortKeys::BuildTable() {
+  if (!PlainLevels(FCollator) || AsciiJoined(FCollator)) return;
+  // Each character's weights on the three levels, read from its own key: the
+  // levels are parted by 01 and the key ends with 00.
+  std::array<std::array<std::string, 3>, 128> weights;
+  for (int c = 0; c < 128; ++c) {
+    const UChar text = static_cast<UChar>(c);
+    uint8_t key[64];
+    const int32_t size = ucol_getSortKey(FCollator, &text, 1, key, sizeof key);
+    if (size < 1 || size > static_cast<int32_t>(sizeof key) || key[size - 1] != 0) return;
+    int level = 0;
+    for (int32_t i = 0; i + 1 < size; ++i) {
+      if (key[i] == 1) {
+        if (++level > 2) return;
+      } else {
+        weights[c][level].push_back(static_cast<char>(key[i]));
+      }
+    }
+    if (level != 2) return;
+  }
+  // Ranks from 2 up keep 01 free to part the levels of a table key, below any rank.
+  bool allLevelsOrNone = true;
+  for (int c = 0; c < 128; ++c) {
+    const bool some = !weights[c][0].empty() || !weights[c][1].empty() || !weights[c][2].empty();
+    const bool all = !weights[c][0].empty() && !weights[c][1].empty() && !weights[c][2].empty();
+    if (some && !all) allLevelsOrNone = false;
+  }
+  for (int level = 0; level < 3; ++level) {
+    std::vector<std::string> distinct;
+    for (int c = 0; c < 128; ++c)
+      if (!weights[c][level].empty()) distinct.push_back(weights[c][level]);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (distinct.size() > 250) return;
+    for (int c = 0; c < 128; ++c) {
+      if (weights[c][level].empty()) continue;
+      const auto at = std::lower_bound(distinct.begin(), distinct.end(), weights[c][level]);
+      FRanks[level][c] = static_cast<unsigned char>(2 + (at - distinct.begin()));
+    }
+  }
+  // Where every character weighs on all three levels or on none, two texts
+  // whose first levels are equal have as many weights on each further level.
+  // A second level that is the same weight for every character then adds
+  // nothing, and the last level can end at its last weight above the least:
+  // comparing equally long lists, trailing least weights never decide.
+  if (allLevelsOrNone) {
+    unsigned char lowest = 255;
+    bool oneSecondary = true;
+    for (int c = 0; c < 128; ++c) {
+      if (FRanks[0][c] == 0) continue;
+      oneSecondary = oneSecondary && FRanks[1][c] == 2;
+      lowest = std::min(lowest, FRanks[2][c]);
+    }
+    FSkipSecondary = oneSecondary;
+    FTrimmedTertiary = lowest;
+  }
+  FHasTable = true;
+}
+
+bool LocaleSortKeys::TableKey(const std::string& text, std::string& key) const {
+  if (!FHasTable) return false;
+  unsigned char high = 0;
+  for (const char c : text) high |= static_cast<unsigned char>(c);
+  if (high >= 0x80) return false;
+  // Written through a pointer into room for every level: a character without a
+  // weight on a level writes its 0 and does not advance.
+  key.resize(text.size() * 3 + 2);
+  char* out = key.data();
+  for (int level = 0; level < 3; ++level) {
+    if (level == 1 && FSkipSecondary) continue;
+    if (level > 0) *out++ = '\x01';
+    const unsigned char* ranks = FRanks[level];
+    for (const char c : text) {
+      const unsigned char rank = ranks[static_cast<unsigned char>(c)];
+      *out = static_cast<char>(rank);
+      out += rank != 0;
+    }
+  }
+  if (FTrimmedTertiary != 0)
+    while (static_cast<unsigned char>(out[-1]) == FTrimmedTertiary) --out;
+  key.resize(static_cast<std::size_t>(out - key.data()));
+  return true;
 }
 
 LocaleSortKeys::~LocaleSortKeys() {

@@ -112,6 +112,10 @@ class ResultRow final : public results::ListItem {
   bool HasKey(int column) const {
     return FKeys && (*FKeys)[static_cast<std::size_t>(column)].has_value();
   }
+  void SetKey(int column, const std::string& key) {
+    if (!FKeys) FKeys = std::make_unique<SortKeys>();
+    (*FKeys)[static_cast<std::size_t>(column)] = key;
+  }
   // The key of the column's text, made from text (the column's text) when
   // there is none.
   const std::string& Key(int column, LocaleSortKeys& maker, const std::string* text) {
@@ -158,6 +162,7 @@ void ResultsModel::Fill(const ProgressCallback& progress) {
     if (row->FResult && row->FResult->ListItem() == row.get()) row->FResult->BindRow(nullptr);
   FRows.clear();
   FDeadRows = 0;
+  FKeyKinds.fill(KeyKind::None);
   if (FList) {
     const int count = FList->Count();
     const int step = std::max(1, count / 100);
@@ -186,6 +191,7 @@ void ResultsModel::Clear() {
     if (row->FResult && row->FResult->ListItem() == row.get()) row->FResult->BindRow(nullptr);
   FRows.clear();
   FDeadRows = 0;
+  FKeyKinds.fill(KeyKind::None);
   endResetModel();
   emit rowCountChanged(0);
 }
@@ -292,7 +298,15 @@ void ResultsModel::MakeKeys(int column, const std::vector<const std::string*>& t
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min({cores, std::size_t{8}, rows / kRowsPerThread + 1});
   auto makeRange = [this, column, &texts](std::size_t from, std::size_t to, LocaleSortKeys& maker) {
-    for (std::size_t i = from; i < to; ++i) FRows[i]->Key(column, maker, texts[i]);
+    // The texts lie all over a large list's memory: the ones a few rows ahead are
+    // asked for while this one's key is made, in two steps (the text's place, then
+    // its characters), so that the key making seldom waits on memory.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = from; i < to; ++i) {
+      if (i + 2 * kAhead < to && texts[i + 2 * kAhead]) __builtin_prefetch(texts[i + 2 * kAhead]);
+      if (i + kAhead < to && texts[i + kAhead]) __builtin_prefetch(texts[i + kAhead]->data());
+      FRows[i]->Key(column, maker, texts[i]);
+    }
   };
   if (workers < 2) {
     makeRange(0, rows, keyMaker);
@@ -312,6 +326,33 @@ void ResultsModel::MakeKeys(int column, const std::vector<const std::string*>& t
   }
   makeRange(0, std::min(rows, share), keyMaker);
   for (std::thread& thread : threads) thread.join();
+}
+
+bool ResultsModel::MakeTableKeys(int column, std::vector<const std::string*>& texts,
+                                 const LocaleSortKeys& keyMaker) {
+  KeyKind& kind = FKeyKinds[static_cast<std::size_t>(column)];
+  if (kind == KeyKind::Collator || !keyMaker.HasTable()) return false;
+  std::string key;
+  constexpr std::size_t kAhead = 8;  // see MakeKeys
+  const std::size_t rows = FRows.size();
+  for (std::size_t i = 0; i < rows; ++i) {
+    if (i + 2 * kAhead < rows && texts[i + 2 * kAhead]) __builtin_prefetch(texts[i + 2 * kAhead]);
+    if (i + kAhead < rows && texts[i + kAhead]) __builtin_prefetch(texts[i + kAhead]->data());
+    if (!texts[i]) continue;
+    if (!keyMaker.TableKey(*texts[i], key)) {
+      // A text beyond ASCII: table keys and the collator's never meet in one
+      // column, so every row of it is keyed again by the collator.
+      for (std::size_t j = 0; j < rows; ++j) {
+        FRows[j]->DropKey(column);
+        texts[j] = &FRows[j]->Text(column);
+      }
+      kind = KeyKind::Collator;
+      return false;
+    }
+    FRows[i]->SetKey(column, key);
+  }
+  kind = KeyKind::Table;
+  return true;
 }
 
 void ResultsModel::SortByColumn(int column, bool ascending) {
@@ -352,6 +393,7 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
     const QLocale locale;
     if (locale != FKeyLocale) {
       for (auto& row : FRows) row->DropKeys();
+      FKeyKinds.fill(KeyKind::None);
       FKeyLocale = locale;
     }
     LocaleSortKeys keyMaker{locale};
@@ -368,7 +410,10 @@ void ResultsModel::SortByColumn(int column, bool ascending) {
       std::vector<const std::string*> texts(FRows.size(), nullptr);
       for (std::size_t i = 0; i < FRows.size(); ++i)
         if (!FRows[i]->HasKey(column)) texts[i] = &FRows[i]->Text(column);
-      MakeKeys(column, texts, locale, keyMaker);
+      if (!MakeTableKeys(column, texts, keyMaker)) {
+        MakeKeys(column, texts, locale, keyMaker);
+        FKeyKinds[static_cast<std::size_t>(column)] = KeyKind::Collator;
+      }
       std::vector<const std::string*> keys;
       keys.reserve(FRows.size());
       for (std::size_t i = 0; i < FRows.size(); ++i)

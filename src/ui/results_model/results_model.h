@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLocale>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -130,6 +131,16 @@ class ResultsModel : public QAbstractTableModel {
   void MakeKeys(int column, const std::vector<const std::string*>& texts, const QLocale& locale,
                 LocaleSortKeys& keyMaker);
 
+  // Gives the rows without a key of the column a table key (see LocaleSortKeys) when
+  // the column is keyed that way or not yet at all, the locale has a table and every
+  // text is plain ASCII; otherwise drops the column's keys, points texts at every
+  // row's text and returns false: the collator keys them all.
+  bool MakeTableKeys(int column, std::vector<const std::string*>& texts,
+                     const LocaleSortKeys& keyMaker);
+
+  // How the sort keys a column's rows hold were made; one column never mixes both.
+  enum class KeyKind { None, Table, Collator };
+
   results::tResultsList* FList = nullptr;
   std::vector<std::unique_ptr<ResultRow>> FRows;
   QString FHeaders[kResultColumnCount];
@@ -138,6 +149,7 @@ class ResultsModel : public QAbstractTableModel {
   int FDeadRows = 0;    // rows deleted inside a batch, still in FRows
   bool FQuiet = false;  // rows being bound: no change signals per cell
   QLocale FKeyLocale;   // the locale the rows' cached sort keys were made in
+  std::array<KeyKind, rcEngine + 1> FKeyKinds{};  // per column sorted through keys
 };
 
 }  // namespace trawler::ui

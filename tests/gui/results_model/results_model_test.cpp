@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,84 @@ class ResultsModelTest : public QObject {
           qPrintable(QString("row %1: %2").arg(row).arg(model.index(row, 0).data().toString())));
   }
 
+  // Table keys must order ASCII texts exactly as the collator's own keys do, in
+  // every locale that offers them; locales whose order is not that of single
+  // ASCII characters level by level must not offer them.
+  void TableKeysOrderAsciiTextsAsTheCollatorDoes() {
+    const char* const withTable[] = {"en_US", "de_DE", "fr_FR", "sv_SE", "es_ES", "tr_TR", "ru_RU",
+                                     "ja_JP", "zh_CN", "ar_EG", "el_GR", "pl_PL", "lt_LT"};
+    // Danish "aa", Czech and Slovak "ch", Hungarian "cs", Croatian "lj"; accents read
+    // backwards; punctuation ignored at first (Thai).
+    const char* const withoutTable[] = {"da_DK", "cs_CZ", "sk_SK", "hu_HU", "hr_HR", "fr_CA",
+                                        "th_TH"};
+    for (const char* name : withoutTable)
+      QVERIFY2(!trawler::ui::LocaleSortKeys(QLocale(QString::fromLatin1(name))).HasTable(), name);
+    // Texts that share starts and differ in letter case, digits, punctuation,
+    // blanks and control characters, the things keys order by.
+    const std::string alphabet =
+        std::string("aAbBzZ09 ./:-_?=&%~'\"!#()[]{}|@^`+,;<>*$chCHllLL") + '\x01' + '\x1f' +
+        '\x7f' + '\t';
+    std::mt19937 random(12);
+    std::vector<std::string> texts = {"", "a", "A", "a-b", "ab", "a b", "a\x01b", "ch", "cH"};
+    for (int i = 0; i < 3000; ++i) {
+      std::string text = i % 3 == 0 ? "http://site.lan/" : (i % 3 == 1 ? "Re" : "");
+      const int length = static_cast<int>(random() % 12);
+      for (int j = 0; j < length; ++j) text += alphabet[random() % alphabet.size()];
+      texts.push_back(text);
+    }
+    const auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    for (const char* name : withTable) {
+      trawler::ui::LocaleSortKeys keys{QLocale(QString::fromLatin1(name))};
+      QVERIFY2(keys.HasTable(), name);
+      std::vector<std::string> collated, tabled;
+      for (const std::string& text : texts) {
+        collated.push_back(keys.Key(text));
+        std::string key;
+        QVERIFY(keys.TableKey(text, key));
+        tabled.push_back(key);
+      }
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j : {i + 1, (i * 7919 + 13) % texts.size(), (i * 104729) % texts.size()}) {
+          if (j >= texts.size()) continue;
+          QVERIFY2(sign(collated[i].compare(collated[j])) == sign(tabled[i].compare(tabled[j])),
+                   qPrintable(QString("%1: \"%2\" and \"%3\"")
+                                  .arg(name, QString::fromStdString(texts[i]),
+                                       QString::fromStdString(texts[j]))));
+        }
+    }
+    // A text beyond ASCII gets no table key.
+    std::string key;
+    QVERIFY(!trawler::ui::LocaleSortKeys(QLocale("en_US")).TableKey("caf\xc3\xa9", key));
+  }
+
+  // A column sorted through table keys meets a title beyond ASCII: every row is
+  // keyed again by the collator, so the two kinds of key are never compared.
+  void ATextBeyondAsciiRekeysTheWholeColumnByTheCollator() {
+    Fixture f;
+    std::vector<std::string> titles;
+    for (const char* title : {"b", "Zebra", "a", "d-e", "c", "de", "A", "ab", "x y"}) {
+      titles.push_back(title);
+      const std::string url = "http://a.lan/" + std::to_string(titles.size());
+      Add(f.list, {title, url.c_str(), "e", 0, 1});
+    }
+    f.model.Fill();
+    f.model.SortByColumn(trawler::ui::rcTitle, true);
+    for (const char* title : {"\xc3\xa1", "\xc3\xa9t\xc3\xa9", "Zo\xc3\xab", "\xc3\x85se"}) {
+      titles.push_back(title);
+      const std::string url = "http://b.lan/" + std::to_string(titles.size());
+      f.model.AppendResult(*Add(f.list, {title, url.c_str(), "e", 0, 1}));
+    }
+    f.model.SortByColumn(trawler::ui::rcTitle, true);
+
+    trawler::ui::LocaleSortKeys keys{QLocale()};
+    std::stable_sort(titles.begin(), titles.end(), [&](const std::string& a, const std::string& b) {
+      return keys.Key(a) < keys.Key(b);
+    });
+    QStringList expected;
+    for (const std::string& title : titles) expected << QString::fromStdString(title);
+    QCOMPARE(Titles(f), expected);
+  }
+
   void InTheCLocaleTextsSortByCodePoints() {
     // Capitals before small letters, and a letter with an accent after "z".
     QLocale::setDefault(QLocale::c());
@@ -469,7 +548,21 @@ class ResultsModelTest : public QObject {
         {"ab", std::string("ab\0", 3), "ab", "", "\xFF", "a\x7F", "a\x80"},
         {"only"},
         {}};
-    for (const auto& set : sets) {
+    // Many texts in groups that share long starts, parting at every depth, some
+    // ending inside a group's shared bytes, some equal: sorted level by level.
+    std::vector<std::string> grouped;
+    std::mt19937 random(7);
+    const std::string middles[] = {"", "/articles/", "/articles/2026/12/", std::string(40, 'm')};
+    for (int i = 0; i < 3000; ++i) {
+      std::string text = "http://site" + std::to_string(i % 7) + middles[random() % 4];
+      const int tail = static_cast<int>(random() % 14);
+      const char bytes[] = {'\0', '\x01', 'a', '\x7f', '\x80', '\xff', '/', '9'};
+      for (int j = 0; j < tail; ++j) text += bytes[random() % sizeof bytes];
+      grouped.push_back(text);
+    }
+    auto all = sets;
+    all.push_back(grouped);
+    for (const auto& set : all) {
       std::vector<const std::string*> texts;
       for (const std::string& text : set) texts.push_back(&text);
       for (bool ascending : {true, false}) {
