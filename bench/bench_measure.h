@@ -50,7 +50,11 @@ void MeasureListBuild(benchmark::State& state, Build build) {
   double heap = 0;
   int results = 0;
   for (auto _ : state) {
+    // Counting the heap walks glibc's free lists, long after a large list was freed: not
+    // part of what is timed.
+    state.PauseTiming();
     const double before = HeapBytes();
+    state.ResumeTiming();
     auto list = std::make_unique<List>();
     build(*list);
     state.PauseTiming();

@@ -115,7 +115,9 @@ void Fill(benchmark::State& state) {
     state.ResumeTiming();
     scene.model.Fill();
     scene.Paint();
+    state.PauseTiming();  // counting walks the heap's free lists
     heap = HeapBytes() - before;
+    state.ResumeTiming();
   }
   state.counters["rows"] = scene.model.rowCount();
   state.counters["heap_MB"] = heap / kMegabyte;
