@@ -134,10 +134,6 @@ std::string Unquoted(std::string v) {
   return v;
 }
 
-bool ContainsIgnoringCase(std::string_view text, std::string_view sub) {
-  return text::PosWild(text, sub, -1) != 0;
-}
-
 struct HitFields {
   std::string title, url, topUrl, description;
   text::TDateTime date = 0;

@@ -8,22 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace trawler::ui {
-
-LocaleSortKeys::LocaleSortKeys(const QLocale& locale) {
-  if (locale.language() == QLocale::C) return;
-  UErrorCode status = U_ZERO_ERROR;
-  FCollator = ucol_open(locale.name().toUtf8().constData(), &status);
-  if (U_FAILURE(status)) {
-    if (FCollator) ucol_close(FCollator);
-    FCollator = nullptr;
-    return;
-  }
-  // Tertiary strength, the default, tells capitals from small letters.
-  ucol_setStrength(FCollator, UCOL_TERTIARY);
-  BuildTable();
-}
 
 namespace {
 
@@ -72,27 +61,28 @@ bool AsciiJoined(const UCollator* collator) {
   return joined;
 }
 
-}  // namespace
-
-void LocaleSortKeys::BuildTable() {
-  if (!PlainLevels(FCollator) || AsciiJoined(FCollator)) return;
+// The table of a collator, or none when its order is not that of single ASCII
+// characters' weights level by level.
+std::unique_ptr<LocaleSortKeys::AsciiTable> MakeTable(const UCollator* collator) {
+  if (!PlainLevels(collator) || AsciiJoined(collator)) return nullptr;
+  auto table = std::make_unique<LocaleSortKeys::AsciiTable>();
   // Each character's weights on the three levels, read from its own key: the
   // levels are parted by 01 and the key ends with 00.
   std::array<std::array<std::string, 3>, 128> weights;
   for (int c = 0; c < 128; ++c) {
     const UChar text = static_cast<UChar>(c);
     uint8_t key[64];
-    const int32_t size = ucol_getSortKey(FCollator, &text, 1, key, sizeof key);
-    if (size < 1 || size > static_cast<int32_t>(sizeof key) || key[size - 1] != 0) return;
+    const int32_t size = ucol_getSortKey(collator, &text, 1, key, sizeof key);
+    if (size < 1 || size > static_cast<int32_t>(sizeof key) || key[size - 1] != 0) return nullptr;
     int level = 0;
     for (int32_t i = 0; i + 1 < size; ++i) {
       if (key[i] == 1) {
-        if (++level > 2) return;
+        if (++level > 2) return nullptr;
       } else {
         weights[c][level].push_back(static_cast<char>(key[i]));
       }
     }
-    if (level != 2) return;
+    if (level != 2) return nullptr;
   }
   // Ranks from 2 up keep 01 free to part the levels of a table key, below any rank.
   bool allLevelsOrNone = true;
@@ -107,11 +97,11 @@ void LocaleSortKeys::BuildTable() {
       if (!weights[c][level].empty()) distinct.push_back(weights[c][level]);
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    if (distinct.size() > 250) return;
+    if (distinct.size() > 250) return nullptr;
     for (int c = 0; c < 128; ++c) {
       if (weights[c][level].empty()) continue;
       const auto at = std::lower_bound(distinct.begin(), distinct.end(), weights[c][level]);
-      FRanks[level][c] = static_cast<unsigned char>(2 + (at - distinct.begin()));
+      table->Ranks[level][c] = static_cast<unsigned char>(2 + (at - distinct.begin()));
     }
   }
   // Where every character weighs on all three levels or on none, two texts
@@ -123,18 +113,46 @@ void LocaleSortKeys::BuildTable() {
     unsigned char lowest = 255;
     bool oneSecondary = true;
     for (int c = 0; c < 128; ++c) {
-      if (FRanks[0][c] == 0) continue;
-      oneSecondary = oneSecondary && FRanks[1][c] == 2;
-      lowest = std::min(lowest, FRanks[2][c]);
+      if (table->Ranks[0][c] == 0) continue;
+      oneSecondary = oneSecondary && table->Ranks[1][c] == 2;
+      lowest = std::min(lowest, table->Ranks[2][c]);
     }
-    FSkipSecondary = oneSecondary;
-    FTrimmedTertiary = lowest;
+    table->SkipSecondary = oneSecondary;
+    table->TrimmedTertiary = lowest;
   }
-  FHasTable = true;
+  return table;
+}
+
+// Finding a collator's contractions takes milliseconds, and every sort opens
+// collators: each locale's table (or the lack of one) is made once per run.
+const LocaleSortKeys::AsciiTable* TableOf(const std::string& localeName,
+                                          const UCollator* collator) {
+  static std::mutex lock;
+  static std::map<std::string, std::unique_ptr<LocaleSortKeys::AsciiTable>> tables;
+  const std::lock_guard<std::mutex> guard(lock);
+  auto [at, added] = tables.try_emplace(localeName);
+  if (added) at->second = MakeTable(collator);
+  return at->second.get();
+}
+
+}  // namespace
+
+LocaleSortKeys::LocaleSortKeys(const QLocale& locale) {
+  if (locale.language() == QLocale::C) return;
+  UErrorCode status = U_ZERO_ERROR;
+  FCollator = ucol_open(locale.name().toUtf8().constData(), &status);
+  if (U_FAILURE(status)) {
+    if (FCollator) ucol_close(FCollator);
+    FCollator = nullptr;
+    return;
+  }
+  // Tertiary strength, the default, tells capitals from small letters.
+  ucol_setStrength(FCollator, UCOL_TERTIARY);
+  FTable = TableOf(locale.name().toStdString(), FCollator);
 }
 
 bool LocaleSortKeys::TableKey(const std::string& text, std::string& key) const {
-  if (!FHasTable) return false;
+  if (!FTable) return false;
   unsigned char high = 0;
   for (const char c : text) high |= static_cast<unsigned char>(c);
   if (high >= 0x80) return false;
@@ -143,17 +161,17 @@ bool LocaleSortKeys::TableKey(const std::string& text, std::string& key) const {
   key.resize(text.size() * 3 + 2);
   char* out = key.data();
   for (int level = 0; level < 3; ++level) {
-    if (level == 1 && FSkipSecondary) continue;
+    if (level == 1 && FTable->SkipSecondary) continue;
     if (level > 0) *out++ = '\x01';
-    const unsigned char* ranks = FRanks[level];
+    const unsigned char* ranks = FTable->Ranks[level];
     for (const char c : text) {
       const unsigned char rank = ranks[static_cast<unsigned char>(c)];
       *out = static_cast<char>(rank);
       out += rank != 0;
     }
   }
-  if (FTrimmedTertiary != 0)
-    while (static_cast<unsigned char>(out[-1]) == FTrimmedTertiary) --out;
+  if (FTable->TrimmedTertiary != 0)
+    while (static_cast<unsigned char>(out[-1]) == FTable->TrimmedTertiary) --out;
   key.resize(static_cast<std::size_t>(out - key.data()));
   return true;
 }

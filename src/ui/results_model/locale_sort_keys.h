@@ -38,23 +38,25 @@ class LocaleSortKeys {
   std::string Key(const std::string& utf8);
 
   // True when the locale's collation allows table keys (see above).
-  bool HasTable() const { return FHasTable; }
+  bool HasTable() const { return FTable != nullptr; }
   // The table key of text into key; false (key unspecified) when the text is not
   // all ASCII or the locale has no table.
   bool TableKey(const std::string& text, std::string& key) const;
 
- private:
-  void BuildTable();
+  // What a table key is made from, read once per locale from its collator.
+  struct AsciiTable {
+    // Per level (primary, secondary, tertiary), each ASCII character's rank from
+    // 2 up, or 0 when the character has no weight on that level.
+    unsigned char Ranks[3][128] = {};
+    // Shortenings that keep the order: no second level, and the third level's
+    // trailing ranks equal to this one dropped (0: none dropped).
+    bool SkipSecondary = false;
+    unsigned char TrimmedTertiary = 0;
+  };
 
+ private:
   UCollator* FCollator = nullptr;
-  bool FHasTable = false;
-  // Per level (primary, secondary, tertiary), each ASCII character's rank from 2
-  // up, or 0 when the character has no weight on that level.
-  unsigned char FRanks[3][128] = {};
-  // Shortenings that keep the order (see BuildTable): no second level, and the
-  // third level's trailing ranks equal to this one dropped (0: none dropped).
-  bool FSkipSecondary = false;
-  unsigned char FTrimmedTertiary = 0;
+  const AsciiTable* FTable = nullptr;  // none: the locale allows no table keys
   std::vector<std::uint16_t> FUtf16;
   std::vector<std::uint8_t> FKey;
 };
