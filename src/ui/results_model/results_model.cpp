@@ -298,13 +298,8 @@ void ResultsModel::MakeKeys(int column, const std::vector<const std::string*>& t
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min({cores, std::size_t{8}, rows / kRowsPerThread + 1});
   auto makeRange = [this, column, &texts](std::size_t from, std::size_t to, LocaleSortKeys& maker) {
-    // The texts lie all over a large list's memory: the ones a few rows ahead are
-    // asked for while this one's key is made, in two steps (the text's place, then
-    // its characters), so that the key making seldom waits on memory.
-    constexpr std::size_t kAhead = 4;
     for (std::size_t i = from; i < to; ++i) {
-      if (i + 2 * kAhead < to && texts[i + 2 * kAhead]) __builtin_prefetch(texts[i + 2 * kAhead]);
-      if (i + kAhead < to && texts[i + kAhead]) __builtin_prefetch(texts[i + kAhead]->data());
+      PrefetchTextAhead(texts, i, to, 0, [](std::size_t at) { return at; });
       FRows[i]->Key(column, maker, texts[i]);
     }
   };
@@ -333,11 +328,9 @@ bool ResultsModel::MakeTableKeys(int column, std::vector<const std::string*>& te
   KeyKind& kind = FKeyKinds[static_cast<std::size_t>(column)];
   if (kind == KeyKind::Collator || !keyMaker.HasTable()) return false;
   std::string key;
-  constexpr std::size_t kAhead = 8;  // see MakeKeys
   const std::size_t rows = FRows.size();
   for (std::size_t i = 0; i < rows; ++i) {
-    if (i + 2 * kAhead < rows && texts[i + 2 * kAhead]) __builtin_prefetch(texts[i + 2 * kAhead]);
-    if (i + kAhead < rows && texts[i + kAhead]) __builtin_prefetch(texts[i + kAhead]->data());
+    PrefetchTextAhead(texts, i, rows, 0, [](std::size_t at) { return at; });
     if (!texts[i]) continue;
     if (!keyMaker.TableKey(*texts[i], key)) {
       // A text beyond ASCII: table keys and the collator's never meet in one

@@ -36,22 +36,6 @@ std::uint64_t HeadAt(const std::string& text, std::size_t at) {
   return head;
 }
 
-// The texts of a long list lie all over memory. A pass over them asks, at
-// step i, for the text kAhead steps on (its bytes from depth) and for the one
-// 2 * kAhead steps on (the string itself, whose place the bytes need), so that
-// the waits on memory overlap instead of coming one after the other.
-// textAt(step) is the position in texts of the text a step reads.
-template <class TextAt>
-void PrefetchAhead(const std::vector<const std::string*>& texts, std::size_t i, std::size_t end,
-                   std::size_t depth, TextAt textAt) {
-  constexpr std::size_t kAhead = 16;
-  if (i + 2 * kAhead < end) __builtin_prefetch(texts[textAt(i + 2 * kAhead)]);
-  if (i + kAhead < end) {
-    const std::string& text = *texts[textAt(i + kAhead)];
-    __builtin_prefetch(text.data() + std::min(depth, text.size()));
-  }
-}
-
 struct Keyed {
   std::uint64_t head;
   int index;
@@ -91,7 +75,7 @@ std::vector<int> StableOrderOfBytes(const std::vector<const std::string*>& texts
     const std::string& lead = textOf(range.first);
     std::size_t shared = lead.size();
     for (std::size_t i = range.first + 1; i < range.last && shared > range.depth; ++i) {
-      PrefetchAhead(texts, i, range.last, range.depth, indexAt);
+      PrefetchTextAhead(texts, i, range.last, range.depth, indexAt);
       const std::string& text = textOf(i);
       const std::size_t end = std::min(shared, text.size());
       std::size_t at = range.depth;
@@ -100,7 +84,7 @@ std::vector<int> StableOrderOfBytes(const std::vector<const std::string*>& texts
     }
     shared = std::max(shared, range.depth);
     for (std::size_t i = range.first; i < range.last; ++i) {
-      PrefetchAhead(texts, i, range.last, shared, indexAt);
+      PrefetchTextAhead(texts, i, range.last, shared, indexAt);
       items[i].head = HeadAt(textOf(i), shared);
     }
     const auto first = items.begin() + static_cast<std::ptrdiff_t>(range.first);

@@ -34,6 +34,25 @@ std::vector<int> StableOrder(int count, Compare compare, bool ascending) {
   return order;
 }
 
+// The texts of a long list lie all over memory. A pass over them calls this at
+// each step i: it asks for the text kAhead steps on (its bytes from depth) and
+// for the one 2 * kAhead steps on (the string itself, whose place the bytes
+// need), so that the waits on memory overlap instead of coming one after the
+// other. textAt(step) is the position in texts of the text a step reads; a
+// missing text (none) is skipped.
+template <class TextAt>
+void PrefetchTextAhead(const std::vector<const std::string*>& texts, std::size_t i,
+                       std::size_t end, std::size_t depth, TextAt textAt) {
+  constexpr std::size_t kAhead = 16;
+  if (i + 2 * kAhead < end) {
+    if (const std::string* text = texts[textAt(i + 2 * kAhead)]) __builtin_prefetch(text);
+  }
+  if (i + kAhead < end) {
+    if (const std::string* text = texts[textAt(i + kAhead)])
+      __builtin_prefetch(text->data() + std::min(depth, text->size()));
+  }
+}
+
 // The positions of texts in sorted order by their bytes (as unsigned
 // values; a text that is the start of another comes first), stably;
 // descending order turns the comparison over. Texts of a column often share
