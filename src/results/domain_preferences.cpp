@@ -39,6 +39,23 @@ std::string FormatPreferenceFactor(double factor) {
   return std::string(buffer, result.ptr);
 }
 
+std::optional<double> SteppedPreference(double current, bool higher) {
+  constexpr double kLimit = 1024;
+  double next = higher ? current * 2 : current / 2;
+  next = std::clamp(next, 1 / kLimit, kLimit);
+  // Factors made by steps are powers of two, so an exact 1 is what a step back gives; a
+  // typed factor such as 1.5 halved and doubled lands near 1 and is left as it is.
+  if (std::abs(next - 1) < 1e-9) return std::nullopt;
+  return next;
+}
+
+double tDomainPreferences::FactorOfMask(std::string_view mask) const {
+  const std::string m = Lower(mask);
+  for (const auto &item : FItems)
+    if (item.Mask == m) return item.Factor;
+  return 1;
+}
+
 double tDomainPreferences::FactorFor(std::string_view url) const {
   double factor = 1;
   for (const auto &item : FItems)
@@ -70,6 +87,26 @@ bool tDomainPreferences::Set(platform::RegistryStore &store, std::string_view ma
     found->Factor = factor;
   else
     FItems.push_back({m, factor});
+  return true;
+}
+
+bool tDomainPreferences::Rename(platform::RegistryStore &store, std::string_view from,
+                                std::string_view to) {
+  const std::string old = Lower(from), fresh = Lower(to);
+  auto found = std::find_if(FItems.begin(), FItems.end(),
+                            [&](const tDomainPreference &p) { return p.Mask == old; });
+  if (found == FItems.end() || fresh.empty() ||
+      std::any_of(FItems.begin(), FItems.end(),
+                  [&](const tDomainPreference &p) { return p.Mask == fresh; }))
+    return false;
+  platform::RegKey key(store);
+  if (!key.OpenKey(kKey, true) || !key.WriteString(fresh, FormatPreferenceFactor(found->Factor)))
+    return false;
+  if (!key.DeleteValue(old)) {
+    key.DeleteValue(fresh);  // leave the store as it was
+    return false;
+  }
+  found->Mask = fresh;
   return true;
 }
 

@@ -26,6 +26,9 @@ struct tDomainPreference {
 std::optional<double> ParsePreferenceFactor(std::string_view text);
 // The factor as the store keeps it and lists show it: the shortest text that reads back.
 std::string FormatPreferenceFactor(double factor);
+// One step of "show higher" (doubles) or "show lower" (halves) from the current factor,
+// kept within 1/1024 .. 1024; nullopt when the step lands back on 1, which needs no entry.
+std::optional<double> SteppedPreference(double current, bool higher);
 
 class tDomainPreferences {
  public:
@@ -35,6 +38,8 @@ class tDomainPreferences {
   bool Empty() const { return FItems.empty(); }
   // The product of the factors of every mask the address's host matches; 1 for none.
   double FactorFor(std::string_view url) const;
+  // The factor listed for exactly this mask; 1 when it is not listed.
+  double FactorOfMask(std::string_view mask) const;
 
   // The entries of the store (those with a factor that does not read are left out). False
   // when the store cannot be read.
@@ -42,6 +47,10 @@ class tDomainPreferences {
   // Sets (or replaces) one mask's factor in the list and in the store; false, with nothing
   // changed, when the store cannot be written.
   bool Set(platform::RegistryStore &store, std::string_view mask, double factor);
+  // Gives a listed mask another name in its place in the list, keeping its factor; false,
+  // with nothing changed, when from is not listed, to is listed already or empty, or the
+  // store cannot be written.
+  bool Rename(platform::RegistryStore &store, std::string_view from, std::string_view to);
   // Removes one mask; false when it was not listed or the store cannot be written.
   bool Remove(platform::RegistryStore &store, std::string_view mask);
 

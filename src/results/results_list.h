@@ -196,6 +196,13 @@ class tResultsList {
   const tDomainPreferences& DomainPreferences() const { return FPreferences; }
   // Gives every result its factor again (after results were read from a file).
   void ApplyDomainPreferences();
+  // Sets one mask's factor (nullopt: removes the mask) in the store and in the list, and
+  // weighs every result again; false, with nothing changed, when the store cannot be written.
+  bool ChangeDomainPreference(platform::RegistryStore& store, std::string_view mask,
+                              std::optional<double> factor);
+  // Gives a mask another name (see tDomainPreferences::Rename) and weighs the results again.
+  bool RenameDomainPreference(platform::RegistryStore& store, std::string_view from,
+                              std::string_view to);
 
   // ---- Black lists
   tUrlList& PermanentBlackList() { return FPermanentBlackList; }

@@ -39,6 +39,21 @@ void tResultsList::ApplyDomainPreferences() {
   }
 }
 
+bool tResultsList::ChangeDomainPreference(platform::RegistryStore& store, std::string_view mask,
+                                          std::optional<double> factor) {
+  const bool changed =
+      factor ? FPreferences.Set(store, mask, *factor) : FPreferences.Remove(store, mask);
+  if (changed) ApplyDomainPreferences();
+  return changed;
+}
+
+bool tResultsList::RenameDomainPreference(platform::RegistryStore& store, std::string_view from,
+                                          std::string_view to) {
+  const bool changed = FPreferences.Rename(store, from, to);
+  if (changed) ApplyDomainPreferences();
+  return changed;
+}
+
 void tResultsList::LoadBlackList(platform::RegistryStore& store) {
   Raise(OnBlackListClear);
   FLoadingBlackList = true;

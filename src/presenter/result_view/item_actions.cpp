@@ -18,6 +18,7 @@ ItemActionStates ComputeItemActions(int selectedCount, bool deletedViewShown) {
   s.MarkUnchecked = any;
   s.AddToTemporaryBlackList = one;
   s.AddToPermanentBlackList = one;
+  s.ShowHigherLower = one;
   s.MarkNew = any;
   s.MarkOld = any;
   s.Properties = one;

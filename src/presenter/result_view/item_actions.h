@@ -16,6 +16,7 @@ struct ItemActionStates {
   bool MarkUnchecked = false;
   bool AddToTemporaryBlackList = false;
   bool AddToPermanentBlackList = false;
+  bool ShowHigherLower = false;
   bool MarkNew = false;
   bool MarkOld = false;
   bool Properties = false;

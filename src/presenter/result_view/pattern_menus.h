@@ -28,6 +28,12 @@ struct PatternMenus {
 PatternMenus BuildPatternMenus(std::string_view url,
                                const std::function<bool(const std::string&)>& isListed);
 
+// The Show Higher and Show Lower submenus: the address's host and the host masks above it
+// ("w.a.lan", "*.a.lan", "*.lan"), numbered as above; an entry whose mask has a factor now
+// shows it ("&1 *.a.lan (×2)"), so the user sees where a step starts from.
+std::vector<PatternItem> BuildPreferenceMenu(
+    std::string_view url, const std::function<double(const std::string&)>& factorOf);
+
 // The caption of entry number n for a pattern.
 std::string PatternCaption(int n, std::string_view pattern);
 

@@ -80,6 +80,10 @@ constexpr NumberedText kMessages[] = {
     {60, "Can't save expression"},
     {61, "Can't delete expression"},
     {62, "Save extract to file"},
+    {63, "The factor must be a positive number: 2 shows a site's pages higher, 0.5 lower."},
+    {64, "This host mask is empty or listed already."},
+    {65, "The domain preferences could not be written. Nothing was changed."},
+    {66, "The domain preferences could not be read."},
 };
 
 // Entry 336 is not used.
@@ -400,6 +404,11 @@ constexpr NumberedText kInterface[] = {
     {453, "Subject"},
     {454, "Message"},
     {455, "Send"},
+    {456, "&5 Domain Preferences#Sites whose pages are shown higher or lower"},
+    {457, "Show Higher#Multiply the score of this site's pages by 2"},
+    {458, "Show Lower#Divide the score of this site's pages by 2"},
+    {459, "Host mask"},
+    {460, "Factor"},
 };
 
 std::vector<std::string> ToLines(std::span<const NumberedText> texts) {

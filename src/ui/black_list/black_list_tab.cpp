@@ -13,20 +13,10 @@
 
 #include "presenter/black_list/black_list_edit.h"
 #include "results/results_list.h"
+#include "ui/translate/tagged_action.h"
 #include "ui/black_list/black_list_model.h"
 
 namespace trawler::ui {
-
-namespace {
-
-QAction *MenuAction(QWidget *owner, const char *name, int tag) {
-  auto *action = new QAction(owner);
-  action->setObjectName(name);
-  action->setProperty("tag", tag);
-  return action;
-}
-
-}  // namespace
 
 BlackListTab::BlackListTab(results::tResultsList &list, QWidget *parent)
     : QWidget(parent), FList(list) {
@@ -67,25 +57,25 @@ void BlackListTab::CreateActions() {
   miBlackList->setObjectName("miBlackList");
   BlackListActions &a = FAct;
   auto *lists = new QActionGroup(this);
-  a.N15 = MenuAction(this, "N15", 248);
-  a.N26 = MenuAction(this, "N26", 249);
+  a.N15 = TaggedAction(this, "N15", 248);
+  a.N26 = TaggedAction(this, "N26", 249);
   for (QAction *which : {a.N15, a.N26}) {
     which->setCheckable(true);
     lists->addAction(which);
   }
   a.N15->setChecked(true);
-  a.miClear = MenuAction(this, "miClear", 247);
-  a.miSelectAll = MenuAction(this, "miSelectAll", 224);
-  a.miDeselectAll = MenuAction(this, "miDeselectAll", 225);
-  a.miAdd = MenuAction(this, "miAdd", 250);
+  a.miClear = TaggedAction(this, "miClear", 247);
+  a.miSelectAll = TaggedAction(this, "miSelectAll", 224);
+  a.miDeselectAll = TaggedAction(this, "miDeselectAll", 225);
+  a.miAdd = TaggedAction(this, "miAdd", 250);
   a.miAdd->setShortcut(QKeySequence(Qt::Key_Insert));
-  a.miDelete = MenuAction(this, "miDelete", 148);
+  a.miDelete = TaggedAction(this, "miDelete", 148);
   a.miDelete->setShortcut(QKeySequence(Qt::Key_Delete));
-  a.miLoadFromClipboard = MenuAction(this, "miLoadFromClipboard", 290);
-  a.miMoveToPermanent = MenuAction(this, "miMoveToPermanent", 254);
+  a.miLoadFromClipboard = TaggedAction(this, "miLoadFromClipboard", 290);
+  a.miMoveToPermanent = TaggedAction(this, "miMoveToPermanent", 254);
   a.miMoveToPermanent->setVisible(false);
-  a.miRefresh = MenuAction(this, "miRefresh", 144);
-  a.miApply = MenuAction(this, "miApply", 255);
+  a.miRefresh = TaggedAction(this, "miRefresh", 144);
+  a.miApply = TaggedAction(this, "miApply", 255);
   // The keys work while the list has the focus; an open in-place editor takes Delete
   // itself, so it deletes text there, not the entry.
   for (QAction *action : {a.miAdd, a.miDelete}) {

@@ -496,6 +496,8 @@ bool TfrmMain::AskYesNo(const QString &text, bool warning) {
              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+void TfrmMain::ShowError(const QString &text) { Ask(Asker::Error, text, QMessageBox::Ok); }
+
 bool TfrmMain::SearchInRetrievedOn() const { return FAct.s1->isChecked(); }
 
 bool TfrmMain::IsOnline() const {

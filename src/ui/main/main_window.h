@@ -89,6 +89,7 @@ class ResultView;
 class TfrmSplash;
 class TfrmSave;
 class BlackListTab;
+class DomainPreferencesTab;
 class SavedResultsModel;
 class TPropertyGrid;
 class TfrmExtractor;
@@ -145,6 +146,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   results::tListSearchBot *LinkChecker() override { return FChecker.get(); }
   void ItemActionsUpdated() override;
   bool AskYesNo(const QString &text, bool warning) override;
+  void ShowError(const QString &text) override;
 
   // --- what the program entry and the window tests use ---
   const MainActions &Actions() const { return FAct; }
@@ -309,6 +311,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   // The saved-results list (lvResults) and the Black List tab, for the window tests.
   QTreeView *SavedResultsView() const { return lvResults; }
   BlackListTab *BlackList() const { return FBlackListTab; }
+  DomainPreferencesTab *DomainPreferences() const { return FPreferencesTab; }
   QMenu *SavesMenu() const { return pmSaves; }
 
  private:
@@ -386,6 +389,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   TfrmSave *FSaveDialog = nullptr;  // made on first use, kept until the window goes
   int FMruFixed = 1;                // entries at the top of the Open drop-down that stay
   BlackListTab *FBlackListTab = nullptr;
+  DomainPreferencesTab *FPreferencesTab = nullptr;
   QTreeView *lvResults = nullptr;
   SavedResultsModel *FSavedModel = nullptr;
   QMenu *pmSaves = nullptr;

@@ -13,6 +13,7 @@
 
 #include "core/engine_list.h"
 #include "platform/registry.h"
+#include "presenter/domain_preferences/preference_messages.h"
 #include "presenter/saved_results/saved_rows.h"
 #include "results/old_format_loader.h"
 #include "results/result_set_loader.h"
@@ -24,6 +25,7 @@
 #include "support/settings/program_key.h"
 #include "support/text/case_folding.h"
 #include "ui/black_list/black_list_tab.h"
+#include "ui/domain_preferences/domain_preferences_tab.h"
 #include "ui/main/main_window.h"
 #include "ui/result_view/result_view.h"
 #include "ui/saved_results/saved_results_model.h"
@@ -61,6 +63,17 @@ void TfrmMain::CreateResultLists() {
   ui->pc->insertTab(ui->pc->indexOf(ui->tbs4), FBlackListTab, QStringLiteral("Black List"));
   FBlackListTab->OnRefresh = [this] { FEngines->ResultList->LoadBlackList(*FStore); };
   FBlackListTab->OnApplied = [this] { FView->UpdateItemActions(); };
+
+  // --- Domain Preferences tab, after Properties so that the tabs keep their number order.
+  FPreferencesTab = new DomainPreferencesTab(results, *FStore, ui->pc);
+  FPreferencesTab->setObjectName("tbsPreferences");
+  FPreferencesTab->setProperty("tag", presenter::kTextDomainPreferencesTab);
+  ui->pc->insertTab(ui->pc->indexOf(ui->tbs4) + 1, FPreferencesTab,
+                    QStringLiteral("Domain Preferences"));
+  FPreferencesTab->OnChanged = [this] { FView->PreferencesChanged(); };
+  FPreferencesTab->OnRefused = [this](int message) { ShowError(Q(FLang.MessageText(message))); };
+  connect(FView.get(), &ResultView::domainPreferencesChanged, FPreferencesTab,
+          &DomainPreferencesTab::Fill);
   FEngines->OnClearListUrls = [this](results::tResultsList &) {
     if (FBlackListTab) FBlackListTab->Empty();
   };

@@ -126,6 +126,11 @@ class ResultView : public QObject {
   void AddSelectedToBlackList(bool permanent);  // Ctrl+Backspace, Ctrl+Shift+Backspace
   void AddToBlackList(const std::string& text, bool permanent);
   void MassDelete(const std::string& pattern);
+  // Show Higher / Show Lower on a host mask: one step of its factor, stored at once.
+  void StepPreference(const std::string& mask, bool higher);
+  // The domain preferences changed (here or on their tab): the scores are new, so the
+  // rows are drawn again and, when the list is ordered, ordered again.
+  void PreferencesChanged();
   void ShowProperties();
   void ShowResultsPage();
   // Sorts by a column as a header click does: a new column starts with texts from A to Z
@@ -141,6 +146,10 @@ class ResultView : public QObject {
   // The properties window and the result page window, once created.
   QDialog* PropertiesWindow() const;
   QDialog* ResultsPageWindow() const;
+
+ signals:
+  // Show Higher / Show Lower stored a new factor (the Domain Preferences tab shows it).
+  void domainPreferencesChanged();
 
  private:
   // result_view.cpp
@@ -191,6 +200,8 @@ class ResultView : public QObject {
   QMenu* FMassDeleteMenu = nullptr;
   QMenu* FTemporaryMenu = nullptr;
   QMenu* FPermanentMenu = nullptr;
+  QMenu* FHigherMenu = nullptr;  // Show Higher
+  QMenu* FLowerMenu = nullptr;   // Show Lower
   QActionGroup* FNewOldGroup = nullptr;
   QActionGroup* FCharsetGroup = nullptr;
   QActionGroup* FDecodingGroup = nullptr;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "presenter/domain_preferences/preference_messages.h"
 #include "presenter/result_view/filter_buttons.h"
 #include "presenter/result_view/font_charsets.h"
 #include "presenter/result_view/item_actions.h"
@@ -261,6 +262,8 @@ void ResultView::UpdateItemActions() {
   enableMenu(FMassDeleteMenu, s.MassDelete);
   enableMenu(FTemporaryMenu, s.AddToTemporaryBlackList);
   enableMenu(FPermanentMenu, s.AddToPermanentBlackList);
+  enableMenu(FHigherMenu, s.ShowHigherLower);
+  enableMenu(FLowerMenu, s.ShowHigherLower);
 
   const presenter::FilterButtonsState filters = presenter::ComputeFilterButtons(list, FHost.Lang());
   QAction* newOnly = FAct.tbFilter1;
@@ -324,6 +327,12 @@ void ResultView::BuildItemMenu() {
   FPermanentMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(252)));
   FPermanentMenu->setObjectName(QStringLiteral("nAddBLP"));
   FPermanentMenu->setProperty("tag", 252);
+  FHigherMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(presenter::kTextShowHigher)));
+  FHigherMenu->setObjectName(QStringLiteral("nShowHigher"));
+  FHigherMenu->setProperty("tag", presenter::kTextShowHigher);
+  FLowerMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(presenter::kTextShowLower)));
+  FLowerMenu->setObjectName(QStringLiteral("nShowLower"));
+  FLowerMenu->setProperty("tag", presenter::kTextShowLower);
   FItemMenu->addSeparator();
   FItemMenu->addAction(FAct.aItemMarkNew);
   FItemMenu->addAction(FAct.aItemMarkOld);
@@ -338,6 +347,8 @@ void ResultView::ItemMenuAboutToShow() {
   FMassDeleteMenu->clear();
   FTemporaryMenu->clear();
   FPermanentMenu->clear();
+  FHigherMenu->clear();
+  FLowerMenu->clear();
   results::tResultsList& list = List();
   FAct.aItemUndelete->setEnabled(presenter::UndeleteOnMenuOpen(
       (list.ViewMode() & results::vmDeleted) != 0, list.FirstSelected() != nullptr));
@@ -362,6 +373,11 @@ void ResultView::ItemMenuAboutToShow() {
   fill(FMassDeleteMenu, menus.MassDelete, [this](const std::string& p) { MassDelete(p); });
   fill(FTemporaryMenu, menus.BlackList, [this](const std::string& p) { AddToBlackList(p, false); });
   fill(FPermanentMenu, menus.BlackList, [this](const std::string& p) { AddToBlackList(p, true); });
+  const std::vector<presenter::PatternItem> preferences = presenter::BuildPreferenceMenu(
+      result->MainUrl(),
+      [&list](const std::string& mask) { return list.DomainPreferences().FactorOfMask(mask); });
+  fill(FHigherMenu, preferences, [this](const std::string& p) { StepPreference(p, true); });
+  fill(FLowerMenu, preferences, [this](const std::string& p) { StepPreference(p, false); });
 }
 
 // --- pmWebView -------------------------------------------------------------------------

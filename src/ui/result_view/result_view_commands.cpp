@@ -7,6 +7,9 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 
+#include "core/engine_list.h"
+#include "presenter/domain_preferences/preference_messages.h"
+#include "presenter/domain_preferences/preference_step.h"
 #include "presenter/result_view/black_list_commands.h"
 #include "presenter/result_view/filter_buttons.h"
 #include "results/list_search_bot.h"
@@ -115,6 +118,23 @@ void ResultView::AddToBlackList(const std::string& text, bool permanent) {
   presenter::WithTemporaryRefresh(
       list, [&] { AddAndDeleteMatching(*this, FHost, list, text, permanent); });
   UpdateItemActions();
+}
+
+void ResultView::StepPreference(const std::string& mask, bool higher) {
+  if (!presenter::StepDomainPreference(List(), FHost.Engines().Registry(), mask, higher)) {
+    FHost.ShowError(
+        QString::fromStdString(FHost.Lang().MessageText(presenter::kMsgPreferencesNotWritten)));
+    return;
+  }
+  PreferencesChanged();
+  emit domainPreferencesChanged();
+}
+
+void ResultView::PreferencesChanged() {
+  const int rows = FModel->rowCount();
+  if (rows > 0)
+    emit FModel->dataChanged(FModel->index(0, rcScore), FModel->index(rows - 1, rcScore));
+  if (FOrder.Column == rcScore) ShowOrder(FOrder);
 }
 
 void ResultView::AddSelectedToBlackList(bool permanent) {

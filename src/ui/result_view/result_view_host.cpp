@@ -14,4 +14,8 @@ bool ResultViewHost::AskYesNo(const QString& text, bool warning) {
   return answer == QMessageBox::Yes;
 }
 
+void ResultViewHost::ShowError(const QString& text) {
+  QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Trawler"), text);
+}
+
 }  // namespace trawler::ui

@@ -53,6 +53,8 @@ class ResultViewHost {
   // Asks a question with Yes and No (a warning, or else a confirmation);
   // true for Yes. By default a message box over the active window.
   virtual bool AskYesNo(const QString& text, bool warning);
+  // Tells of a command that failed. By default a message box over the active window.
+  virtual void ShowError(const QString& text);
 };
 
 }  // namespace trawler::ui

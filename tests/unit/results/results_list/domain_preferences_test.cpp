@@ -35,6 +35,24 @@ TEST(DomainPreferences, FactorsReadOnlyAsPositiveNumbers) {
   for (const auto &c : cases) EXPECT_EQ(ParsePreferenceFactor(c.text), c.want) << c.text;
 }
 
+TEST(DomainPreferences, StepsDoubleOrHalveWithinBoundsAndABackStepToOneNeedsNoEntry) {
+  const struct {
+    double now;
+    bool higher;
+    std::optional<double> want;
+  } cases[] = {{1, true, 2},
+               {1, false, 0.5},
+               {2, true, 4},
+               {2, false, std::nullopt},
+               {0.5, true, std::nullopt},
+               {1.5, false, 0.75},
+               {1024, true, 1024},
+               {1.0 / 1024, false, 1.0 / 1024},
+               {5000, false, 1024}};
+  for (const auto &c : cases)
+    EXPECT_EQ(SteppedPreference(c.now, c.higher), c.want) << c.now << (c.higher ? " up" : " down");
+}
+
 class DomainPreferencesStore : public ::testing::Test {
  protected:
   DomainPreferencesStore()
@@ -67,11 +85,19 @@ TEST_F(DomainPreferencesStore, MasksMultiplyAndSurviveInTheStore) {
   ASSERT_TRUE(again.Load(store_));
   ASSERT_EQ(again.Items().size(), 3u);
   EXPECT_EQ(again.FactorFor("https://api.docs.lan/x"), 12);
+  // A new name keeps the place and the factor; a name listed already is refused.
+  EXPECT_FALSE(again.Rename(store_, "spam.lan", "api.docs.lan"));
+  EXPECT_FALSE(again.Rename(store_, "never.lan", "new.lan"));
+  ASSERT_TRUE(again.Rename(store_, "Spam.lan", "*.Spam.lan"));
+  EXPECT_EQ(again.Items()[2].Mask, "*.spam.lan");
+  EXPECT_EQ(again.FactorFor("http://www.spam.lan/a"), 0.25);
   EXPECT_TRUE(again.Remove(store_, "API.docs.lan"));
   EXPECT_FALSE(again.Remove(store_, "never.lan"));
   tDomainPreferences third;
   ASSERT_TRUE(third.Load(store_));
   EXPECT_EQ(third.FactorFor("https://api.docs.lan/x"), 4);
+  EXPECT_EQ(third.FactorOfMask("spam.lan"), 1);
+  EXPECT_EQ(third.FactorOfMask("*.spam.lan"), 0.25);
 }
 
 TEST(DomainPreferences, AFactorReordersByScoreButTheSavedScoreStaysTheSites) {

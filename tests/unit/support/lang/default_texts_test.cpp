@@ -20,8 +20,8 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
     int last;
     std::set<int> unused;
   } cases[] = {
-      {"messages", BuiltInMessages(), 0, 62, {25, 26, 32, 48}},
-      {"interface", BuiltInInterface(), 100, 455, {336}},
+      {"messages", BuiltInMessages(), 0, 66, {25, 26, 32, 48}},
+      {"interface", BuiltInInterface(), 100, 460, {336}},
   };
   // The small dialogs' texts start at 440, leaving the numbers after 385 to texts added
   // with other windows.
@@ -62,8 +62,9 @@ TEST(DefaultTexts, SampledTextsAsTheProgramShowsThem) {
        "No one engine are enabled for search. Please select other category or go to categories "
        "management and select engines and(or) regions"},
       {62, "Save extract to file"},
+      {65, "The domain preferences could not be written. Nothing was changed."},
       {25, ""},
-      {63, ""},
+      {67, ""},
   };
   for (const Case &c : messages) EXPECT_EQ(list.MessageText(c.n), c.text) << c.n;
 
