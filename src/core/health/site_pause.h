@@ -1,0 +1,42 @@
+#pragma once
+// How long a site rests after an answer: a site that asked us to slow down or refused us is
+// not asked again at once, and one that keeps failing is asked less and less often. Times are
+// wall-clock Unix seconds, so a pause holds across runs of either program.
+
+#include <cstdint>
+#include <optional>
+
+#include "core/health/site_outcome.h"
+
+namespace trawler::core::health {
+
+inline constexpr std::int64_t kRateLimitPause = 3 * 60;
+inline constexpr std::int64_t kBlockedPause = 60 * 60;
+inline constexpr std::int64_t kFirstErrorPause = 5;
+inline constexpr std::int64_t kLongestErrorPause = 2 * 60;
+
+struct SitePause {
+  std::int64_t Until = 0;  // Unix seconds; 0: not paused
+  SiteOutcome Reason = SiteOutcome::Hits;
+  bool operator==(const SitePause &) const = default;
+};
+
+// The state a site carries from one search to the next.
+struct SiteStanding {
+  SitePause Pause;
+  int ErrorsInARow = 0;  // timeouts, network and HTTP errors since the last good answer
+  bool Broken = false;   // the last answer did not match the site file (flagged, not paused)
+  bool operator==(const SiteStanding &) const = default;
+};
+
+// The standing after a verdict at time now: rate-limited rests until Retry-After or 3 minutes,
+// blocked one hour, each error in a row 5 s doubling up to 2 minutes; a good answer clears it.
+SiteStanding StandingAfter(const SiteStanding &before, const OutcomeVerdict &verdict,
+                           std::int64_t now);
+
+// Whether a site is resting at time now.
+inline bool IsPaused(const SiteStanding &standing, std::int64_t now) {
+  return standing.Pause.Until > now;
+}
+
+}  // namespace trawler::core::health
