@@ -9,9 +9,11 @@
 
 #include "core/health/health_history.h"
 #include "core/health/host_gate.h"
+#include "core/health/search_health.h"
 #include "core/health/site_health_store.h"
 #include "core/health/site_outcome.h"
 #include "core/health/site_pause.h"
+#include "core/sdf_records.h"
 
 namespace trawler::core::health {
 namespace {
@@ -219,6 +221,31 @@ TEST_F(SiteHealthStoreTest, StandingAndHistorySurviveAReopenAndResumeEndsThePaus
   ASSERT_TRUE(key.WriteString("PausedUntil", std::to_string(kNow + 999)));
   ASSERT_TRUE(key.WriteString("PauseReason", "gremlins"));
   EXPECT_FALSE(IsPaused(sites.Load("web:news").Standing, kNow));
+}
+
+TEST_F(SiteHealthStoreTest, ASearchRecordsItsVerdictAndTheSiteRestsUntilThePauseIsOver) {
+  platform::RegistryStore store(root_);
+  std::int64_t now = kNow;
+  SearchHealth health(store, [&now] { return now; });
+  AnswerFacts facts;
+  facts.Status = 429;
+  facts.RetryAfter = "120";
+  const std::vector<TPageTiming> timings = {{12.4, 30.6, "http://a.lan/?q=x", false, 429}};
+  EXPECT_EQ(health.Record("a:web", facts, timings).Outcome, SiteOutcome::RateLimited);
+  now += 119;
+  ASSERT_TRUE(health.PauseOf("a:web"));
+  EXPECT_EQ(health.PauseOf("a:web")->Reason, SiteOutcome::RateLimited);
+  now += 1;
+  EXPECT_FALSE(health.PauseOf("a:web"));
+  EXPECT_EQ(health.Load("a:web").History.Records().back(),
+            (HealthRecord{kNow, SiteOutcome::RateLimited, 12, 31, 0}));
+
+  // Two pages: the first one's first byte, the time of both together.
+  const HealthRecord paged = RecordOf(kNow, {SiteOutcome::Hits}, 20,
+                                      {{100, 400, "p1", false, 200}, {-1, 250, "p2", false, 200}});
+  EXPECT_EQ(paged, (HealthRecord{kNow, SiteOutcome::Hits, 100, 650, 20}));
+  EXPECT_EQ(RecordOf(kNow, {SiteOutcome::NetworkError}, 0, {{-1, -1, "p", false, 0}}),
+            (HealthRecord{kNow, SiteOutcome::NetworkError, -1, -1, 0}));
 }
 
 }  // namespace
