@@ -69,8 +69,12 @@ std::string DescribeResult(const results::tUrlResult& result, std::string_view w
   const std::string description =
       ApplyDisplayOptions(results::SafeInlineHtml(result.Description), words, options);
 
-  std::string html = "<b>" + lang.CaptionText(130) + ":</b> ";
-  html += Link(result.MainUrl(), " target=\"_blank\"", title);
+  // The title, then the addresses themselves: a link that reads as its title hides where it
+  // goes, and the other addresses are the point of listing them. An address is shown escaped
+  // as an attribute is, quotes included, so no part of it reads as markup.
+  std::string html = "<b>" + lang.CaptionText(129) + ":</b> " + title + "<br>";
+  html += "<b>" + lang.CaptionText(130) + ":</b> ";
+  html += Link(result.MainUrl(), " target=\"_blank\"", text::EscapeHtmlAttribute(result.MainUrl()));
 
   const std::vector<std::string> others = result.OtherUrls();
   if (others.empty()) {
@@ -79,7 +83,7 @@ std::string DescribeResult(const results::tUrlResult& result, std::string_view w
     html += kRule;
     for (std::size_t i = 0; i < others.size(); ++i) {
       if (i > 0) html += "<br>";
-      html += Link(others[i], "", "URL#" + std::to_string(i));
+      html += Link(others[i], "", text::EscapeHtmlAttribute(others[i]));
     }
     html += kRule;
   }

@@ -12,7 +12,7 @@ ItemActionStates ComputeItemActions(int selectedCount, bool deletedViewShown) {
   s.Delete = any;
   s.Undelete = deletedViewShown && one;
   s.MassDelete = any;
-  s.Copy = one;
+  s.Copy = any;
   s.Check = any;
   s.MarkChecked = any;
   s.MarkUnchecked = any;

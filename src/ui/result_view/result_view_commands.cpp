@@ -7,6 +7,8 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 
+#include <algorithm>
+
 #include "core/engine_list.h"
 #include "presenter/domain_preferences/preference_messages.h"
 #include "presenter/domain_preferences/preference_step.h"
@@ -31,9 +33,16 @@ void ResultView::OpenSelected(const std::string& browser) {
 }
 
 void ResultView::CopySelected() {
-  const results::tUrlResult* result = ResultOfRow(FirstSelectedRow());
-  if (!result) return;
-  QApplication::clipboard()->setMimeData(UrlMimeData(result->MainUrl(), result->Title).release());
+  // Every selected row, one a line, in the order the list shows them.
+  QList<int> rows;
+  for (const QModelIndex& index : FView->selectionModel()->selectedRows()) rows.append(index.row());
+  std::sort(rows.begin(), rows.end());
+  std::vector<TitledUrl> links;
+  for (int row : rows)
+    if (const results::tUrlResult* result = ResultOfRow(row))
+      links.push_back({result->MainUrl(), result->Title});
+  if (links.empty()) return;
+  QApplication::clipboard()->setMimeData(UrlMimeData(links).release());
 }
 
 void ResultView::DeleteSelected(bool permanently) {

@@ -1,5 +1,6 @@
 #include "ui/result_view/safe_html_view.h"
 
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -25,6 +26,13 @@ void MakeSafeHtmlView(QTextBrowser& view) {
   view.setPalette(palette);
 }
 
-void LoadHtml(QTextBrowser& view, const QString& html) { view.document()->setHtml(html); }
+void LoadHtml(QTextBrowser& view, const QString& html) {
+  view.document()->setHtml(html);
+  // A new page starts at its top: the cursor left at the end of the text would otherwise
+  // keep the view scrolled to the bottom.
+  view.moveCursor(QTextCursor::Start);
+  view.verticalScrollBar()->setValue(0);
+  view.horizontalScrollBar()->setValue(0);
+}
 
 }  // namespace trawler::ui

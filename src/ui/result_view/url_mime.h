@@ -7,9 +7,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace trawler::ui {
 
+struct TitledUrl {
+  std::string Url;
+  std::string Title;
+};
+
 std::unique_ptr<QMimeData> UrlMimeData(const std::string& url, const std::string& title);
+// Several results: every format holds them all, one a line, in the order given.
+std::unique_ptr<QMimeData> UrlMimeData(const std::vector<TitledUrl>& links);
 
 }  // namespace trawler::ui

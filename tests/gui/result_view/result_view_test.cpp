@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -432,7 +433,8 @@ class ResultViewTest : public QObject {
     Add({{"Plain", "http://a.lan/x", "s:alpha"}});
     const results::tUrlResult* result = List().Items(0);
     QCOMPARE(QString::fromStdString(view->Describe(*result)),
-             QString("<b>Link:</b> <a href=\"http://a.lan/x\" target=\"_blank\">Plain</a><br>"
+             QString("<b>Title:</b> Plain<br><b>Link:</b> <a href=\"http://a.lan/x\" "
+                     "target=\"_blank\">http://a.lan/x</a><br>"
                      "<b>Engine:</b>  <a href=\"\">Alpha</a>"));
   }
 
@@ -559,6 +561,19 @@ class ResultViewTest : public QObject {
     QVERIFY(text.contains("First"));
     QVERIFY(text.contains("<i>x</i>"));
     QCOMPARE(text.count("Link"), 2);
+
+  }
+
+  void aLongResultsPageOpensAtItsTop() {
+    AddNumbered(300);
+    for (int round = 0; round < 2; ++round) {
+      view->Actions().aViewResultsHTML->trigger();
+      QTextBrowser* browser = view->ResultsPageWindow()->findChild<QTextBrowser*>();
+      QVERIFY(QTest::qWaitForWindowExposed(view->ResultsPageWindow()));
+      QTRY_VERIFY(browser->verticalScrollBar()->maximum() > 0);
+      QCOMPARE(browser->verticalScrollBar()->value(), 0);
+      browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum() / 2);
+    }
   }
 
   void columnWidthsComeBackInTheNextView() {
@@ -650,7 +665,13 @@ class ResultViewTest : public QObject {
     QTest::keyClick(lvExt, Qt::Key_A, Qt::ControlModifier);  // select all
     QCOMPARE(SelectedRows().size(), 3);
     QVERIFY(view->Actions().aItemOpen->isEnabled());
-    QVERIFY(!view->Actions().aItemCopy->isEnabled());
+    // Copy takes every selected row, one a line, in the list's order.
+    QVERIFY(view->Actions().aItemCopy->isEnabled());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(lvExt, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QString("http://h0.lan/\nhttp://h1.lan/\nhttp://h2.lan/"));
+    QCOMPARE(QApplication::clipboard()->mimeData()->urls().size(), 3);
     auto submenuEnabled = [this](const char* name) {
       return view->ItemMenu()
           ->findChild<QMenu*>(QString::fromLatin1(name))

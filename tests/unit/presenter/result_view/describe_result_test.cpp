@@ -29,11 +29,12 @@ class DescribeResultTest : public ::testing::Test {
   lang::tALanglist lang;
 };
 
-TEST_F(DescribeResultTest, MinimalResultGivesLinkLineBreakAndEngineLine) {
+TEST_F(DescribeResultTest, MinimalResultGivesTitleLinkAndEngineLines) {
   results::tUrlResult& r = Make("http://a.lan/x", "Alpha page");
   r.AddEngine("f:gone");
   EXPECT_EQ(Describe(r),
-            "<b>Link:</b> <a href=\"http://a.lan/x\" target=\"_blank\">Alpha page</a><br>"
+            "<b>Title:</b> Alpha page<br><b>Link:</b> <a href=\"http://a.lan/x\" "
+            "target=\"_blank\">http://a.lan/x</a><br>"
             "<b>Engine:</b>  f:gone (Unlisted or renamed)");
 }
 
@@ -57,8 +58,11 @@ TEST_F(DescribeResultTest, EveryPartInOrder) {
   };
   const std::string rule = "<hr width=100% color=000000>";
   EXPECT_EQ(Describe(r, {}, engines),
-            "<b>Link:</b> <a href=\"http://a.lan/x\" target=\"_blank\">Alpha</a>" + rule +
-                "<a href=\"http://a.lan/y\">URL#0</a><br><a href=\"http://a.lan/z\">URL#1</a>" +
+            "<b>Title:</b> Alpha<br><b>Link:</b> <a href=\"http://a.lan/x\" "
+            "target=\"_blank\">http://a.lan/x</a>" +
+                rule +
+                "<a href=\"http://a.lan/y\">http://a.lan/y</a><br><a "
+                "href=\"http://a.lan/z\">http://a.lan/z</a>" +
                 rule +
                 "<b>Engine:</b>  <a href=\"http://one.lan/\">One</a> f:two (Unlisted or renamed)"
                 "<br><b>Document Date: </b>" +
@@ -89,7 +93,7 @@ TEST_F(DescribeResultTest, HostileTextsCannotAddMarkup) {
   for (const char* forbidden : {"<script", "<img", "<iframe", "<style", "\" onclick", "\"><"}) {
     EXPECT_EQ(html.find(forbidden), std::string::npos) << forbidden << " in " << html;
   }
-  EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;</a>"), std::string::npos) << html;
+  EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;<br>"), std::string::npos) << html;
   EXPECT_NE(html.find("href=\"http://a.lan/&quot;&gt;&lt;script&gt;"), std::string::npos) << html;
   // An address of another scheme stays a link; a click on it asks first.
   EXPECT_NE(html.find("href=\"javascript:&quot; onclick=&quot;x()\""), std::string::npos) << html;
@@ -111,7 +115,7 @@ TEST_P(DisplayOptions, ApplyToTheTitle) {
   const OptionsCase& c = GetParam();
   results::tUrlResult& r = Make("http://a.lan/x", c.title);
   const std::string html = Describe(r, c.options, NoEngines, c.words);
-  EXPECT_NE(html.find(">" + c.shownTitle + "</a>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<b>Title:</b> " + c.shownTitle + "<br>"), std::string::npos) << html;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -57,10 +57,10 @@ TEST(ComputeItemActions, FollowsSelectionCountAndDeletedView) {
                         Case{2, false, true, false, false}, Case{1, true, true, true, true},
                         Case{3, true, true, false, false}}) {
     const ItemActionStates s = ComputeItemActions(c.selected, c.deletedView);
-    const bool any[] = {s.Open,        s.Delete,        s.MassDelete, s.Check,
-                        s.MarkChecked, s.MarkUnchecked, s.MarkNew,    s.MarkOld};
-    const bool one[] = {s.OpenWith, s.Copy, s.AddToTemporaryBlackList, s.AddToPermanentBlackList,
-                        s.Properties};
+    const bool any[] = {s.Open,          s.Delete,  s.MassDelete, s.Check, s.MarkChecked,
+                        s.MarkUnchecked, s.MarkNew, s.MarkOld,    s.Copy};
+    const bool one[] = {s.OpenWith, s.AddToTemporaryBlackList, s.AddToPermanentBlackList,
+                        s.Properties, s.ShowHigherLower};
     for (bool b : any) EXPECT_EQ(b, c.any) << c.selected;
     for (bool b : one) EXPECT_EQ(b, c.one) << c.selected;
     EXPECT_EQ(s.Undelete, c.undelete) << c.selected << c.deletedView;
