@@ -1,6 +1,7 @@
 #include "results/expr_list.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace trawler::results {
 
@@ -8,8 +9,12 @@ using platform::RegKey;
 
 const tExprDefault kExprDefaults[5] = {
     {"Emails", R"([_a-zA-Z\d\-\.]+@[_a-zA-Z\d\-]+(\.[_a-zA-Z\d\-]+)+)"},
-    {"HTTP URLs", R"((?i)http://[_a-zA-Z/\d\-]+(\.[_a-zA-Z?&-/\d\-]+)+)"},
-    {"FTP URLs", R"((?i)ftp://[_a-zA-Z/\d\-]+(\.[_a-zA-Z?&-/\d\-]+)+)"},
+    // A host, a port when there is one, and a path that does not end on the punctuation of the
+    // sentence around it.
+    {"HTTP URLs",
+     R"((?i)https?://[_a-z\d\-]+(\.[_a-z\d\-]+)+(:\d{1,5})?(/[-_a-z\d.~!$&'()*+,;=:@%/?#]*[-_a-z\d~$&+=@%/#])?)"},
+    {"FTP URLs",
+     R"((?i)ftp://[_a-z\d\-]+(\.[_a-z\d\-]+)+(:\d{1,5})?(/[-_a-z\d.~!$&'()*+,;=:@%/?#]*[-_a-z\d~$&+=@%/#])?)"},
     {"Audio links",
      R"((?i)(http://|ftp://)[_a-zA-Z/\d\-]+(\.[_a-zA-Z/\d\-]+)+(\.mid|\.mp3|\.wav))"},
     {"Video links",
@@ -19,6 +24,13 @@ const tExprDefault kExprDefaults[5] = {
 namespace {
 
 constexpr std::string_view kExpressionValue = "Expression";
+
+// Earlier defaults that cut an address at its port and missed https; a template that still
+// holds one of them exactly was never edited and takes its successor.
+constexpr std::pair<std::string_view, std::size_t> kReplacedDefaults[] = {
+    {R"((?i)http://[_a-zA-Z/\d\-]+(\.[_a-zA-Z?&-/\d\-]+)+)", 1},
+    {R"((?i)ftp://[_a-zA-Z/\d\-]+(\.[_a-zA-Z?&-/\d\-]+)+)", 2},
+};
 
 std::string SubKeyPath(const std::string& base, std::string_view name) {
   return base + "\\" + std::string(name);
@@ -152,6 +164,11 @@ void tExprList::Load() {
     tExprItem& item = NewItem();
     item.ItemKey = SubKeyPath(BaseKey, name);
     item.Read();
+    for (const auto& [old, successor] : kReplacedDefaults)
+      if (item.Expression == old && !item.Name.empty()) {
+        item.Expression = kExprDefaults[successor].Expression;
+        item.Save();
+      }
     if (item.Name.empty() || item.Expression.empty()) FreeItem(&item);
     largest = std::max(largest, ExprKeyNumber(name));
   }

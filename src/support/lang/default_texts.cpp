@@ -84,6 +84,8 @@ constexpr NumberedText kMessages[] = {
     {64, "This host mask is empty or listed already."},
     {65, "The domain preferences could not be written. Nothing was changed."},
     {66, "The domain preferences could not be read."},
+    {67, "Results searched: %d. Nothing found."},
+    {68, "Results searched: %d. Lines added: %d."},
 };
 
 // Entry 336 is not used.

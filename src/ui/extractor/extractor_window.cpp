@@ -15,6 +15,7 @@
 #include "results/expr_history.h"
 #include "results/results_list.h"
 #include "support/lang/lang_list.h"
+#include "support/lang/message_format.h"
 #include "ui/extractor/string_prompt.h"
 #include "ui/main/asker.h"
 #include "ui/platform/qt_event_loop.h"
@@ -317,6 +318,7 @@ void TfrmExtractor::btnGoClick() {
   ui->pb->setRange(0, FSourceList->Count());
   ui->pb->setValue(0);
   ui->pb->show();
+  ui->lblRunOutcome->hide();
   FRun.Start(*FSourceList, expression, FLines);
   ApplyControls();
   ui->btnStop->setFocus();
@@ -350,6 +352,17 @@ void TfrmExtractor::RunDone(const results::tExprRunOutcome &outcome, bool stoppe
     if (ui->edtExpression->currentText() != text) ui->edtExpression->setEditText(text);
   }
   ui->pb->hide();
+  // A run says what it found, also when that is nothing: an empty list alone looks like a
+  // run that did not happen.
+  if (!outcome.Failed) {
+    ui->lblRunOutcome->setText(
+        Q(outcome.Added > 0
+              ? lang::FormatMessage(FLang.MessageText(presenter::kMsgExtractorAdded),
+                                    {outcome.Searched, outcome.Added})
+              : lang::FormatMessage(FLang.MessageText(presenter::kMsgExtractorNothingFound),
+                                    {outcome.Searched})));
+    ui->lblRunOutcome->show();
+  }
   ApplyControls();
   if (ui->btnGo->isEnabled()) ui->btnGo->setFocus();
 }

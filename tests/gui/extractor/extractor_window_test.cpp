@@ -243,6 +243,16 @@ class ExtractorWindowTest : public QObject {
       QVERIFY(Child<QProgressBar>("pb")->isHidden());
       QCOMPARE(Child<QProgressBar>("pb")->value(), 3);
     }
+    QCOMPARE(Child<QLabel>("lblRunOutcome")->text(),
+             QStringLiteral("Results searched: 3. Lines added: 1."));
+    // A run that finds nothing says so.
+    TypeExpression(QStringLiteral("nowhere[0-9]+"));
+    QTest::keyClick(Focus(Child<QComboBox>("edtExpression")), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!FWindow->Running(), kRunTimeoutMs);
+    QVERIFY(Child<QLabel>("lblRunOutcome")->isVisible());
+    QCOMPARE(Child<QLabel>("lblRunOutcome")->text(),
+             QStringLiteral("Results searched: 3. Nothing found."));
+    Child<QComboBox>("edtExpression")->removeItem(0);  // out of the history counted below
     // Every expression run is in the history, the last on top.
     auto *history = Child<QComboBox>("edtExpression");
     QCOMPARE(history->count(), 5);

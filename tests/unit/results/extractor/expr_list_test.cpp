@@ -70,9 +70,18 @@ TEST(ExprList, DefaultExpressionsFindWhatTheirNamesSay) {
   const std::string page =
       "Write to Jo.Doe@mail.example.org or see HTTP://www.Example.com/a/b.html and "
       "ftp://ftp.example.net/pub/tune.mp3 or http://video.example.com/clips/film.avi now";
+  // Ports, https, queries and the punctuation of the sentence around an address.
+  const std::string addresses =
+      "at http://d804.example:80/q/335901.html, (https://secure.example.org/a?b=1&c=2) and "
+      "ftp://files.example.net:2121/pub/. Also http://bare.example.com.";
   const Case cases[] = {
       {0, page, {"Jo.Doe@mail.example.org"}},
       {1, page, {"HTTP://www.Example.com/a/b.html", "http://video.example.com/clips/film.avi"}},
+      {1,
+       addresses,
+       {"http://d804.example:80/q/335901.html", "https://secure.example.org/a?b=1&c=2",
+        "http://bare.example.com"}},
+      {2, addresses, {"ftp://files.example.net:2121/pub/"}},
       {2, page, {"ftp://ftp.example.net/pub/tune.mp3"}},
       {3, page, {"ftp://ftp.example.net/pub/tune.mp3"}},
       {4, page, {"http://video.example.com/clips/film.avi"}},
@@ -83,6 +92,25 @@ TEST(ExprList, DefaultExpressionsFindWhatTheirNamesSay) {
   for (const Case& c : cases)
     EXPECT_EQ(AllMatches(list.Items(c.index)->Expression, c.text), c.found)
         << list.Items(c.index)->Name;
+}
+
+TEST(ExprList, AnUneditedEarlierAddressTemplateTakesItsSuccessor) {
+  ScratchStore scratch;
+  {
+    tExprList list(scratch.Store());
+    list.Load();
+    list.Items(1)->Expression = R"((?i)http://[_a-zA-Z/\d\-]+(\.[_a-zA-Z?&-/\d\-]+)+)";
+    ASSERT_TRUE(list.Items(1)->Save());
+    list.Items(2)->Expression = "(?i)ftp://\\S+";  // the user's own: kept
+    ASSERT_TRUE(list.Items(2)->Save());
+  }
+  tExprList again(scratch.Store());
+  again.Load();
+  EXPECT_EQ(again.Items(1)->Expression, kExprDefaults[1].Expression);
+  EXPECT_EQ(again.Items(2)->Expression, "(?i)ftp://\\S+");
+  RegKey stored(scratch.Store());  // written back, not only read differently
+  ASSERT_TRUE(stored.OpenKey(again.Items(1)->ItemKey, false));
+  EXPECT_EQ(stored.ReadString("Expression").value_or(""), kExprDefaults[1].Expression);
 }
 
 TEST(ExprList, DeletingEveryTemplateKeepsTheStoreSoDefaultsStayAway) {
