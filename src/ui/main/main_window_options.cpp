@@ -197,7 +197,7 @@ void TfrmMain::FillLanguageMenu() {
     std::vector<std::string> formats{""};
     for (const auto &format : pack->Formats) formats.push_back(format->Name);
     for (std::size_t i = 0; i < formats.size(); ++i) {
-      QAction *choice = packMenu->addAction(i == 0 ? QStringLiteral("Standart") : Q(formats[i]));
+      QAction *choice = packMenu->addAction(i == 0 ? QStringLiteral("Standard") : Q(formats[i]));
       choice->setCheckable(true);
       choice->setData(Q(formats[i]));
       connect(choice, &QAction::triggered, this,

@@ -52,7 +52,7 @@ TEST(DefaultTexts, SampledTextsAsTheProgramShowsThem) {
       {0,
        "Error of loading of the list of engines: %s it is necessary to you to load the working "
        "version!"},
-      {2, "Recieving results"},
+      {2, "Receiving results"},
       {8, "Can't delete the existing file \"%s\""},
       {10, "<b>Error</b>: %s"},
       {27,
@@ -76,7 +76,7 @@ TEST(DefaultTexts, SampledTextsAsTheProgramShowsThem) {
   } entries[] = {
       {100, "Browser by default", "Browser by default", {}},
       {113, "Connection timeout", "Connection timeout, seconds(maximum 600)", {}},
-      {139, "&Exit", "Exit this nice prog", {}},
+      {139, "&Exit", "Exit Trawler", {}},
       {153,
        "Output format",
        "Output format",

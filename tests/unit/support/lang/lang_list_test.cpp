@@ -164,7 +164,7 @@ TEST_F(LangListTest, TextsComeFromPackThenBuiltInThenFallbackOrEmpty) {
   } entries[] = {
       {132, "&Файл", "Общее меню", {}},
       {153, "Формат", "Формат вывода", {"Внутренний", "HTML"}},
-      {139, "&Exit", "Exit this nice prog", {}},  // not in the pack
+      {139, "&Exit", "Exit Trawler", {}},  // not in the pack
       {336, "", "", {}},                          // nowhere
   };
   for (const EntryCase &c : entries) {
@@ -198,7 +198,7 @@ TEST_F(LangListTest, TextsComeFromPackThenBuiltInThenFallbackOrEmpty) {
   list.SelectPackByCaption("Klingon");
   EXPECT_EQ(list.CurrentPack(), nullptr);
   EXPECT_EQ(list.PackCaption(), "");
-  EXPECT_EQ(list.MessageText(2), "Recieving results");
+  EXPECT_EQ(list.MessageText(2), "Receiving results");
   EXPECT_EQ(list.CaptionText(132), "&File");
   EXPECT_EQ(list.CategoryCaption("web"), "Web");
 }
@@ -378,7 +378,7 @@ TEST_F(LangListTest, OversizedPackFileIsIgnored) {
   list.LoadPacks();
   list.SelectPackByCaption("Deutsch");
   EXPECT_EQ(list.PackCaption(), "Deutsch");
-  EXPECT_EQ(list.MessageText(2), "Recieving results");
+  EXPECT_EQ(list.MessageText(2), "Receiving results");
   EXPECT_EQ(fs::file_size(pack / "messages"), huge.size());
 }
 
