@@ -4,8 +4,8 @@
 // caller reports with exit code 2.
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "results/result_order.h"
@@ -38,6 +38,9 @@ struct CliOptions {
   std::string sitesDir;    // empty: the program's sites directory
   std::string profileDir;  // empty: the user's config directory
   bool demo = false;
+  // A damaged settings store: keep it aside and start a fresh one, or go back to its backup.
+  bool resetStore = false;
+  bool restoreBackup = false;
 
   // search
   std::vector<std::string> words;

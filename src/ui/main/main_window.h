@@ -49,6 +49,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QSystemTrayIcon;
+class QTimer;
 class QToolBar;
 class QTreeView;
 
@@ -63,7 +64,7 @@ class TSearchSession;
 namespace trawler::platform {
 class RegistryStore;
 class SecretService;
-}
+}  // namespace trawler::platform
 namespace trawler::quickmenu {
 class tQMList;
 class tQMItem;
@@ -204,6 +205,13 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QString Caption(int n) const;
   void ApplySettings();
   void ChangeLanguage();
+
+  // The settings store (main_window_store.cpp): checked at start-up, read again when
+  // another program changed it, copied at each clean close.
+  void CheckStore();
+  void WatchStore();
+  void StoreChanged();
+  void KeepStoreBackup();
   void WireEngineList();
   void UnwireEngineList();
 
@@ -372,6 +380,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
 
   std::unique_ptr<QtEventLoop> FLoop;
   std::shared_ptr<platform::RegistryStore> FStore;
+  std::int64_t FStoreVersion = -1;  // the store's change count when last read
+  QTimer *FStoreWatch = nullptr;
   std::unique_ptr<platform::SecretService> FSecrets;  // the keyring of this profile
   lang::tALanglist FLang;
   settings::tDefaultsList FSettings;
