@@ -98,6 +98,8 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // 10. Link checker with one worker until a search says otherwise.
   FChecker = std::make_unique<results::tListSearchBot>(*FLoop);
   FChecker->MaxBots = 1;
+  // A demo's results name hosts that do not exist: checking them would go out to the network.
+  FChecker->LoopbackOnly = FOptions.LocalSites;
   FChecker->OnResult = [this](const results::tBotResult &result) {
     FEngines->ResultList->ApplyCheckResult(result, FSettings.DeleteBadLinks);
     RepaintStatusBar();
