@@ -241,6 +241,7 @@ void LoadFromText(tResultsList& list, const std::string& content, const std::str
 
   const TextDecoder decode(DeclaresUtf8(tree) || text::IsValidUtf8(text::StripUtf8Bom(content)));
   LoadClosing closing(list, merge, fileName);
+  list.LoadCutShort = !tree.Complete();
   list.Plain = false;
   list.Servers.clear();
   if (!merge) ReadDescription(list, tree, decode, serversLog, log);

@@ -95,6 +95,10 @@ class tResultsList {
   std::string FileName;
   text::TDateTime SearchDate = 0;
   bool Plain = false;
+  // Set by the last load of a result-set file that ended before its root
+  // element closed (a copy cut short, a killed write): what it held was
+  // loaded, and the caller tells the user.
+  bool LoadCutShort = false;
 
   // ---- Results
   int Count() const { return static_cast<int>(FResults.size()); }

@@ -299,6 +299,15 @@ int RunConvert(const CliOptions &options) {
     Fail("cannot read \"" + options.inputFile + "\": " + e.what());
     return 1;
   }
+  if (list.LoadCutShort) {
+    const std::string held = std::to_string(list.Count()) + " results";
+    if (!options.partial) {
+      Fail("\"" + options.inputFile + "\" ends before the result set closes (cut short; it holds " +
+           held + "); nothing was written. Run again with --partial to convert what it holds.");
+      return 1;
+    }
+    Fail("\"" + options.inputFile + "\" was cut short: converting the " + held + " it holds");
+  }
   std::string error;
   if (!WriteResults(list, format, options.outputFile, {}, error)) {
     Fail(error);

@@ -163,6 +163,8 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       if (!value(o.profileDir)) return r;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--partial") {
+      o.partial = true;
     } else if (a == "--reset-store") {
       o.resetStore = true;
     } else if (a == "--restore-backup") {
@@ -376,6 +378,8 @@ const char *HelpText() {
          "                         later search\n"
          "  convert IN OUT         convert a result set (.twf or .twr) to .twf .json .csv .htm "
          ".html\n"
+         "                         (a set cut short fails with exit 1; --partial converts what\n"
+         "                         it holds)\n"
          "  check-sites            run every site's example query (one page) and report broken "
          "sites\n"
          "  categories [ACTION]    list the categories (key, built-in or user, sites, name), or:\n"

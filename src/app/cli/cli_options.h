@@ -65,6 +65,8 @@ struct CliOptions {
 
   // convert; import-opensearch (a file or an http(s) address); extract (the result set)
   std::string inputFile;
+  // convert: write what a result set cut short holds (else such a set fails with exit 1).
+  bool partial = false;
 
   // blacklist list|add|remove|clear, saved list|scan|remove: the action and its words
   std::string action;

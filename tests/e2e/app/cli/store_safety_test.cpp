@@ -207,5 +207,41 @@ TEST_F(StoreSafetyTest, ExportsOnAFullDiskSayWhyAndAStaleTemporaryFileGoes) {
   EXPECT_TRUE(fs::exists(notOurs));
 }
 
+TEST_F(StoreSafetyTest, ACutShortSetIsConvertedOnlyWithPartial) {
+  {
+    results::tResultsList list(nullptr);
+    for (int i = 0; i < 500; ++i) {
+      results::tHit hit;
+      hit.Url = "http://site" + std::to_string(i) + ".example/";
+      hit.Title = "Result " + std::to_string(i);
+      hit.Engine = "e1";
+      list.AddHit(hit, false);
+    }
+    results::SaveToFile(list, (root_ / "whole.twf").string(), "", true, false, false, "");
+  }
+  const std::string whole = ReadFile(root_ / "whole.twf");
+  { std::ofstream(root_ / "cut.twf", std::ios::binary) << whole.substr(0, whole.size() / 2); }
+
+  const CliRun refused = Cli({"convert", (root_ / "cut.twf").string(), (root_ / "a.csv").string()});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.err.find("cut short"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--partial"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(root_ / "a.csv"));
+
+  const CliRun partial =
+      Cli({"convert", "--partial", (root_ / "cut.twf").string(), (root_ / "a.csv").string()});
+  EXPECT_EQ(partial.code, 0) << partial.err;
+  EXPECT_NE(partial.err.find("cut short"), std::string::npos) << partial.err;
+  const std::string csv = ReadFile(root_ / "a.csv");
+  const auto rows = std::count(csv.begin(), csv.end(), '\n') - 1;
+  EXPECT_GT(rows, 100);
+  EXPECT_LT(rows, 500);
+
+  const CliRun complete =
+      Cli({"convert", (root_ / "whole.twf").string(), (root_ / "b.csv").string()});
+  EXPECT_EQ(complete.code, 0) << complete.err;
+  EXPECT_EQ(complete.err, "");
+}
+
 }  // namespace
 }  // namespace trawler::cli

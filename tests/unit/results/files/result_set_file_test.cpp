@@ -511,5 +511,47 @@ TEST(ResultSetFile, SaveIntoMissingFolderLeavesNameAndSavedState) {
   EXPECT_FALSE(list.Saved());
 }
 
+// A set that ends before its root element closes loads what it holds and says so; a NUL
+// in a title never reaches the file, which stays XML other tools accept.
+TEST(ResultSetFile, ACutShortFileLoadsWhatItHoldsAndSaysSo) {
+  TempFolder folder;
+  const std::string file = folder.File("whole.twf");
+  {
+    tResultsList list;
+    for (int i = 0; i < 200; ++i)
+      AddResult(list, {"Title " + std::to_string(i) + std::string("\0\x01", 2),
+                       {"http://h" + std::to_string(i) + ".example/"}});
+    SaveToFile(list, file, "", true, false, false, "");
+  }
+  const std::string whole = ReadAll(file);
+  EXPECT_EQ(whole.find('\0'), std::string::npos);
+  EXPECT_EQ(whole.find('\x01'), std::string::npos);
+  const std::size_t title = whole.find("<result_title>") + 14;
+  const struct {
+    const char* Name;
+    std::string Content;
+    bool CutShort;
+  } cases[] = {
+      {"whole", whole, false},
+      {"cut in half", whole.substr(0, whole.size() / 2), true},
+      {"cut before the last tag", whole.substr(0, whole.rfind("</")), true},
+      {"unterminated CDATA", whole.substr(0, title) + "<![CDATA[never ends" + whole.substr(title),
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tResultsList list;
+    list.LoadCutShort = !c.CutShort;  // every load sets it afresh
+    WriteAll(file, c.Content);
+    std::string servers, log;
+    LoadFromFile(list, file, false, servers, log);
+    EXPECT_EQ(list.LoadCutShort, c.CutShort);
+    EXPECT_EQ(list.Count() == 200, c.Name == std::string("whole") ||
+                                       c.Name == std::string("cut before the last tag"));
+    if (c.Name == std::string("cut in half")) EXPECT_GT(list.Count(), 50);
+    if (list.Count() > 7) EXPECT_EQ(list.Items(7)->Title, "Title 7");
+  }
+}
+
 }  // namespace
 }  // namespace trawler::results
