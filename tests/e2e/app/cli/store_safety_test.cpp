@@ -53,6 +53,20 @@ class StoreSafetyTest : public ::testing::Test {
     return lines;
   }
 
+  // A result set of `count` results, each with a description of some length.
+  static void WriteSet(const fs::path &file, int count) {
+    results::tResultsList list(nullptr);
+    for (int i = 0; i < count; ++i) {
+      results::tHit hit;
+      hit.Url = "http://site" + std::to_string(i) + ".example/page";
+      hit.Title = "Result " + std::to_string(i);
+      hit.Description = std::string(100, 'd');
+      hit.Engine = "e1";
+      list.AddHit(hit, false);
+    }
+    results::SaveToFile(list, file.string(), "", true, false, false, "");
+  }
+
   fs::path root_;
 };
 
@@ -172,18 +186,7 @@ TEST_F(StoreSafetyTest, AFullDiskFailsWithTheReasonAndChangesNothing) {
 }
 
 TEST_F(StoreSafetyTest, ExportsOnAFullDiskSayWhyAndAStaleTemporaryFileGoes) {
-  {
-    results::tResultsList list(nullptr);
-    for (int i = 0; i < 3000; ++i) {
-      results::tHit hit;
-      hit.Url = "http://site" + std::to_string(i) + ".example/page";
-      hit.Title = "Result " + std::to_string(i);
-      hit.Description = std::string(100, 'd');
-      hit.Engine = "e1";
-      list.AddHit(hit, false);
-    }
-    results::SaveToFile(list, (root_ / "set.twf").string(), "", true, false, false, "");
-  }
+  WriteSet(root_ / "set.twf", 3000);
   for (const char *out : {"set.csv", "set.htm", "set.json", "copy.twf"}) {
     SCOPED_TRACE(out);
     const CliRun run =
@@ -208,17 +211,7 @@ TEST_F(StoreSafetyTest, ExportsOnAFullDiskSayWhyAndAStaleTemporaryFileGoes) {
 }
 
 TEST_F(StoreSafetyTest, ACutShortSetIsConvertedOnlyWithPartial) {
-  {
-    results::tResultsList list(nullptr);
-    for (int i = 0; i < 500; ++i) {
-      results::tHit hit;
-      hit.Url = "http://site" + std::to_string(i) + ".example/";
-      hit.Title = "Result " + std::to_string(i);
-      hit.Engine = "e1";
-      list.AddHit(hit, false);
-    }
-    results::SaveToFile(list, (root_ / "whole.twf").string(), "", true, false, false, "");
-  }
+  WriteSet(root_ / "whole.twf", 500);
   const std::string whole = ReadFile(root_ / "whole.twf");
   { std::ofstream(root_ / "cut.twf", std::ios::binary) << whole.substr(0, whole.size() / 2); }
 
