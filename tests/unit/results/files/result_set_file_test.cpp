@@ -546,11 +546,49 @@ TEST(ResultSetFile, ACutShortFileLoadsWhatItHoldsAndSaysSo) {
     std::string servers, log;
     LoadFromFile(list, file, false, servers, log);
     EXPECT_EQ(list.LoadCutShort, c.CutShort);
-    EXPECT_EQ(list.Count() == 200, c.Name == std::string("whole") ||
-                                       c.Name == std::string("cut before the last tag"));
+    EXPECT_EQ(list.Count() == 200,
+              c.Name == std::string("whole") || c.Name == std::string("cut before the last tag"));
     if (c.Name == std::string("cut in half")) EXPECT_GT(list.Count(), 50);
     if (list.Count() > 7) EXPECT_EQ(list.Items(7)->Title, "Title 7");
   }
+}
+
+// A hostile file cannot make the program hold a 5 MB title: each field is cut at its bound,
+// at a character, and the cut shows.
+TEST(ResultSetFile, LongFieldsAreCutWithAMark) {
+  TempFolder folder;
+  const std::string file = folder.File("long.twf");
+  const std::string cyrillic = "\xD0\x96";  // two bytes a character: a cut must not split one
+  {
+    tResultsList list;
+    tUrlResult& r = AddResult(list, {"", {"http://h.example/" + std::string(100000, 'u')}});
+    r.Title = "";
+    for (int i = 0; i < 2500000; ++i) r.Title += cyrillic;
+    r.Description = std::string(1000000, '&');
+    r.Server = "short";
+    SaveToFile(list, file, "", true, false, false, "");
+  }
+  tResultsList list;
+  std::string servers, log;
+  LoadFromFile(list, file, false, servers, log);
+  ASSERT_EQ(list.Count(), 1);
+  const tUrlResult& r = *list.Items(0);
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::size_t Bound;
+  } cases[] = {{"title", r.Title, 4096},
+               {"description", r.Description, 65536},
+               {"address", r.MainUrl(), 16384}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_LE(c.Text.size(), c.Bound);
+    EXPECT_GT(c.Text.size(), c.Bound - 8);
+    EXPECT_TRUE(c.Text.ends_with("\xE2\x80\xA6")) << "the cut shows";
+  }
+  EXPECT_EQ(r.Title.substr(0, 4), cyrillic + cyrillic);
+  EXPECT_EQ(r.Title.size() % 2, 1u) << "whole characters and the three-byte mark";
+  EXPECT_EQ(r.Server, "short");
 }
 
 }  // namespace
