@@ -105,7 +105,12 @@ bool WriteBlackListChanges(platform::RegistryStore& store, std::string_view keyP
   for (const StoredEntry& each : stored) removes = removes || removed.count(each.Entry.Url);
   if (!removes && SameOrder(stored, after)) {
     // The common case, one entry added or switched: only that entry's subkey is written.
-    for (const auto& [url, checked] : changed) {
+    // In this program's order: entries added together keep the order they were added in.
+    for (const tBlackEntry& each : after) {
+      const auto change = changed.find(each.Url);
+      if (change == changed.end()) continue;
+      const std::string& url = change->first;
+      const bool checked = change->second;
       const auto held = std::find_if(stored.begin(), stored.end(),
                                      [&](const StoredEntry& e) { return e.Entry.Url == url; });
       if (held != stored.end()) {
