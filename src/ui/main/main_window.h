@@ -18,6 +18,7 @@
 //   main_window_categories.cpp the category manager, for managing and as the category chooser
 //   main_window_update.cpp    the web update: checks, the wizard, reloads
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -437,6 +438,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QLabel *FPanelChecker = nullptr;
   QLabel *FPanelRows = nullptr;
   QProgressBar *FPanelProgress = nullptr;
+  QElapsedTimer FProgressShown;  // when the progress bar was last brought up to date
 
   TPropertyGrid *pg = nullptr;
   bool FBuildingPanel = false;
