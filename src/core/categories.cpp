@@ -136,14 +136,15 @@ bool StorableKeyName(std::string_view key) { return key.find('\\') == std::strin
 
 }  // namespace
 
-static void WriteUserCategory(TEngineList &list, std::string_view key) {
-  if (list.IsBuiltInCategory(key) || key.empty() || !StorableKeyName(key)) return;
+// True when the category is stored whole (or is not one that is stored).
+static bool WriteUserCategory(TEngineList &list, std::string_view key) {
+  if (list.IsBuiltInCategory(key) || key.empty() || !StorableKeyName(key)) return true;
+  platform::RegistryBatch batch(list.Registry());
   platform::RegKey reg(list.Registry());
-  if (!reg.OpenKey(list.CategoriesKey() + "\\" + std::string(key), true)) return;
+  if (!reg.OpenKey(list.CategoriesKey() + "\\" + std::string(key), true)) return false;
   const auto info = list.CategoryInfo(key);
-  reg.WriteString("name", info.Name);
-  reg.WriteInteger("imageindex", info.Image);
-  reg.WriteString("hint", info.Hint);
+  return reg.WriteString("name", info.Name) && reg.WriteInteger("imageindex", info.Image) &&
+         reg.WriteString("hint", info.Hint) && batch.Commit();
 }
 
 std::string TEngineList::AddUserCategory(std::string_view name) {
@@ -151,7 +152,11 @@ std::string TEngineList::AddUserCategory(std::string_view name) {
     const auto key = "u" + std::to_string(n);
     if (IndexOfName(UserCategories, key)) continue;
     UserCategories.push_back(key + "=;0;" + std::string(name));
-    WriteUserCategory(*this, key);
+    // A category the store did not take is not there: the caller reports it.
+    if (!WriteUserCategory(*this, key)) {
+      UserCategories.pop_back();
+      return {};
+    }
     return key;
   }
   return {};
@@ -170,8 +175,7 @@ bool TEngineList::RenameUserCategory(std::string_view key, std::string_view text
   }
   UserCategories[*index] = std::string(NameOfLine(UserCategories[*index])) + "=" +
                            CategoryLineValue(info.Image, info.Name, info.Hint);
-  WriteUserCategory(*this, key);
-  return true;
+  return WriteUserCategory(*this, key);
 }
 
 bool TEngineList::SetUserCategoryImage(std::string_view key, int number) {

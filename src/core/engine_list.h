@@ -205,7 +205,9 @@ class TEngineList {
   int CategoryImageAt(int index) const;
   bool CategoryExists(std::string_view key) const;
   bool IsBuiltInCategory(std::string_view key) const;
+  // The new category's key; empty when no key is free or the store did not take it.
   std::string AddUserCategory(std::string_view name);
+  // False when there is no such user category or the store did not take the change.
   bool RenameUserCategory(std::string_view key, std::string_view text);
   bool SetUserCategoryImage(std::string_view key, int number);
   void DeleteUserCategory(std::string_view key);

@@ -1,6 +1,7 @@
 #include "platform/hive_database.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -31,20 +32,6 @@ CREATE TABLE IF NOT EXISTS reg_values(
 CREATE UNIQUE INDEX IF NOT EXISTS values_by_name ON reg_values(key_id, name_fold);
 INSERT OR IGNORE INTO keys(id, parent, name, name_fold) VALUES(1, NULL, '', '');
 )";
-
-// Creates the file with owner-only access before SQLite sees it: the hive
-// holds the proxy password, and SQLite gives its -wal and -shm files the
-// mode of the database file.
-bool EnsurePrivateFile(const std::filesystem::path &file) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::fchmod(fd, 0600);
-    ::close(fd);
-    return true;
-  }
-  struct stat st;
-  return errno == EEXIST && ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 }  // namespace
 
@@ -90,7 +77,10 @@ bool HiveStatement::Step() {
   }
   const int rc = sqlite3_step(FStmt);
   if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) FFailed = true;
+  if (rc != SQLITE_DONE) {
+    FFailed = true;
+    if (FDb) FDb->NoteFailure();
+  }
   return false;
 }
 
@@ -118,19 +108,197 @@ std::string HiveStatement::ColumnBlob(int column) const {
   return data ? std::string(data, static_cast<std::size_t>(size)) : std::string();
 }
 
-std::unique_ptr<HiveDatabase> HiveDatabase::Open(const std::filesystem::path &file) {
-  if (!EnsurePrivateFile(file)) return nullptr;
+namespace {
+
+std::string SqliteReason(sqlite3 *db, int rc) {
+  const char *message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return message ? message : sqlite3_errstr(rc);
+}
+
+bool IsDamage(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_RANGE:
+      return true;
+    case SQLITE_IOERR:
+      // A file cut short reads past its end.
+      return rc == SQLITE_IOERR_SHORT_READ;
+    default:
+      return false;
+  }
+}
+
+// Runs SQLite's quick check on a read-only connection, so a damaged file is
+// never written (not even by a checkpoint when the connection closes).
+bool CheckExisting(const std::filesystem::path &file, HiveDatabase::OpenProblem &problem) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) {
+    problem.Reason = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    problem.Reason = "not a regular file";
+    return false;
+  }
+  if (st.st_size == 0) {
+    // SQLite would take an empty file for a new database and fill it.
+    problem.Damaged = true;
+    problem.Reason = "the file is empty";
+    return false;
+  }
   sqlite3 *db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      if (rc == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+        const std::string first = text ? text : "";
+        if (first != "ok") {
+          problem.Damaged = true;
+          problem.Reason = "the database is damaged: " + first;
+        }
+        rc = SQLITE_OK;
+      }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+      problem.Damaged = IsDamage(rc);
+      problem.Reason = SqliteReason(db, rc);
+    }
+    sqlite3_finalize(stmt);
+  } else {
+    problem.Damaged = IsDamage(rc);
+    problem.Reason = SqliteReason(db, rc);
+  }
+  sqlite3_close(db);
+  return problem.Reason.empty();
+}
+
+// A new hive is made complete beside the target and linked into place: a
+// second copy starting at the same moment sees either no file or a whole one.
+bool CreateNew(const std::filesystem::path &file, HiveDatabase::OpenProblem &problem) {
+  std::filesystem::path made = file;
+  made += ".new-" + std::to_string(::getpid());
+  ::unlink(made.c_str());
+  const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    problem.Reason = std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  sqlite3 *db = nullptr;
+  int rc = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, SchemaSql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) problem.Reason = SqliteReason(db, rc);
+  sqlite3_close(db);
+  bool placed = false;
+  if (rc == SQLITE_OK) {
+    placed = ::link(made.c_str(), file.c_str()) == 0 || errno == EEXIST;
+    if (!placed) problem.Reason = std::strerror(errno);
+  }
+  ::unlink(made.c_str());
+  return placed;
+}
+
+}  // namespace
+
+std::unique_ptr<HiveDatabase> HiveDatabase::Open(const std::filesystem::path &file,
+                                                 OpenProblem &problem) {
+  problem = OpenProblem();
+  struct stat st;
+  if (::lstat(file.c_str(), &st) != 0) {
+    if (errno != ENOENT) {
+      problem.Reason = std::strerror(errno);
+      return nullptr;
+    }
+    if (!CreateNew(file, problem)) return nullptr;
+  }
+  if (!CheckExisting(file, problem)) return nullptr;
+  sqlite3 *db = nullptr;
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    problem.Damaged = IsDamage(rc);
+    problem.Reason = SqliteReason(db, rc);
     sqlite3_close(db);
     return nullptr;
   }
   std::unique_ptr<HiveDatabase> hive(new HiveDatabase(db));
   sqlite3_busy_timeout(db, BusyTimeoutMs);
   sqlite3_extended_result_codes(db, 1);
-  if (!hive->InitSchema()) return nullptr;
+  if (!hive->InitSchema()) {
+    const int code = sqlite3_extended_errcode(db);
+    problem.Damaged = IsDamage(code);
+    problem.Reason = SqliteReason(db, code);
+    return nullptr;
+  }
   return hive;
+}
+
+std::int64_t HiveDatabase::DataVersion() {
+  HiveStatement version = Prepare("PRAGMA data_version");
+  return version.Step() ? version.ColumnInt(0) : -1;
+}
+
+void HiveDatabase::NoteFailure() {
+  const int raw = errno;
+  FLastError = sqlite3_errmsg(FDb);
+  // SQLite says "disk I/O error"; the system's reason (a full disk, a file-size limit, no
+  // rights) is what the user can act on. SQLite keeps it only for some calls; for a failed
+  // write it is still in errno, unless something else failed since.
+  int error = sqlite3_system_errno(FDb);
+  const int code = sqlite3_errcode(FDb) & 0xFF;
+  if (error == 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_READONLY)) {
+    switch (raw) {
+      case EFBIG:
+      case ENOSPC:
+      case EDQUOT:
+      case EIO:
+      case EROFS:
+      case EACCES:
+      case EPERM:
+        error = raw;
+        break;
+      default:
+        break;
+    }
+  }
+  if (error != 0) FLastError += std::string(" (") + std::strerror(error) + ")";
+}
+
+bool HiveDatabase::BackupTo(const std::filesystem::path &target, std::string &error) {
+  sqlite3 *copy = nullptr;
+  int rc =
+      sqlite3_open_v2(target.c_str(), &copy,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(copy, BusyTimeoutMs);
+    sqlite3_backup *backup = sqlite3_backup_init(copy, "main", FDb, "main");
+    if (!backup) {
+      rc = sqlite3_errcode(copy);
+    } else {
+      do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+      } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+      rc = sqlite3_backup_finish(backup);
+    }
+  }
+  if (rc != SQLITE_OK) error = SqliteReason(copy, rc);
+  // The copy is a plain file of its own, with no -wal beside it.
+  if (rc == SQLITE_OK &&
+      sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    error = SqliteReason(copy, sqlite3_errcode(copy));
+  sqlite3_close(copy);
+  return error.empty();
 }
 
 bool HiveDatabase::InitSchema() {
@@ -173,18 +341,20 @@ HiveDatabase::~HiveDatabase() {
 
 HiveStatement HiveDatabase::Prepare(const char *sql) {
   auto found = FStatements.find(std::string_view(sql));
-  if (found != FStatements.end()) return HiveStatement(found->second);
+  if (found != FStatements.end()) return HiveStatement(found->second, this);
   sqlite3_stmt *stmt = nullptr;
   if (sqlite3_prepare_v3(FDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
     sqlite3_finalize(stmt);
     return HiveStatement(nullptr);
   }
   FStatements.emplace(sql, stmt);
-  return HiveStatement(stmt);
+  return HiveStatement(stmt, this);
 }
 
 bool HiveDatabase::Exec(const char *sql) {
-  return sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  NoteFailure();
+  return false;
 }
 
 std::int64_t HiveDatabase::Changes() const { return sqlite3_changes64(FDb); }

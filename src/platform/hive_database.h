@@ -19,9 +19,11 @@ namespace trawler::platform {
 // A prepared statement borrowed from the database's cache; reset and cleared
 // when it goes out of scope. A statement that failed to prepare is !Valid()
 // and every step of it fails.
+class HiveDatabase;
+
 class HiveStatement {
  public:
-  HiveStatement(sqlite3_stmt *stmt) : FStmt(stmt) {}
+  HiveStatement(sqlite3_stmt *stmt, HiveDatabase *db = nullptr) : FStmt(stmt), FDb(db) {}
   ~HiveStatement();
   HiveStatement(const HiveStatement &) = delete;
   HiveStatement &operator=(const HiveStatement &) = delete;
@@ -46,6 +48,7 @@ class HiveStatement {
 
  private:
   sqlite3_stmt *FStmt;
+  HiveDatabase *FDb;
   bool FFailed = false;
 };
 
@@ -54,12 +57,36 @@ class HiveDatabase {
   // The id of the hive's root key.
   static constexpr std::int64_t RootKeyId = 1;
 
-  // Opens (creating when missing, with mode 0600) the database file and sets
-  // up the schema; nullptr when the file cannot be used.
-  static std::unique_ptr<HiveDatabase> Open(const std::filesystem::path &file);
+  // Why Open gave no database.
+  struct OpenProblem {
+    bool Damaged = false;  // the file is there but is not a sound store
+    std::string Reason;    // SQLite's message or the system's
+  };
+
+  // Opens the database file and sets up the schema; a missing file is made
+  // complete under another name first and then put in place, so no copy of
+  // the program ever sees a half-made store. An existing file is checked
+  // (SQLite's own quick check, on a read-only connection) before anything is
+  // written to it; a damaged one is left untouched. nullptr when the file
+  // cannot be used, with the reason in `problem`.
+  static std::unique_ptr<HiveDatabase> Open(const std::filesystem::path &file,
+                                            OpenProblem &problem);
   ~HiveDatabase();
   HiveDatabase(const HiveDatabase &) = delete;
   HiveDatabase &operator=(const HiveDatabase &) = delete;
+
+  // Changes whenever another connection (another copy of the program) has
+  // committed a change; -1 on failure.
+  std::int64_t DataVersion();
+  // SQLite's message for the last failed call, with the system's reason when
+  // a file operation failed ("disk I/O error (File too large)").
+  std::string LastError() const { return FLastError; }
+  // Takes the message of a call that just failed, before later calls (a
+  // rollback) replace it.
+  void NoteFailure();
+  // Writes a consistent copy of the database to `target` (SQLite's backup
+  // API); false with the reason in `error`.
+  bool BackupTo(const std::filesystem::path &target, std::string &error);
 
   HiveStatement Prepare(const char *sql);
   bool Exec(const char *sql);
@@ -82,6 +109,7 @@ class HiveDatabase {
   bool InitSchema();
 
   sqlite3 *FDb;
+  std::string FLastError;
   std::map<std::string, sqlite3_stmt *, std::less<>> FStatements;
   int FDepth = 0;
 };

@@ -37,9 +37,18 @@ enum class RegType { None, String, Integer, Binary };
 
 class HiveDatabase;  // one open SQLite connection; internal
 
+// What opening a hive found.
+enum class HiveState {
+  Usable,    // open, or not made yet (it is made on first use)
+  Damaged,   // the file is there but is not a sound store: left untouched
+  Unusable,  // cannot be opened now (rights, a full disk, ...): tried again on next use
+};
+
 // Owns the hive databases of one settings directory. Databases are opened on
-// first use; a hive that cannot be opened (say, the file is not a database)
-// makes every operation on it fail, and is retried on the next use.
+// first use and checked then; a hive that cannot be opened makes every
+// operation on it fail. A damaged one stays closed (and its file untouched)
+// until ResetHive or RestoreBackup; any other failure is retried on the next
+// use.
 class RegistryStore {
  public:
   // The user's settings directory, ConfigDirectory() ($XDG_CONFIG_HOME/trawler).
@@ -59,9 +68,37 @@ class RegistryStore {
   // The open database of a hive, or nullptr when it cannot be opened.
   HiveDatabase *Database(Hive hive);
 
+  // Opens an existing hive file and tells whether it can be used; a hive
+  // whose file does not exist yet is Usable and is not made by asking.
+  HiveState Check(Hive hive);
+  // Why the hive cannot be opened, or why its last write failed (SQLite's
+  // message or the system's); empty when nothing failed.
+  std::string Problem(Hive hive) const;
+
+  // The copy of the last good store, kept at each clean close of the window.
+  std::filesystem::path BackupFile(Hive hive) const;
+  // Writes that copy now (through a file of its own, put in place when
+  // complete); false with the reason in Problem().
+  bool Backup(Hive hive);
+  // A damaged hive's file is kept aside under a name with the time
+  // ("current_user.db.damaged-20260131-120000") and a fresh, empty hive is
+  // started (ResetHive) or the last backup put in its place (RestoreBackup).
+  // Returns where the damaged file went; empty on failure (see Problem()).
+  std::filesystem::path ResetHive(Hive hive);
+  std::filesystem::path RestoreBackup(Hive hive);
+
+  // A number that changes whenever another program (the window, trawler-cli,
+  // a second copy) has committed a change to the hive; -1 when it cannot be
+  // read. A running window compares it to learn when to read again.
+  std::int64_t ChangeCount(Hive hive);
+
  private:
+  std::filesystem::path SetAside(Hive hive);
+
   std::filesystem::path FDirectory;
   std::unique_ptr<HiveDatabase> FHives[3];
+  bool FDamaged[3] = {false, false, false};
+  std::string FProblems[3];
 };
 
 // A handle on one open key of a hive, in the manner of TRegistry: open a key,

@@ -1,9 +1,13 @@
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <ctime>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/hive_database.h"
 #include "platform/paths.h"
@@ -153,8 +157,10 @@ std::filesystem::path RegistryStore::HiveFile(Hive hive) const {
 }
 
 HiveDatabase *RegistryStore::Database(Hive hive) {
-  auto &slot = FHives[static_cast<std::size_t>(hive)];
-  if (!slot) {
+  const auto at = static_cast<std::size_t>(hive);
+  auto &slot = FHives[at];
+  // A damaged file is never written: it stays closed until the user decides.
+  if (!slot && !FDamaged[at]) {
     // Every folder made on the way is private: settings hold passwords.
     std::error_code ec;
     std::filesystem::path made;
@@ -162,9 +168,130 @@ HiveDatabase *RegistryStore::Database(Hive hive) {
       made /= part;
       if (!std::filesystem::exists(made, ec)) ::mkdir(made.c_str(), 0700);
     }
-    slot = HiveDatabase::Open(HiveFile(hive));
+    HiveDatabase::OpenProblem problem;
+    slot = HiveDatabase::Open(HiveFile(hive), problem);
+    FDamaged[at] = problem.Damaged;
+    FProblems[at] = problem.Reason;
   }
   return slot.get();
+}
+
+HiveState RegistryStore::Check(Hive hive) {
+  const auto at = static_cast<std::size_t>(hive);
+  std::error_code ec;
+  if (!FHives[at] && !FDamaged[at] && !std::filesystem::exists(HiveFile(hive), ec) && !ec)
+    return HiveState::Usable;
+  if (Database(hive)) return HiveState::Usable;
+  return FDamaged[at] ? HiveState::Damaged : HiveState::Unusable;
+}
+
+std::string RegistryStore::Problem(Hive hive) const {
+  const auto at = static_cast<std::size_t>(hive);
+  if (!FProblems[at].empty() || !FHives[at]) return FProblems[at];
+  return FHives[at]->LastError();
+}
+
+std::filesystem::path RegistryStore::BackupFile(Hive hive) const {
+  std::filesystem::path file = HiveFile(hive);
+  file += ".backup";
+  return file;
+}
+
+bool RegistryStore::Backup(Hive hive) {
+  const auto at = static_cast<std::size_t>(hive);
+  HiveDatabase *db = Database(hive);
+  if (!db) return false;
+  const std::filesystem::path target = BackupFile(hive);
+  std::filesystem::path made = target;
+  made += ".new-" + std::to_string(::getpid());
+  ::unlink(made.c_str());
+  // Made private before SQLite fills it: the copy holds what the store holds.
+  const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    FProblems[at] = made.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  std::string error;
+  if (!db->BackupTo(made, error) || ::rename(made.c_str(), target.c_str()) != 0) {
+    if (error.empty()) error = std::strerror(errno);
+    FProblems[at] = target.string() + ": " + error;
+    ::unlink(made.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path RegistryStore::SetAside(Hive hive) {
+  const auto at = static_cast<std::size_t>(hive);
+  FHives[at].reset();
+  const std::filesystem::path file = HiveFile(hive);
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::filesystem::path aside = file;
+  aside += std::string(".damaged-") + stamp;
+  for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n) {
+    aside = file;
+    aside += std::string(".damaged-") + stamp + "-" + std::to_string(n);
+  }
+  if (::rename(file.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+    FProblems[at] = file.string() + ": " + std::strerror(errno);
+    return {};
+  }
+  // Its write-ahead log belongs to it and goes along; the shared-memory index is rebuilt.
+  for (const char *suffix : {"-wal", "-shm"}) {
+    std::filesystem::path companion = file, companionAside = aside;
+    companion += suffix;
+    companionAside += suffix;
+    if (std::strcmp(suffix, "-wal") == 0)
+      ::rename(companion.c_str(), companionAside.c_str());
+    else
+      ::unlink(companion.c_str());
+  }
+  FDamaged[at] = false;
+  FProblems[at].clear();
+  return aside;
+}
+
+std::filesystem::path RegistryStore::ResetHive(Hive hive) {
+  std::filesystem::path aside = SetAside(hive);
+  if (aside.empty()) return aside;
+  if (!Database(hive)) return {};
+  return aside;
+}
+
+std::filesystem::path RegistryStore::RestoreBackup(Hive hive) {
+  const auto at = static_cast<std::size_t>(hive);
+  const std::filesystem::path backup = BackupFile(hive);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(backup, ec)) {
+    FProblems[at] = backup.string() + ": no backup";
+    return {};
+  }
+  std::filesystem::path aside = SetAside(hive);
+  if (aside.empty()) return aside;
+  const std::filesystem::path file = HiveFile(hive);
+  std::filesystem::path made = file;
+  made += ".new-" + std::to_string(::getpid());
+  std::filesystem::copy_file(backup, made, std::filesystem::copy_options::overwrite_existing, ec);
+  if (!ec) ::chmod(made.c_str(), 0600);
+  if (ec || ::link(made.c_str(), file.c_str()) != 0) {
+    FProblems[at] = file.string() + ": " + (ec ? ec.message() : std::strerror(errno));
+    ::unlink(made.c_str());
+    return {};
+  }
+  ::unlink(made.c_str());
+  if (!Database(hive)) return {};
+  return aside;
+}
+
+std::int64_t RegistryStore::ChangeCount(Hive hive) {
+  HiveDatabase *db = Database(hive);
+  return db ? db->DataVersion() : -1;
 }
 
 // ---------------------------------------------------------------- keys

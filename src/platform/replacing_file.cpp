@@ -1,5 +1,7 @@
 #include "platform/replacing_file.h"
 
+#include "platform/atomic_file.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -49,6 +51,7 @@ bool ReplacingFile::Open() {
   } else {
     FMode = NewFileMode();
   }
+  RemoveStaleTemporaries(FTarget);
   std::string temp = FTarget.string() + ".XXXXXX";
   FFd = ::mkstemp(temp.data());
   if (FFd < 0) {

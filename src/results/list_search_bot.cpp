@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <arpa/inet.h>
+
 #include "support/text/case_folding.h"
 #include "support/text/string_toolkit.h"
+#include "support/text/url.h"
 
 namespace trawler::results {
 
@@ -30,8 +33,28 @@ bool tListSearchBot::Append(const std::string& url) {
   return true;
 }
 
+namespace {
+
+bool OnThisMachine(std::string_view url) {
+  // The IPv6 loopback is looked for in the address itself: the host reader takes the colons
+  // of "[::1]:81" for a port.
+  std::string_view authority = url.substr(std::min(url.size(), url.find("://") + 3));
+  authority = authority.substr(0, authority.find('/'));
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
+    authority.remove_prefix(at + 1);
+  if (url.find("://") != std::string_view::npos && authority.rfind("[::1]", 0) == 0) return true;
+  const std::string host = text::FoldText(text::UrlHost(url));
+  if (host == "localhost") return true;
+  in_addr address{};
+  return ::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+}  // namespace
+
 bool tListSearchBot::Enqueue(const std::string& url) {
-  return Append(std::string(text::TrimBlanks(url)));
+  std::string trimmed(text::TrimBlanks(url));
+  if (LoopbackOnly && !OnThisMachine(trimmed)) return false;
+  return Append(std::move(trimmed));
 }
 
 std::string tListSearchBot::TakeFirst() {

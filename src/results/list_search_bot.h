@@ -43,8 +43,13 @@ class tListSearchBot {
   // Receives every outcome.
   std::function<void(const tBotResult&)> OnResult;
 
+  // Only addresses on this machine (127.0.0.0/8, localhost, [::1]) are
+  // checked: a demo on simulated sites must not reach the network.
+  bool LoopbackOnly = false;
+
   // Appends the trimmed address to the queue; false (and nothing queued)
-  // when it is empty or the queue already holds it ignoring case.
+  // when it is empty, the queue already holds it ignoring case, or it is not
+  // on this machine while LoopbackOnly is set.
   // Addresses being checked are not compared.
   bool Enqueue(const std::string& url);
   // Hands queued addresses to idle checkers until the queue is empty or

@@ -1,5 +1,6 @@
 #include "results/result_set_loader.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -159,14 +160,36 @@ void ReadBlackList(tResultsList& list, const Tree& tree, const TextDecoder& deco
   }
 }
 
+// Bounds of a result's fields as loaded: far above what a page gives, low enough that a
+// hostile file (a title of 50 MB) cannot keep the window busy or fill the memory. A longer
+// text is cut at a character and ends in kCutMark, so the cut shows.
+constexpr std::size_t kMaxTitleBytes = 4096;
+constexpr std::size_t kMaxUrlBytes = 16384;
+constexpr std::size_t kMaxTextBytes = 65536;
+constexpr std::size_t kMaxShortBytes = 1024;
+constexpr std::string_view kCutMark = "\xE2\x80\xA6";  // "…"
+
+std::string Bounded(std::string text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t cut = limit - kCutMark.size();
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  text += kCutMark;
+  return text;
+}
+
 void ReadResult(tResultsList& list, const Tree& tree, NodeId item, const TextDecoder& decode,
                 bool merge) {
   const NodeId titleNode = FindIn(tree, item, {"result_title", "title"});
   const NodeId urlNode = FindIn(tree, item, {"result_main_url", "url"});
-  const std::string title =
-      titleNode != kNone ? decode.Unescaped(tree.Value(titleNode)) : std::string();
-  const std::string mainUrl =
-      urlNode != kNone ? decode.Unescaped(tree.Value(urlNode)) : std::string();
+  // A huge field is never unescaped whole: six raw bytes (the longest escape of one
+  // character) per byte kept are enough for the cut to show.
+  const auto read = [&](NodeId node, std::size_t limit) {
+    const std::string_view raw = tree.Value(node);
+    return Bounded(decode.Unescaped(raw.substr(0, std::min(raw.size(), limit * 6))), limit);
+  };
+  const std::string title = titleNode != kNone ? read(titleNode, kMaxTitleBytes) : std::string();
+  const std::string mainUrl = urlNode != kNone ? read(urlNode, kMaxUrlBytes) : std::string();
   if (title.empty() || mainUrl.empty()) return;
   if (merge && list.FindByUrl(text::NormalizeUrl(text::LowerText(mainUrl), false), false, 0, false))
     return;
@@ -188,12 +211,12 @@ void ReadResult(tResultsList& list, const Tree& tree, NodeId item, const TextDec
   if (field("result_hit", "hit")) r.Relevance = text::IntOfText(value(), 0);
   n = FindIn(tree, item, {"result_score"});
   if (n != kNone) r.Score = ParseFileScore(value());
-  if (field("result_text", "text")) r.Description = decode.Unescaped(value());
-  if (field("result_server", "server")) r.Server = decode.Unescaped(value());
-  if (field("result_content", "content")) r.ContentType = decode.Unescaped(value());
-  if (field("result_size", "size")) r.Size = decode.Unescaped(value());
+  if (field("result_text", "text")) r.Description = read(n, kMaxTextBytes);
+  if (field("result_server", "server")) r.Server = read(n, kMaxShortBytes);
+  if (field("result_content", "content")) r.ContentType = read(n, kMaxShortBytes);
+  if (field("result_size", "size")) r.Size = read(n, kMaxShortBytes);
   if (field("result_code", "code")) r.Code = text::IntOfText(value(), 0);
-  if (field("result_reason", "reason")) r.Reason = decode.Unescaped(value());
+  if (field("result_reason", "reason")) r.Reason = read(n, kMaxShortBytes);
   if (field("result_check", "check"))
     r.CheckState = ClampCheckState(text::IntOfText(value(), csUnchecked));
   if (field("result_new", "new"))
@@ -203,11 +226,10 @@ void ReadResult(tResultsList& list, const Tree& tree, NodeId item, const TextDec
   if (field("result_sources", "engines"))
     for (NodeId child = tree.FirstChild(n); child != kNone; child = tree.NextSibling(child))
       if (NamedOneOf(tree, child, "result_source", "engine"))
-        r.Engines.push_back(decode.Unescaped(tree.Value(child)));
+        r.Engines.push_back(read(child, kMaxShortBytes));
   if (field("result_urls", "urls"))
     for (NodeId child = tree.FirstChild(n); child != kNone; child = tree.NextSibling(child))
-      if (NamedOneOf(tree, child, "result_url", "url"))
-        r.AddOtherUrl(decode.Unescaped(tree.Value(child)));
+      if (NamedOneOf(tree, child, "result_url", "url")) r.AddOtherUrl(read(child, kMaxUrlBytes));
   r.ApplyFilter();
 }
 
@@ -241,6 +263,7 @@ void LoadFromText(tResultsList& list, const std::string& content, const std::str
 
   const TextDecoder decode(DeclaresUtf8(tree) || text::IsValidUtf8(text::StripUtf8Bom(content)));
   LoadClosing closing(list, merge, fileName);
+  list.LoadCutShort = !tree.Complete();
   list.Plain = false;
   list.Servers.clear();
   if (!merge) ReadDescription(list, tree, decode, serversLog, log);

@@ -28,6 +28,9 @@ namespace trawler::results {
 // reports (i, n) before the results element's child i and (0, 1) at the end;
 // OnUpdate and OnBlackListUpdate are raised and the counts recomputed.
 //
+// A file that ends before its root element closes loads what it holds and
+// sets the list's LoadCutShort (cleared by every other load).
+//
 // Throws ResultSetError: with the system's message when the file cannot be
 // read, and with "Bad file format" when it is not a result set - then the
 // list is left exactly as it was.

@@ -75,6 +75,11 @@ std::string ReadFileForLoad(const std::string& fileName, std::size_t limit) {
     ::close(fd);
     throw ResultSetError("Cannot read " + fileName + ": " + std::strerror(EISDIR));
   }
+  // A file known to be too large is refused before a byte of it is read.
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+    ::close(fd);
+    throw ResultSetError("Cannot read " + fileName + ": " + std::strerror(EFBIG));
+  }
   std::string data;
   // Read into room of the file's size: growing a large file's text step by
   // step would copy it several times over.

@@ -26,6 +26,7 @@
 #include "platform/event_loop.h"
 #include "platform/registry.h"
 #include "results/black_list.h"
+#include "results/black_list_store.h"
 #include "results/black_matcher.h"
 #include "results/domain_preferences.h"
 #include "results/hit.h"
@@ -94,6 +95,10 @@ class tResultsList {
   std::string FileName;
   text::TDateTime SearchDate = 0;
   bool Plain = false;
+  // Set by the last load of a result-set file that ended before its root
+  // element closed (a copy cut short, a killed write): what it held was
+  // loaded, and the caller tells the user.
+  bool LoadCutShort = false;
 
   // ---- Results
   int Count() const { return static_cast<int>(FResults.size()); }
@@ -220,9 +225,14 @@ class tResultsList {
   // once more when the list is destroyed - unless the stored list could not
   // be read, since writing would then replace the user's entries.
   void LoadBlackList(platform::RegistryStore& store);
-  // Writes the permanent list to the store LoadBlackList read it from;
-  // false when it was never loaded or the store failed.
+  // Writes what changed in the permanent list since it was last read or
+  // written to the store LoadBlackList read it from, entry by entry, keeping
+  // what other programs changed meanwhile; false when it was never loaded or
+  // the store failed.
   bool SaveBlackList();
+  // Reads the permanent list again after another program changed the store;
+  // this program's own changes are written first, so none is lost.
+  void ReloadBlackList();
   void ClearBlackLists();
   void ShowBlackList(bool permanent);
   // First entry of the temporary (or permanent) list equal to url ignoring case.
@@ -338,6 +348,9 @@ class tResultsList {
   // Set by a LoadBlackList that could read the stored list; a list that
   // could not be read is never written over.
   platform::RegistryStore* FBlackListStore = nullptr;
+  // The permanent list as this program last read or wrote it: SaveBlackList
+  // writes only the differences, entry by entry.
+  tBlackEntries FBlackStored;
   bool FLoadingBlackList = false;
   int FBlackSaveHold = 0;
   bool FBlackSavePending = false;

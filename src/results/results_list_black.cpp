@@ -3,18 +3,11 @@
 
 #include <unordered_set>
 
+#include "results/black_list_store.h"
 #include "results/results_list.h"
 #include "results/results_list_scopes.h"
 
 namespace trawler::results {
-
-namespace {
-
-std::string EntryKey(int index) {
-  return std::string(tResultsList::kBlackListKey) + "\\" + std::to_string(index);
-}
-
-}  // namespace
 
 void tResultsList::BlackListChanged(tUrlList& list) {
   FBlackMatcherStale = true;
@@ -81,26 +74,26 @@ void tResultsList::LoadBlackList(platform::RegistryStore& store) {
       if (!url.empty()) FPermanentBlackList.Add(url, checked);
     }
   }
+  FBlackStored = BlackEntriesOf(FPermanentBlackList);
   FLoadingBlackList = false;
   FBlackMatcherStale = true;
   Raise(OnBlackListUpdate);
 }
 
+void tResultsList::ReloadBlackList() {
+  if (!FBlackListStore) return;
+  platform::RegistryStore& store = *FBlackListStore;
+  // What this program changed and could not write yet goes first, so the read brings it back.
+  SaveBlackList();
+  LoadBlackList(store);
+}
+
 bool tResultsList::SaveBlackList() {
   if (!FBlackListStore) return false;
-  platform::RegistryStore& store = *FBlackListStore;
-  // One transaction: the stored list is replaced whole or not at all.
-  platform::RegistryBatch batch(store);
-  platform::RegKey key(store);
-  key.DeleteKey(kBlackListKey);
-  if (!key.CreateKey(kBlackListKey)) return false;
-  for (int i = 0; i < FPermanentBlackList.Count(); ++i) {
-    const tUrlItem& item = *FPermanentBlackList.Items(i);
-    if (!key.OpenKey(EntryKey(i), true)) return false;
-    if (!key.WriteString("url", item.Url())) return false;
-    if (item.Checked() && !key.WriteInteger("checked", 1)) return false;
-  }
-  return batch.Commit();
+  tBlackEntries now = BlackEntriesOf(FPermanentBlackList);
+  if (!WriteBlackListChanges(*FBlackListStore, kBlackListKey, FBlackStored, now)) return false;
+  FBlackStored = std::move(now);
+  return true;
 }
 
 void tResultsList::ClearBlackLists() {

@@ -57,7 +57,12 @@ int RunCategories(const CliOptions &options) {
   if (action == "list") return List(list);
   if (action == "add") {
     const std::string key = list.AddUserCategory(args[1]);
-    if (key.empty()) return Fail("no free key for another category", 1);
+    if (key.empty()) {
+      const std::string reason = list.Registry().Problem(platform::Hive::CurrentUser);
+      return Fail(reason.empty() ? "no free key for another category"
+                                 : "cannot write the category to the settings store: " + reason,
+                  1);
+    }
     std::printf("%s\n", key.c_str());
     return 0;
   }
@@ -68,7 +73,10 @@ int RunCategories(const CliOptions &options) {
     if (!own)
       return Fail("category \"" + args[1] + "\" comes with the sites and stays as it is", 2);
     if (action == "rename") {
-      list.RenameUserCategory(key, args[2]);
+      if (!list.RenameUserCategory(key, args[2]))
+        return Fail("cannot write the category to the settings store: " +
+                        list.Registry().Problem(platform::Hive::CurrentUser),
+                    1);
     } else {
       list.DeleteUserCategory(key);
       if (list.CategoryExists(key)) return Fail("could not delete category \"" + key + "\"", 1);

@@ -299,6 +299,15 @@ int RunConvert(const CliOptions &options) {
     Fail("cannot read \"" + options.inputFile + "\": " + e.what());
     return 1;
   }
+  if (list.LoadCutShort) {
+    const std::string held = std::to_string(list.Count()) + " results";
+    if (!options.partial) {
+      Fail("\"" + options.inputFile + "\" ends before the result set closes (cut short; it holds " +
+           held + "); nothing was written. Run again with --partial to convert what it holds.");
+      return 1;
+    }
+    Fail("\"" + options.inputFile + "\" was cut short: converting the " + held + " it holds");
+  }
   std::string error;
   if (!WriteResults(list, format, options.outputFile, {}, error)) {
     Fail(error);
@@ -406,7 +415,61 @@ int RunCheckSites(const CliOptions &options) {
 
 }  // namespace
 
+namespace {
+
+// A damaged settings store stops every command before it runs: nothing may read defaults
+// from it as if they were the user's settings, or write into it. The user decides.
+bool StoreIsSound(const CliOptions &options) {
+  const auto opened = options.profileDir.empty()
+                          ? std::make_unique<platform::RegistryStore>()
+                          : std::make_unique<platform::RegistryStore>(options.profileDir);
+  platform::RegistryStore &store = *opened;
+  const platform::Hive hive = platform::Hive::CurrentUser;
+  const std::string file = store.HiveFile(hive).string();
+  switch (store.Check(hive)) {
+    case platform::HiveState::Usable:
+      return true;
+    case platform::HiveState::Unusable:
+      std::fprintf(stderr, "trawler-cli: cannot open the settings store %s: %s\n", file.c_str(),
+                   store.Problem(hive).c_str());
+      return false;
+    case platform::HiveState::Damaged:
+      break;
+  }
+  const std::string reason = store.Problem(hive);
+  std::error_code ec;
+  const bool backup = std::filesystem::is_regular_file(store.BackupFile(hive), ec);
+  if (options.resetStore || (options.restoreBackup && backup)) {
+    const std::filesystem::path aside =
+        options.resetStore ? store.ResetHive(hive) : store.RestoreBackup(hive);
+    if (aside.empty()) {
+      std::fprintf(stderr, "trawler-cli: cannot replace the damaged settings store %s: %s\n",
+                   file.c_str(), store.Problem(hive).c_str());
+      return false;
+    }
+    std::fprintf(stderr,
+                 "trawler-cli: the settings store %s was damaged (%s); it was kept as %s and %s\n",
+                 file.c_str(), reason.c_str(), aside.string().c_str(),
+                 options.resetStore ? "a fresh store was started"
+                                    : "the backup from the last clean close put in its place");
+    return true;
+  }
+  std::fprintf(
+      stderr,
+      "trawler-cli: the settings store %s is damaged (%s); nothing was read from it or "
+      "written to it. Run again with --reset-store to keep it aside and start a fresh "
+      "store%s.\n",
+      file.c_str(), reason.c_str(),
+      backup
+          ? (", or with --restore-backup to go back to " + store.BackupFile(hive).string()).c_str()
+          : "");
+  return false;
+}
+
+}  // namespace
+
 int RunCommand(const CliOptions &options) {
+  if (!StoreIsSound(options)) return 1;
   switch (options.command) {
     case Command::Search:
       return RunSearch(options);

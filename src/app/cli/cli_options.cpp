@@ -163,6 +163,12 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       if (!value(o.profileDir)) return r;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--partial") {
+      o.partial = true;
+    } else if (a == "--reset-store") {
+      o.resetStore = true;
+    } else if (a == "--restore-backup") {
+      o.restoreBackup = true;
     } else if (a == "--category") {
       if (!value(o.category)) return r;
     } else if (a == "--match") {
@@ -372,6 +378,8 @@ const char *HelpText() {
          "                         later search\n"
          "  convert IN OUT         convert a result set (.twf or .twr) to .twf .json .csv .htm "
          ".html\n"
+         "                         (a set cut short fails with exit 1; --partial converts what\n"
+         "                         it holds)\n"
          "  check-sites            run every site's example query (one page) and report broken "
          "sites\n"
          "  categories [ACTION]    list the categories (key, built-in or user, sites, name), or:\n"
@@ -401,6 +409,10 @@ const char *HelpText() {
          "  --sites DIR            site description files (default: the program's sites folder)\n"
          "  --profile DIR          where the settings store lives (default: ~/.config/trawler)\n"
          "  --demo                 use built-in simulated sites on 127.0.0.1 (works offline)\n"
+         "  --reset-store          when the settings store is damaged: keep it aside and start\n"
+         "                         a fresh one (without it a damaged store stops every command)\n"
+         "  --restore-backup       when the settings store is damaged: keep it aside and go back\n"
+         "                         to the copy kept when the window last closed\n"
          "  --help, --version\n"
          "\n"
          "Options of search:\n"

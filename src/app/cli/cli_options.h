@@ -4,8 +4,8 @@
 // caller reports with exit code 2.
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "results/result_order.h"
@@ -38,6 +38,9 @@ struct CliOptions {
   std::string sitesDir;    // empty: the program's sites directory
   std::string profileDir;  // empty: the user's config directory
   bool demo = false;
+  // A damaged settings store: keep it aside and start a fresh one, or go back to its backup.
+  bool resetStore = false;
+  bool restoreBackup = false;
 
   // search
   std::vector<std::string> words;
@@ -62,6 +65,8 @@ struct CliOptions {
 
   // convert; import-opensearch (a file or an http(s) address); extract (the result set)
   std::string inputFile;
+  // convert: write what a result set cut short holds (else such a set fails with exit 1).
+  bool partial = false;
 
   // blacklist list|add|remove|clear, saved list|scan|remove: the action and its words
   std::string action;

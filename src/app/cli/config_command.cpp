@@ -164,7 +164,9 @@ int RunConfig(const CliOptions &options) {
   }
   presenter::SetSetting(settings, row->Name, *value);
   if (!settings.Save(*store)) {
-    Fail("the settings store could not be written; nothing was changed");
+    const std::string reason = store->Problem(platform::Hive::CurrentUser);
+    Fail("the settings store in " + store->Directory().string() + " could not be written" +
+         (reason.empty() ? std::string() : " (" + reason + ")") + "; nothing was changed");
     return 1;
   }
   return 0;

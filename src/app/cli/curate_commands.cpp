@@ -25,6 +25,12 @@ void Fail(const std::string &message) {
   std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
 }
 
+// ": why" when the store knows why its last operation failed.
+std::string StoreReason(platform::RegistryStore &store) {
+  const std::string reason = store.Problem(platform::Hive::CurrentUser);
+  return reason.empty() ? std::string() : ": " + reason;
+}
+
 std::unique_ptr<platform::RegistryStore> OpenStore(const CliOptions &options) {
   return options.profileDir.empty() ? std::make_unique<platform::RegistryStore>()
                                     : std::make_unique<platform::RegistryStore>(options.profileDir);
@@ -104,7 +110,8 @@ int RunBlackList(const CliOptions &options) {
   {
     platform::RegKey probe(*store);
     if (!probe.OpenKey(results::tResultsList::kBlackListKey, false)) {
-      Fail("cannot read the black list from the settings store in " + store->Directory().string());
+      Fail("cannot read the black list from the settings store in " + store->Directory().string() +
+           StoreReason(*store));
       return 1;
     }
   }
@@ -114,7 +121,8 @@ int RunBlackList(const CliOptions &options) {
   }
   const bool allFound = Change(results, true, options);
   if (!results.SaveBlackList()) {
-    Fail("cannot write the black list to the settings store in " + store->Directory().string());
+    Fail("cannot write the black list to the settings store in " + store->Directory().string() +
+         StoreReason(*store) + "; nothing was changed");
     return 1;
   }
   return allFound ? 0 : 1;

@@ -113,8 +113,9 @@ int RunImportOpenSearch(const CliOptions &options) {
     std::fwrite(siteFile.data(), 1, siteFile.size(), stdout);
     return 0;
   }
-  if (!platform::WriteFileAtomically(options.outputFile, siteFile)) {
-    Fail("cannot write \"" + options.outputFile + "\"");
+  std::string reason;
+  if (!platform::WriteFileAtomically(options.outputFile, siteFile, &reason)) {
+    Fail("cannot write \"" + options.outputFile + "\": " + reason);
     return 1;
   }
   return 0;

@@ -106,8 +106,9 @@ bool WriteResults(results::tResultsList &list, OutputFormat format, const std::s
       std::fflush(stdout);
       return true;
     }
-    if (!platform::WriteFileAtomically(file, content)) {
-      error = "cannot write \"" + file + "\"";
+    std::string reason;
+    if (!platform::WriteFileAtomically(file, content, &reason)) {
+      error = "cannot write \"" + file + "\": " + reason;
       return false;
     }
     return true;

@@ -71,6 +71,14 @@ bool WriteUrlList(RegKey &key, const UrlList &list) {
   return ok;
 }
 
+// The list key keeps its place among its siblings; its values are replaced whole.
+bool ReplaceUrlList(RegKey &key, const std::string &path, const UrlList &list) {
+  if (!key.OpenKey(path, true)) return false;
+  bool ok = true;
+  for (const std::string &name : key.GetValueNames()) ok = key.DeleteValue(name) && ok;
+  return WriteUrlList(key, list) && ok;
+}
+
 UrlList NumberedList(const std::vector<std::string> &values) {
   UrlList list;
   for (std::size_t i = 0; i < values.size(); ++i) list.push_back({std::to_string(i), values[i]});
@@ -112,10 +120,12 @@ bool LoadTable(RegKey &key, std::span<const SettingDefinition> table, tDefaultsL
   return discover;
 }
 
-bool SaveTable(RegKey &key, std::span<const SettingDefinition> table,
-               const tDefaultsList &settings) {
+template <typename ChangedRow>
+bool SaveTable(RegKey &key, std::span<const SettingDefinition> table, const tDefaultsList &settings,
+               ChangedRow changed) {
   bool ok = true;
-  for (const SettingDefinition &row : table) ok = WriteValue(key, row, settings) && ok;
+  for (const SettingDefinition &row : table)
+    if (changed(row)) ok = WriteValue(key, row, settings) && ok;
   return ok;
 }
 
@@ -141,6 +151,11 @@ tDefaultsList::tDefaultsList() {
 }
 
 void tDefaultsList::Load(platform::RegistryStore &store) {
+  LoadFromStore(store);
+  if (FDiscoverProxy) DiscoverProxy();
+}
+
+void tDefaultsList::LoadFromStore(platform::RegistryStore &store) {
   // One transaction: a crash half-way through a first run leaves no half key.
   platform::RegistryBatch batch(store);
   RegKey key(store);
@@ -181,8 +196,10 @@ void tDefaultsList::Load(platform::RegistryStore &store) {
     LoadUrlLists(key, *this);
   }
   batch.Commit();
-
-  if (discover) DiscoverProxy();
+  // Taken before the proxy is discovered: a discovered proxy reaches the store with the
+  // next Save, as a change of this copy.
+  RememberStored();
+  FDiscoverProxy = discover;
 }
 
 bool tDefaultsList::Save(platform::RegistryStore &store) {
@@ -191,32 +208,101 @@ bool tDefaultsList::Save(platform::RegistryStore &store) {
   if (!batch.Active()) return false;
   RegKey key(store);
   bool ok = true;
+  const auto changed = [this](const SettingDefinition &row) { return Changed(row); };
 
   // The shared key belongs to the sibling program as much as to us: only an
   // existing one is written to.
   if (key.OpenKey(kWaymarkKey, false)) {
-    ok = SaveTable(key, WaymarkSettings(), *this) && ok;
+    ok = SaveTable(key, WaymarkSettings(), *this, changed) && ok;
     // In the keyring when it takes it; in the store (as without a keyring) otherwise.
-    if (ok && Secrets && Secrets->Available() && Secrets->Store(kProxyPasswordName, ProxyPassword))
+    const SettingDefinition *password = FindSetting(kProxyPasswordName);
+    if (ok && password && Changed(*password) && Secrets && Secrets->Available() &&
+        Secrets->Store(kProxyPasswordName, ProxyPassword))
       ok = key.WriteString(kProxyPasswordName, "");
   }
 
-  if (key.KeyExists(kHistoryKey)) ok = key.DeleteKey(kHistoryKey) && ok;
-  if (SaveHistory) {
-    ok = key.OpenKey(kHistoryKey, true) && ok;
-    for (std::size_t i = 0; ok && i < History.size(); ++i)
-      if (!History[i].empty()) ok = key.WriteString(std::to_string(i), History[i]);
+  // With the history off, a stored one goes, whoever wrote it.
+  const bool historyChanged = !FStoredLists || FStoredLists->History != History ||
+                              FStoredLists->SaveHistory != SaveHistory ||
+                              (!SaveHistory && key.KeyExists(kHistoryKey));
+  if (historyChanged) {
+    if (key.KeyExists(kHistoryKey)) ok = key.DeleteKey(kHistoryKey) && ok;
+    if (SaveHistory) {
+      ok = key.OpenKey(kHistoryKey, true) && ok;
+      for (std::size_t i = 0; ok && i < History.size(); ++i)
+        if (!History[i].empty()) ok = key.WriteString(std::to_string(i), History[i]);
+    }
   }
 
-  ok = key.OpenKey(kDefaultsKey, true) && SaveTable(key, ProgramSettings(), *this) && ok;
+  ok = key.OpenKey(kDefaultsKey, true) && SaveTable(key, ProgramSettings(), *this, changed) && ok;
 
   key.CloseKey();
-  if (key.KeyExists(kUrlsKey)) ok = key.DeleteKey(kUrlsKey) && ok;
-  ok = key.OpenKey(kUrlsKey, true) && SaveTable(key, UrlKeySettings(), *this) && ok;
-  ok = SaveUrlLists(key, *this) && ok;
+  // A copy that never loaded knows nothing of what the key holds and replaces it whole;
+  // a loaded one replaces only the lists it changed.
+  if (!FStoredLists && key.KeyExists(kUrlsKey)) ok = key.DeleteKey(kUrlsKey) && ok;
+  ok = key.OpenKey(kUrlsKey, true) && SaveTable(key, UrlKeySettings(), *this, changed) && ok;
+  for (std::size_t i = 0; i < kUrlLists.size(); ++i) {
+    const UrlListSlot &slot = kUrlLists[i];
+    if (FStoredLists && FStoredLists->Urls[i] == this->*slot.List) continue;
+    ok = ReplaceUrlList(key, SubKey(kUrlsKey, slot.SubKeyName), this->*slot.List) && ok;
+  }
+  if (!FStoredLists || FStoredLists->UpdateUrls != UpdateUrls)
+    ok = ReplaceUrlList(key, SubKey(kUrlsKey, kUpdateListKey), NumberedList(UpdateUrls)) && ok;
 
   // Anything short of a complete save is rolled back when the batch ends.
-  return ok && batch.Commit();
+  if (!ok || !batch.Commit()) return false;
+  RememberStored();
+  return true;
+}
+
+bool tDefaultsList::Reload(platform::RegistryStore &store) {
+  tDefaultsList fresh;
+  fresh.Secrets = Secrets;
+  fresh.FontName = FontName;
+  fresh.LoadFromStore(store);
+  bool changed = false;
+  for (std::span<const SettingDefinition> table :
+       {WaymarkSettings(), ProgramSettings(), UrlKeySettings()})
+    for (const SettingDefinition &row : table) {
+      if (Changed(row)) continue;
+      const SettingValue stored = FieldValue(row, fresh);
+      if (stored == FieldValue(row, *this)) continue;
+      SetFieldValue(row, *this, stored);
+      changed = true;
+    }
+  const auto take = [&changed](auto &mine, const auto &before, const auto &theirs) {
+    if (mine != before || mine == theirs) return;
+    mine = theirs;
+    changed = true;
+  };
+  if (FStoredLists && fresh.FStoredLists) {
+    const StoredLists &stored = *FStoredLists;
+    take(History, stored.History, fresh.History);
+    for (std::size_t i = 0; i < kUrlLists.size(); ++i)
+      take(this->*kUrlLists[i].List, stored.Urls[i], fresh.*kUrlLists[i].List);
+    take(UpdateUrls, stored.UpdateUrls, fresh.UpdateUrls);
+  }
+  FStoredValues = std::move(fresh.FStoredValues);
+  FStoredLists = std::move(fresh.FStoredLists);
+  return changed;
+}
+
+void tDefaultsList::RememberStored() {
+  FStoredValues.clear();
+  for (std::span<const SettingDefinition> table :
+       {WaymarkSettings(), ProgramSettings(), UrlKeySettings()})
+    for (const SettingDefinition &row : table) FStoredValues[&row] = FieldValue(row, *this);
+  StoredLists lists;
+  lists.History = History;
+  lists.SaveHistory = SaveHistory;
+  for (const UrlListSlot &slot : kUrlLists) lists.Urls.push_back(this->*slot.List);
+  lists.UpdateUrls = UpdateUrls;
+  FStoredLists = std::move(lists);
+}
+
+bool tDefaultsList::Changed(const SettingDefinition &row) const {
+  const auto stored = FStoredValues.find(&row);
+  return stored == FStoredValues.end() || stored->second != FieldValue(row, *this);
 }
 
 void tDefaultsList::DiscoverProxy() {

@@ -11,8 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/registry.h"
@@ -33,6 +36,11 @@ inline constexpr auto kQuickSearchKey = kProgramKey / "quicksearch";
 // The browser entry that means "the desktop's default handler".
 inline constexpr std::string_view kSystemBrowser = "System";
 
+struct SettingDefinition;
+
+// One setting's value as a field holds it (none for rows without a field).
+using SettingValue = std::variant<std::monostate, std::string, std::int32_t, bool, double>;
+
 class tDefaultsList {
  public:
   // Every field starts at its table default; no registry access.
@@ -44,9 +52,18 @@ class tDefaultsList {
   // affected fields keep what they held.
   void Load(platform::RegistryStore &store);
 
-  // Writes every setting back as one transaction. False when the store could
-  // not take the change (it is then left as it was).
+  // Writes back, as one transaction, the settings that differ from what the
+  // last Load, Reload or Save saw in the store; a value this copy never
+  // changed keeps whatever another program (trawler-cli, a second window) put
+  // there meanwhile. A copy that was never loaded writes everything. False
+  // when the store could not take the change (it is then left as it was).
   bool Save(platform::RegistryStore &store);
+
+  // Reads the store again after another program changed it: every value
+  // (and list) this copy has not changed since it last loaded or saved takes
+  // the stored one; one it changed keeps its own, to be written by Save.
+  // True when a field took another value.
+  bool Reload(platform::RegistryStore &store);
 
   // Fills ProxyHost, ProxyPort and OverrideProxy from the proxy the desktop
   // environment names; leaves them alone when it names none. Memory only:
@@ -161,6 +178,23 @@ class tDefaultsList {
   UrlList EmailUrls;
   std::vector<std::string> UpdateUrls;  // update descriptor addresses, in the order tried
   std::vector<std::string> Browsers{std::string(kSystemBrowser)};
+
+ private:
+  // What the store held when this copy last loaded or saved: Save writes
+  // only where the fields differ from it.
+  struct StoredLists {
+    std::vector<std::string> History;
+    bool SaveHistory = false;
+    std::vector<UrlList> Urls;  // in the order of the address list table
+    std::vector<std::string> UpdateUrls;
+  };
+  void RememberStored();
+  void LoadFromStore(platform::RegistryStore &store);
+  bool Changed(const SettingDefinition &row) const;
+
+  std::map<const SettingDefinition *, SettingValue> FStoredValues;
+  std::optional<StoredLists> FStoredLists;
+  bool FDiscoverProxy = false;  // the last load found no proxy values stored
 };
 
 // The value as a boolean when the key opens read-only and the value is an

@@ -126,6 +126,29 @@ void ReadValue(platform::RegKey &key, const SettingDefinition &row, tDefaultsLis
       row.Field);
 }
 
+SettingValue FieldValue(const SettingDefinition &row, const tDefaultsList &list) {
+  return std::visit(
+      [&](auto field) -> SettingValue {
+        if constexpr (std::is_same_v<decltype(field), std::monostate>)
+          return std::monostate{};
+        else
+          return list.*field;
+      },
+      row.Field);
+}
+
+void SetFieldValue(const SettingDefinition &row, tDefaultsList &list, const SettingValue &value) {
+  std::visit(
+      [&](auto field) {
+        using Field = decltype(field);
+        if constexpr (!std::is_same_v<Field, std::monostate>) {
+          using Value = std::remove_reference_t<decltype(list.*field)>;
+          if (const Value *held = std::get_if<Value>(&value)) list.*field = *held;
+        }
+      },
+      row.Field);
+}
+
 bool WriteValue(platform::RegKey &key, const SettingDefinition &row, const tDefaultsList &list) {
   return std::visit(
       [&](auto field) -> bool {

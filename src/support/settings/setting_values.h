@@ -29,6 +29,10 @@ void ReadValue(platform::RegKey &key, const SettingDefinition &row, tDefaultsLis
 // written (or nothing was to be written).
 bool WriteValue(platform::RegKey &key, const SettingDefinition &row, const tDefaultsList &list);
 
+// The row's field as a value, and back; none for rows without a field.
+SettingValue FieldValue(const SettingDefinition &row, const tDefaultsList &list);
+void SetFieldValue(const SettingDefinition &row, tDefaultsList &list, const SettingValue &value);
+
 // A stored number brought into the row's valid range.
 std::int32_t BringIntoRange(const SettingDefinition &row, std::int32_t value);
 

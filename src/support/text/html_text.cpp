@@ -193,14 +193,43 @@ std::string XmlEscape(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The length of a character XML 1.0 forbids at `at` (0 when the character is allowed): the
+// control characters other than tab, line feed and carriage return, U+FFFE and U+FFFF, and
+// the UTF-16 surrogates (which UTF-8 must not carry). Other tools refuse a file with one.
+std::size_t ForbiddenInXml(std::string_view text, std::size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  if (c < 0x20) return c == '\t' || c == '\n' || c == '\r' ? 0 : 1;
+  if (at + 2 >= text.size()) return 0;
+  const auto c1 = static_cast<unsigned char>(text[at + 1]);
+  const auto c2 = static_cast<unsigned char>(text[at + 2]);
+  if (c == 0xEF && c1 == 0xBF && (c2 == 0xBE || c2 == 0xBF)) return 3;
+  if (c == 0xED && c1 >= 0xA0 && c1 <= 0xBF && (c2 & 0xC0) == 0x80) return 3;
+  return 0;
+}
+
+}  // namespace
+
 void AppendXmlEscaped(std::string& out, std::string_view text) {
-  // Runs without a character to escape are copied whole.
-  auto special = [](char c) { return c == '&' || c == '"' || c == '<' || c == '>' || c == '\''; };
+  // Runs without a character to escape or drop are copied whole.
+  auto special = [](char c) {
+    return c == '&' || c == '"' || c == '<' || c == '>' || c == '\'' ||
+           static_cast<unsigned char>(c) < 0x20 || c == '\xEF' || c == '\xED';
+  };
   std::size_t from = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (!special(text[at])) continue;
+    if (const std::size_t dropped = ForbiddenInXml(text, at)) {
+      out.append(text.substr(from, at - from));
+      at += dropped - 1;
+      from = at + 1;
+      continue;
+    }
+    const char c = text[at];
+    if (c != '&' && c != '"' && c != '<' && c != '>' && c != '\'') continue;
     out.append(text.substr(from, at - from));
-    switch (text[at]) {
+    switch (c) {
       case '&':
         out.append("&amp;");
         break;

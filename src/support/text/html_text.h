@@ -18,7 +18,9 @@ std::string HtmlToText(std::string_view html);
 // LFs, then tabs (a CR on its own stays).
 std::string RemoveLineBreaksAndTabs(std::string_view text);
 
-// Escapes & " < > ' as XML entities (in that order of priority: "&" first).
+// Escapes & " < > ' as XML entities (in that order of priority: "&" first) and drops the
+// characters XML 1.0 does not allow at all (NUL and the other control characters but tab,
+// line feed and carriage return; U+FFFE, U+FFFF; surrogates).
 std::string XmlEscape(std::string_view text);
 // XmlEscape appending to out, for writers that build large texts in one buffer.
 void AppendXmlEscaped(std::string& out, std::string_view text);

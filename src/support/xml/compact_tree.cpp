@@ -61,6 +61,13 @@ CompactXmlTree::CompactXmlTree(std::string_view text) {
         break;
     }
   }
+  // Declarations, processing instructions and comments ("<?xml ...?>", "<!-- -->") are
+  // read as tags that never close; only an element left open means the text was cut.
+  FComplete = FOpenCount > 0 && overflow == 0;
+  for (NodeId open = current; FComplete && open != kRoot; open = FNodes[open].parent) {
+    const std::string_view name = View(FNodes[open].name);
+    FComplete = !name.empty() && (name.front() == '?' || name.front() == '!');
+  }
   // Elements left open run to the end of the document.
   for (NodeId open = current; open != kNone; open = FNodes[open].parent)
     FNodes[open].end = static_cast<NodeId>(FNodes.size());

@@ -39,6 +39,10 @@ class CompactXmlTree {
 
   std::size_t NodeCount() const { return FNodes.size(); }
   int OpenCount() const { return FOpenCount; }  // opening tags met
+  // True when the document had an element and every element it opened was
+  // closed by its tag; false for a file cut short, or one whose CDATA section,
+  // comment or tag runs to the end.
+  bool Complete() const { return FComplete; }
 
   std::string_view Name(NodeId node) const { return View(FNodes[node].name); }
   std::string_view Value(NodeId node) const { return View(FNodes[node].value); }
@@ -91,6 +95,7 @@ class CompactXmlTree {
   std::vector<AttributeRefs> FAttributes;
   std::string FRewritten;  // texts the tokenizer rewrote, one after the other
   int FOpenCount = 0;
+  bool FComplete = false;
 };
 
 }  // namespace trawler::xml

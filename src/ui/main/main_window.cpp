@@ -72,6 +72,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
            : FOptions.ProfileDir.empty()
                ? std::make_shared<platform::RegistryStore>()
                : std::make_shared<platform::RegistryStore>(FOptions.ProfileDir);
+  CheckStore();
   StartupPhaseEnded("window_setup");
 
   // 1-2. The built-in texts are the language list's from its creation.
@@ -97,6 +98,8 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // 10. Link checker with one worker until a search says otherwise.
   FChecker = std::make_unique<results::tListSearchBot>(*FLoop);
   FChecker->MaxBots = 1;
+  // A demo's results name hosts that do not exist: checking them would go out to the network.
+  FChecker->LoopbackOnly = FOptions.LocalSites;
   FChecker->OnResult = [this](const results::tBotResult &result) {
     FEngines->ResultList->ApplyCheckResult(result, FSettings.DeleteBadLinks);
     RepaintStatusBar();
@@ -195,6 +198,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   // 16.
   SplashStatus(360);
   ApplySettings();
+  WatchStore();
   StartupPhaseEnded("apply_settings");
   // 17. The saved-results catalogue (its recent files fill the Open drop-down).
   uprl->Load();
@@ -445,6 +449,7 @@ void TfrmMain::Destroy() {
   FSearch.reset();   // it lets go of the engine list's events: before the list goes
   FEngines.reset();  // the result list writes the permanent black list on its way
   SaveToolbarLayout();
+  KeepStoreBackup();
 }
 
 void TfrmMain::StoreHistory() {

@@ -18,6 +18,7 @@
 //   main_window_categories.cpp the category manager, for managing and as the category chooser
 //   main_window_update.cpp    the web update: checks, the wizard, reloads
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -49,6 +50,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QSystemTrayIcon;
+class QTimer;
 class QToolBar;
 class QTreeView;
 
@@ -63,7 +65,7 @@ class TSearchSession;
 namespace trawler::platform {
 class RegistryStore;
 class SecretService;
-}
+}  // namespace trawler::platform
 namespace trawler::quickmenu {
 class tQMList;
 class tQMItem;
@@ -206,6 +208,13 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QString Caption(int n) const;
   void ApplySettings();
   void ChangeLanguage();
+
+  // The settings store (main_window_store.cpp): checked at start-up, read again when
+  // another program changed it, copied at each clean close.
+  void CheckStore();
+  void WatchStore();
+  void StoreChanged();
+  void KeepStoreBackup();
   void WireEngineList();
   void UnwireEngineList();
 
@@ -375,6 +384,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
 
   std::unique_ptr<QtEventLoop> FLoop;
   std::shared_ptr<platform::RegistryStore> FStore;
+  std::int64_t FStoreVersion = -1;  // the store's change count when last read
+  QTimer *FStoreWatch = nullptr;
   std::unique_ptr<platform::SecretService> FSecrets;  // the keyring of this profile
   lang::tALanglist FLang;
   settings::tDefaultsList FSettings;
@@ -431,6 +442,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QLabel *FPanelChecker = nullptr;
   QLabel *FPanelRows = nullptr;
   QProgressBar *FPanelProgress = nullptr;
+  QElapsedTimer FProgressShown;  // when the progress bar was last brought up to date
 
   TPropertyGrid *pg = nullptr;
   bool FBuildingPanel = false;

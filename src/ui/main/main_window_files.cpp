@@ -153,6 +153,13 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     ShowLog();
     if (!IsOldFormat(file)) FEngineRows.Assign(presenter::RowsFromServerLog(serversLog));
     loaded = true;
+    if (!IsOldFormat(file) && list.LoadCutShort)
+      Ask(Asker::Warning,
+          tr("The file %1 ends before its result set closes: it was cut short. The %2 results "
+             "it holds were loaded; more may be missing.")
+              .arg(Q(file))
+              .arg(list.Count()),
+          QMessageBox::Ok);
   } catch (const std::exception &error) {
     ShowStatusText(QString());  // the message is the load's last word
     Ask(Asker::Error, Q(error.what()), QMessageBox::Ok);

@@ -71,6 +71,14 @@ void TfrmMain::ShowStatusText(const QString &text) { FPanelHint->setText(text); 
 void TfrmMain::ShowRowCount(int rows) { FPanelRows->setText(QString::number(rows)); }
 
 void TfrmMain::ShowProgress(int position, int maximum) {
+  // A large set reports every result; painting and handling events for each would take
+  // longer than the load itself. The bar moves a few times a second, and at the end.
+  constexpr qint64 kProgressEveryMs = 100;
+  const bool last = maximum <= 0 || position >= maximum;
+  if (!last && position != 0 && FProgressShown.isValid() &&
+      FProgressShown.elapsed() < kProgressEveryMs)
+    return;
+  FProgressShown.start();
   if (FPanelProgress->maximum() != maximum) FPanelProgress->setMaximum(maximum);
   FPanelProgress->setValue(position);
   FPanelProgress->setVisible(maximum > 0 && position < maximum);

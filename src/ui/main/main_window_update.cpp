@@ -71,8 +71,10 @@ void TfrmMain::CreateUpdateCommands() {
 }
 
 void TfrmMain::MaybeStartAutomaticCheck() {
-  // Once per run, when the machine first has an address.
-  if (!FUpdates || FUpdates->Tag != 0 || !FOnline || FAddress == QStringLiteral("0.0.0.0")) return;
+  // Once per run, when the machine first has an address; never in a demo on this machine.
+  if (!FUpdates || FUpdates->Tag != 0 || !FOnline || FAddress == QStringLiteral("0.0.0.0") ||
+      FOptions.LocalSites)
+    return;
   FUpdates->Tag = 1;
   if (FSettings.CheckForUpdate && !IsToday(FSettings.LastUpdate)) StartUpdateCheck();
 }

@@ -2,9 +2,11 @@
 // trawler-cli run as a process for the end-to-end tests: its exit code and what it wrote.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,7 +29,10 @@ inline std::string ReadFile(const std::filesystem::path &p) {
 }
 
 // Runs trawler-cli with `args`; its standard output and error go through files in `scratch`.
-inline CliRun RunCli(std::vector<std::string> args, const std::filesystem::path &scratch) {
+// A fileSizeLimit above 0 stands for a full disk: no file may grow beyond it (the signal
+// that would end the program is ignored, so writes fail as on a full disk).
+inline CliRun RunCli(std::vector<std::string> args, const std::filesystem::path &scratch,
+                     rlim_t fileSizeLimit = 0) {
   args.insert(args.begin(), TRAWLER_CLI_PATH);
   const std::filesystem::path out = scratch / "stdout", err = scratch / "stderr";
   const pid_t pid = fork();
@@ -36,6 +41,11 @@ inline CliRun RunCli(std::vector<std::string> args, const std::filesystem::path 
     int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(o, 1);
     dup2(e, 2);
+    if (fileSizeLimit > 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char *> argv;
     for (auto &a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -495,16 +495,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(FWindow->LinkChecker()->MaxBots, 1);
     WaitIdle();
     QCOMPARE(FWindow->LinkChecker()->MaxBots, 5);
-    // Every new result went to the checker; its outcomes come back into the result list
-    // (the simulated pages' hosts do not exist, so the outcome is the failure's reason).
+    // The window runs on simulated sites here, as a demo does: their results name hosts that
+    // do not exist, and no check of them may leave this machine. Every result stays unchecked.
     auto &results = *FWindow->Engines().ResultList;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-          for (int i = 0; i < results.Count(); ++i)
-            if (results.Items(i)->CheckState != 1 || !results.Items(i)->Reason.empty()) return true;
-          return false;
-        }(),
-        kSearchTimeoutMs);
+    QVERIFY(results.Count() > 0);
+    QTest::qWait(300);
+    QVERIFY(FWindow->LinkChecker()->Idle());
+    for (int i = 0; i < results.Count(); ++i) {
+      QCOMPARE(results.Items(i)->CheckState, 1);
+      QVERIFY(results.Items(i)->Reason.empty());
+    }
   }
 
   void closingDuringASearchEndsCleanly() {

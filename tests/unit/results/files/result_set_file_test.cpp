@@ -511,5 +511,85 @@ TEST(ResultSetFile, SaveIntoMissingFolderLeavesNameAndSavedState) {
   EXPECT_FALSE(list.Saved());
 }
 
+// A set that ends before its root element closes loads what it holds and says so; a NUL
+// in a title never reaches the file, which stays XML other tools accept.
+TEST(ResultSetFile, ACutShortFileLoadsWhatItHoldsAndSaysSo) {
+  TempFolder folder;
+  const std::string file = folder.File("whole.twf");
+  {
+    tResultsList list;
+    for (int i = 0; i < 200; ++i)
+      AddResult(list, {"Title " + std::to_string(i) + std::string("\0\x01", 2),
+                       {"http://h" + std::to_string(i) + ".example/"}});
+    SaveToFile(list, file, "", true, false, false, "");
+  }
+  const std::string whole = ReadAll(file);
+  EXPECT_EQ(whole.find('\0'), std::string::npos);
+  EXPECT_EQ(whole.find('\x01'), std::string::npos);
+  const std::size_t title = whole.find("<result_title>") + 14;
+  const struct {
+    const char* Name;
+    std::string Content;
+    bool CutShort;
+  } cases[] = {
+      {"whole", whole, false},
+      {"cut in half", whole.substr(0, whole.size() / 2), true},
+      {"cut before the last tag", whole.substr(0, whole.rfind("</")), true},
+      {"unterminated CDATA", whole.substr(0, title) + "<![CDATA[never ends" + whole.substr(title),
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tResultsList list;
+    list.LoadCutShort = !c.CutShort;  // every load sets it afresh
+    WriteAll(file, c.Content);
+    std::string servers, log;
+    LoadFromFile(list, file, false, servers, log);
+    EXPECT_EQ(list.LoadCutShort, c.CutShort);
+    EXPECT_EQ(list.Count() == 200,
+              c.Name == std::string("whole") || c.Name == std::string("cut before the last tag"));
+    if (c.Name == std::string("cut in half")) EXPECT_GT(list.Count(), 50);
+    if (list.Count() > 7) EXPECT_EQ(list.Items(7)->Title, "Title 7");
+  }
+}
+
+// A hostile file cannot make the program hold a 5 MB title: each field is cut at its bound,
+// at a character, and the cut shows.
+TEST(ResultSetFile, LongFieldsAreCutWithAMark) {
+  TempFolder folder;
+  const std::string file = folder.File("long.twf");
+  const std::string cyrillic = "\xD0\x96";  // two bytes a character: a cut must not split one
+  {
+    tResultsList list;
+    tUrlResult& r = AddResult(list, {"", {"http://h.example/" + std::string(100000, 'u')}});
+    r.Title = "";
+    for (int i = 0; i < 2500000; ++i) r.Title += cyrillic;
+    r.Description = std::string(1000000, '&');
+    r.Server = "short";
+    SaveToFile(list, file, "", true, false, false, "");
+  }
+  tResultsList list;
+  std::string servers, log;
+  LoadFromFile(list, file, false, servers, log);
+  ASSERT_EQ(list.Count(), 1);
+  const tUrlResult& r = *list.Items(0);
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::size_t Bound;
+  } cases[] = {{"title", r.Title, 4096},
+               {"description", r.Description, 65536},
+               {"address", r.MainUrl(), 16384}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_LE(c.Text.size(), c.Bound);
+    EXPECT_GT(c.Text.size(), c.Bound - 8);
+    EXPECT_TRUE(c.Text.ends_with("\xE2\x80\xA6")) << "the cut shows";
+  }
+  EXPECT_EQ(r.Title.substr(0, 4), cyrillic + cyrillic);
+  EXPECT_EQ(r.Title.size() % 2, 1u) << "whole characters and the three-byte mark";
+  EXPECT_EQ(r.Server, "short");
+}
+
 }  // namespace
 }  // namespace trawler::results

@@ -62,6 +62,23 @@ class LinkChecker : public ::testing::Test {
   std::vector<tBotResult> results;
 };
 
+// In a demo only this machine is asked; the simulated results' hosts are never looked up.
+TEST_F(LinkChecker, LoopbackOnlyQueuesNothingBeyondThisMachine) {
+  bots.LoopbackOnly = true;
+  const struct {
+    const char* Url;
+    bool Queued;
+  } cases[] = {
+      {"http://127.0.0.1:8080/page", true}, {"http://LocalHost/x", true},
+      {"http://127.1.2.3/", true},          {"http://[::1]:81/", true},
+      {"http://alpha.example/1", false},    {"https://www.example.org/", false},
+      {"http://127.0.0.1.example/", false}, {"http://user@10.0.0.1/", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bots.Enqueue(c.Url), c.Queued) << c.Url;
+  bots.LoopbackOnly = false;
+  EXPECT_TRUE(bots.Enqueue("http://alpha.example/1"));
+}
+
 TEST_F(LinkChecker, ChecksSimulatorPagesAndAppliesTheOutcome) {
   FixedZone zone;  // nine hours east of UTC
   const std::string base = sim.baseUrl();

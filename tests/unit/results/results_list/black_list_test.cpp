@@ -423,5 +423,61 @@ TEST_F(StoredBlackList, UnreadableStoreIsNeverWrittenOver) {
   EXPECT_EQ(content, garbage);
 }
 
+// Two programs on one store, as the window and trawler-cli: each writes only its own
+// changes, so what the other added, removed or switched meanwhile stays as it left it.
+TEST_F(StoredBlackList, TwoProgramsKeepEachOthersChanges) {
+  using Entries = std::vector<std::pair<std::string, bool>>;
+  {
+    tResultsList seed;
+    seed.LoadBlackList(*store);
+    for (const char* url : {"keep.lan", "gone.lan", "switch.lan"}) seed.AddBlack(url, true, true);
+  }
+  platform::RegistryStore otherStore(dir);
+  tResultsList window, terminal;
+  window.LoadBlackList(*store);
+  terminal.LoadBlackList(otherStore);
+
+  terminal.AddBlack("t1.lan", true, true);
+  window.AddBlack("w1.lan", false, true);
+  terminal.PermanentBlackList().Delete(1);                  // gone.lan
+  window.PermanentBlackList().Items(2)->SetChecked(false);  // switch.lan
+  terminal.AddBlack("t2.lan", true, true);
+  ASSERT_TRUE(window.SaveBlackList());
+  ASSERT_TRUE(terminal.SaveBlackList());
+
+  const Entries expected{{"keep.lan", true},
+                         {"switch.lan", false},
+                         {"t1.lan", true},
+                         {"w1.lan", false},
+                         {"t2.lan", true}};
+  EXPECT_EQ(Stored(), expected);
+  // The window re-reads the store and shows the terminal's entries; a removal of its own
+  // then keeps them.
+  window.ReloadBlackList();
+  ASSERT_EQ(window.PermanentCount(), 5);
+  window.PermanentBlackList().Delete(0);
+  EXPECT_EQ(Stored(), Entries(expected.begin() + 1, expected.end()));
+  EXPECT_EQ(SubkeyNames(), (std::vector<std::string>{"0", "1", "2", "3"}));
+}
+
+TEST_F(StoredBlackList, ClosingAProgramThatLoadedEarlierKeepsLaterEntries) {
+  auto window = std::make_unique<tResultsList>();
+  window->LoadBlackList(*store);
+  {
+    platform::RegistryStore otherStore(dir);
+    for (int i = 0; i < 20; ++i) {
+      tResultsList terminal;
+      terminal.LoadBlackList(otherStore);
+      terminal.AddBlack("h" + std::to_string(i) + ".lan", true, true);
+    }
+  }
+  window->AddBlack("from-window.lan", true, true);
+  window.reset();  // writes at its end, as at the window's close
+  const auto stored = Stored();
+  ASSERT_EQ(stored.size(), 21u);
+  EXPECT_EQ(stored.front().first, "h0.lan");
+  EXPECT_EQ(stored.back().first, "from-window.lan");
+}
+
 }  // namespace
 }  // namespace trawler::results

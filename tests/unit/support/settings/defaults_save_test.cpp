@@ -84,12 +84,13 @@ TEST_F(SettingsTest, SaveWritesOnlyWhatLoadReads) {
   auto settings = Loaded();
   Key(kDefaultsKey)->WriteInteger("Output", 5);
   Key(kDefaultsKey)->DeleteValue("ExactSearchMode");
+  settings->SoftType = "mp3";
   ASSERT_TRUE(settings->Save(*Store));
   auto defaults = Key(kDefaultsKey);
   EXPECT_EQ(defaults->ReadInteger("Output"), 5);
   EXPECT_FALSE(defaults->ValueExists("ExactSearchMode"));
   // SoftType is read and written though never created by loading.
-  EXPECT_EQ(defaults->ReadString("SoftType"), "");
+  EXPECT_EQ(defaults->ReadString("SoftType"), "mp3");
 }
 
 TEST_F(SettingsTest, DateRangeNotAboveZeroIsSavedAsZero) {
@@ -120,20 +121,74 @@ TEST_F(SettingsTest, HistoryIsSavedUnderItsIndexesOnlyWhenKept) {
   EXPECT_FALSE(Key(kHistoryKey, false));
 }
 
-TEST_F(SettingsTest, SaveReplacesTheAddressKeyWhole) {
+TEST_F(SettingsTest, SaveReplacesAChangedAddressListWhole) {
   auto settings = Loaded();
   settings->HomeUrls = {{"0", "https://home.example/"},
                         {"1059", "https://home.example/ru/"},
                         {"1058", "https://home.example/uk/"}};
   Key(std::string(kUrlsKey) + "\\home")->WriteString("9", "https://stale.example.net/");
-  Key(std::string(kUrlsKey) + "\\leftover")->WriteString("0", "x");
-  Key(kUrlsKey)->WriteString("unknown", "x");
   ASSERT_TRUE(settings->Save(*Store));
   EXPECT_EQ(Key(std::string(kUrlsKey) + "\\home")->GetValueNames(),
             (std::vector<std::string>{"0", "1059", "1058"}));
   EXPECT_EQ(Key(kUrlsKey)->GetKeyNames(),
             (std::vector<std::string>{"home", "donation", "help", "stat", "emails", "update"}));
-  EXPECT_EQ(Key(kUrlsKey)->GetValueNames(), std::vector<std::string>{"_url_statscript"});
+}
+
+// The window and trawler-cli load the same store and save at different times: each writes
+// only what it changed itself, so neither puts back what it loaded over the other's change.
+TEST_F(SettingsTest, SaveWritesOnlyWhatThisCopyChanged) {
+  auto window = Loaded();
+  auto terminal = Loaded();
+  terminal->Timeout = 45;
+  terminal->HitsPerEngine = 77;
+  terminal->GridLines = true;
+  terminal->History = {"from the terminal"};
+  terminal->UpdateUrls = {"https://mirror.example.net/twlver.xml"};
+  ASSERT_TRUE(terminal->Save(*Store));
+
+  window->ConnectionsLimit = 3;
+  window->HitsPerEngine = 55;  // both changed it: the later save wins
+  ASSERT_TRUE(window->Save(*Store));
+
+  auto stored = Loaded();
+  EXPECT_EQ(stored->Timeout, 45);
+  EXPECT_TRUE(stored->GridLines);
+  EXPECT_EQ(stored->HitsPerEngine, 55);
+  EXPECT_EQ(stored->ConnectionsLimit, 3);
+  EXPECT_EQ(stored->History, std::vector<std::string>{"from the terminal"});
+  EXPECT_EQ(stored->UpdateUrls, std::vector<std::string>{"https://mirror.example.net/twlver.xml"});
+
+  // A second save of the window, with nothing changed since, writes nothing at all.
+  terminal->Timeout = 50;
+  ASSERT_TRUE(terminal->Save(*Store));
+  ASSERT_TRUE(window->Save(*Store));
+  EXPECT_EQ(Loaded()->Timeout, 50);
+}
+
+TEST_F(SettingsTest, ReloadTakesWhatOthersChangedAndKeepsItsOwnChanges) {
+  auto window = Loaded();
+  auto terminal = Loaded();
+  window->HitsPerEngine = 55;
+  window->History = {"typed in the window"};
+  terminal->Timeout = 45;
+  terminal->HitsPerEngine = 77;
+  terminal->EmailUrls = {{"0", "new@example.net"}};
+  terminal->History = {"from the terminal"};
+  ASSERT_TRUE(terminal->Save(*Store));
+
+  EXPECT_TRUE(window->Reload(*Store));
+  EXPECT_EQ(window->Timeout, 45);
+  EXPECT_EQ(window->EmailUrls, (UrlList{{"0", "new@example.net"}}));
+  EXPECT_EQ(window->HitsPerEngine, 55);
+  EXPECT_EQ(window->History, std::vector<std::string>{"typed in the window"});
+  EXPECT_FALSE(window->Reload(*Store)) << "nothing new in the store";
+
+  ASSERT_TRUE(window->Save(*Store));
+  auto stored = Loaded();
+  EXPECT_EQ(stored->Timeout, 45);
+  EXPECT_EQ(stored->HitsPerEngine, 55);
+  EXPECT_EQ(stored->EmailUrls, (UrlList{{"0", "new@example.net"}}));
+  EXPECT_EQ(stored->History, std::vector<std::string>{"typed in the window"});
 }
 
 // The store refuses a value name this long; the save must then change nothing

@@ -170,6 +170,21 @@ TEST(XmlText, EscapeAndUnescape) {
   }
 }
 
+// A NUL from a page or a file must not reach a result-set file: other XML tools refuse it.
+TEST(XmlText, EscapeDropsWhatXmlForbids) {
+  const Conversion cases[] = {
+      {std::string("a\0b", 3), "ab"},
+      {"tab\tLF\nCR\r kept", "tab\tLF\nCR\r kept"},
+      {"bell\x07 esc\x1B ff\x0C vt\x0B", "bell esc ff vt"},
+      {"not a char: \xEF\xBF\xBE\xEF\xBF\xBF.", "not a char: ."},
+      {"surrogate \xED\xA0\x80 gone", "surrogate  gone"},
+      {"Hangul \xED\x9F\xBB and \xEF\xBF\xBD stay", "Hangul \xED\x9F\xBB and \xEF\xBF\xBD stay"},
+      {std::string("<\0&", 3), "&lt;&amp;"},
+      {"cut at the end \xEF\xBF", "cut at the end \xEF\xBF"},
+  };
+  for (const Conversion& c : cases) EXPECT_EQ(XmlEscape(c.input), c.expected) << c.input;
+}
+
 TEST(HighlightWords, BoldsLongWordsOutsideTags) {
   TextGlobalsGuard guard;
   struct Case {

@@ -1,0 +1,96 @@
+// The settings store as the window sees it: a damaged store found at start-up is put to the
+// user, changes other programs make while the window runs are read again, and a clean close
+// leaves a copy of the store to go back to.
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "core/engine_list.h"
+#include "platform/registry.h"
+#include "results/results_list.h"
+#include "ui/main/main_window.h"
+
+namespace trawler::ui {
+
+namespace {
+
+QString Q(const std::string &text) { return QString::fromStdString(text); }
+
+// How often the window asks the store whether another program changed it: reading a
+// counter, cheap enough to do every second.
+constexpr int kStoreWatchMs = 1000;
+
+}  // namespace
+
+void TfrmMain::CheckStore() {
+  const platform::Hive hive = platform::Hive::CurrentUser;
+  const QString file = Q(FStore->HiveFile(hive).string());
+  switch (FStore->Check(hive)) {
+    case platform::HiveState::Usable:
+      return;
+    case platform::HiveState::Unusable:
+      Ask(Asker::Warning,
+          tr("The settings store %1 cannot be opened: %2.\n\nThis session runs on the default "
+             "settings, and what you change is not kept.")
+              .arg(file, Q(FStore->Problem(hive))),
+          QMessageBox::Ok);
+      return;
+    case platform::HiveState::Damaged:
+      break;
+  }
+  const QFileInfo backup(Q(FStore->BackupFile(hive).string()));
+  QString text = tr("The settings store %1 is damaged (%2). Nothing has been read from it or "
+                    "written to it.\n\n")
+                     .arg(file, Q(FStore->Problem(hive)));
+  QMessageBox::StandardButtons buttons = QMessageBox::No | QMessageBox::Cancel;
+  if (backup.isFile()) {
+    buttons |= QMessageBox::Yes;
+    text += tr("Yes: keep the damaged file aside and go back to the copy kept when the "
+               "program last closed (%1).\n")
+                .arg(QLocale().toString(backup.lastModified(), QLocale::ShortFormat));
+  }
+  text +=
+      tr("No: keep the damaged file aside and start a fresh store with the default "
+         "settings.\nCancel: leave the file as it is; this session runs on the default "
+         "settings and keeps nothing.");
+  const QMessageBox::StandardButton answer = Ask(Asker::Warning, text, buttons);
+  if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
+  const std::filesystem::path aside =
+      answer == QMessageBox::Yes ? FStore->RestoreBackup(hive) : FStore->ResetHive(hive);
+  if (aside.empty()) {
+    Ask(Asker::Error,
+        tr("The settings store %1 could not be replaced: %2.").arg(file, Q(FStore->Problem(hive))),
+        QMessageBox::Ok);
+    return;
+  }
+  Ask(Asker::Information, tr("The damaged settings store was kept as %1.").arg(Q(aside.string())),
+      QMessageBox::Ok);
+}
+
+void TfrmMain::WatchStore() {
+  FStoreVersion = FStore->ChangeCount(platform::Hive::CurrentUser);
+  FStoreWatch = new QTimer(this);
+  FStoreWatch->setInterval(kStoreWatchMs);
+  connect(FStoreWatch, &QTimer::timeout, this, [this] { StoreChanged(); });
+  FStoreWatch->start();
+}
+
+void TfrmMain::StoreChanged() {
+  const std::int64_t version = FStore->ChangeCount(platform::Hive::CurrentUser);
+  if (version < 0 || version == FStoreVersion) return;
+  FStoreVersion = version;
+  // What trawler-cli or another window wrote replaces what this window holds, except where
+  // this window changed a value itself: that one it writes when it closes.
+  if (FSettings.Reload(*FStore)) ApplySettings();
+  if (FEngines) FEngines->ResultList->ReloadBlackList();
+}
+
+void TfrmMain::KeepStoreBackup() {
+  if (FStoreWatch) FStoreWatch->stop();
+  // Only a store that opened sound is copied: a damaged one must not replace the last good copy.
+  if (FStore->Check(platform::Hive::CurrentUser) == platform::HiveState::Usable &&
+      FStore->Database(platform::Hive::CurrentUser))
+    FStore->Backup(platform::Hive::CurrentUser);
+}
+
+}  // namespace trawler::ui
