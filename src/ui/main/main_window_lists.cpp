@@ -61,12 +61,12 @@ void TfrmMain::CreateResultLists() {
   ui->pc->insertTab(ui->pc->indexOf(ui->tbs4), FBlackListTab, QStringLiteral("Black List"));
   FBlackListTab->OnRefresh = [this] { FEngines->ResultList->LoadBlackList(*FStore); };
   FBlackListTab->OnApplied = [this] { FView->UpdateItemActions(); };
-  FEngines->OnClearListUrls = [this](results::tResultsList &) {
+  FListening += FEngines->OnClearListUrls.Subscribe([this](results::tResultsList &) {
     if (FBlackListTab) FBlackListTab->Empty();
-  };
-  FEngines->OnUpdateListUrls = [this](results::tResultsList &) {
+  });
+  FListening += FEngines->OnUpdateListUrls.Subscribe([this](results::tResultsList &) {
     if (FBlackListTab) FBlackListTab->Fill();
-  };
+  });
 
   // --- Saved-results list above the result view.
   lvResults = new QTreeView(ui->splView);

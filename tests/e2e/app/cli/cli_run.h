@@ -26,9 +26,11 @@ inline std::string ReadFile(const std::filesystem::path &p) {
   return s.str();
 }
 
-// Runs trawler-cli with `args`; its standard output and error go through files in `scratch`.
-inline CliRun RunCli(std::vector<std::string> args, const std::filesystem::path &scratch) {
-  args.insert(args.begin(), TRAWLER_CLI_PATH);
+// Runs trawler-cli (the built one, or the copy at `program`) with `args`; its standard
+// output and error go through files in `scratch`.
+inline CliRun RunCli(std::vector<std::string> args, const std::filesystem::path &scratch,
+                     const std::string &program = TRAWLER_CLI_PATH) {
+  args.insert(args.begin(), program);
   const std::filesystem::path out = scratch / "stdout", err = scratch / "stderr";
   const pid_t pid = fork();
   if (pid == 0) {
