@@ -16,12 +16,15 @@
 struct ResultViewScene {
   trawler::ui::ResultsModel model;
   QTableView view;
+  trawler::event::Subscriptions listening;
 
   explicit ResultViewScene(trawler::results::tResultsList& list) {
     model.SetResultsList(&list);
     // As the main window wires them: changes of many results are one batch.
-    list.OnBeginUpdate = [this](trawler::results::tResultsList&) { model.BeginBatch(); };
-    list.OnEndUpdate = [this](trawler::results::tResultsList&) { model.EndBatch(); };
+    listening += list.OnBeginUpdate.Subscribe(
+        [this](trawler::results::tResultsList&) { model.BeginBatch(); });
+    listening +=
+        list.OnEndUpdate.Subscribe([this](trawler::results::tResultsList&) { model.EndBatch(); });
     view.setModel(&model);
     view.verticalHeader()->hide();
     view.resize(1000, 700);

@@ -9,6 +9,7 @@
 
 #include "app/demo_sites.h"
 #include "app/desktop/program_options.h"
+#include "context/program_context.h"
 #include "platform/paths.h"
 #include "platform/program_info.h"
 #include "platform/registry.h"
@@ -20,6 +21,7 @@
 #include "ui/main/screenshot_run.h"
 #include "ui/main/splash_window.h"
 #include "ui/main/startup_report_run.h"
+#include "ui/platform/qt_event_loop.h"
 #include "ui/platform/single_instance.h"
 
 using namespace trawler;
@@ -58,9 +60,7 @@ int main(int argc, char **argv) {
   const QString profile = QString::fromStdString(options.ProfileDir);
   ui::SingleInstance instance(ui::InstanceName(profile));
   // The same store serves the main window later.
-  const auto store = options.ProfileDir.empty()
-                         ? std::make_shared<platform::RegistryStore>()
-                         : std::make_shared<platform::RegistryStore>(options.ProfileDir);
+  const auto store = context::OpenStore(options.ProfileDir);
   const bool oneInstance = settings::ReadRegistryBool(*store, platform::Hive::CurrentUser,
                                                       settings::kDefaultsKey, "OneInstance");
   if (oneInstance && !instance.TryBecomePrimary()) {
@@ -90,9 +90,6 @@ int main(int argc, char **argv) {
   ui::ScriptedAsker screenshotAnswers;
   screenshotAnswers.Default = QMessageBox::No;
   ui::MainWindowOptions windowOptions;
-  windowOptions.ProfileDir = options.ProfileDir;
-  windowOptions.Store = store;
-  windowOptions.SitesDir = options.SitesDir;
   windowOptions.Splash = &splash;
   windowOptions.LocalSites = options.Demo;
   windowOptions.UpdateList = options.UpdateList;
@@ -102,7 +99,13 @@ int main(int argc, char **argv) {
 
   int result = 0;
   {
-    ui::TfrmMain window(windowOptions);
+    context::ContextOptions where;
+    where.ProfileDir = options.ProfileDir;
+    where.Store = store;
+    where.SitesDir = options.SitesDir;
+    ui::TfrmMain window(
+        std::make_shared<context::ProgramContext>(std::make_unique<ui::QtEventLoop>(), where),
+        windowOptions);
     QObject::connect(&instance, &ui::SingleInstance::activationRequested, &window,
                      [&window](const QStringList &files) {
                        window.BringForward();

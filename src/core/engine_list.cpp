@@ -92,15 +92,12 @@ TEngineList::TEngineList(platform::EventLoop &loop, platform::RegistryStore &reg
   // not the program's own, which such a site would refuse.
   for (std::string_view agent : settings::BrowserUserAgents()) UserAgents.emplace_back(agent);
   ResultList = std::make_unique<results::tResultsList>(&loop);
-  ResultList->OnUpdate = [this](results::tResultsList &list) {
-    if (OnUpdateList) OnUpdateList(list);
-  };
-  ResultList->OnBlackListClear = [this](results::tResultsList &list) {
-    if (OnClearListUrls) OnClearListUrls(list);
-  };
-  ResultList->OnBlackListUpdate = [this](results::tResultsList &list) {
-    if (OnUpdateListUrls) OnUpdateListUrls(list);
-  };
+  FResultListEvents +=
+      ResultList->OnUpdate.Subscribe([this](results::tResultsList &list) { OnUpdateList(list); });
+  FResultListEvents += ResultList->OnBlackListClear.Subscribe(
+      [this](results::tResultsList &list) { OnClearListUrls(list); });
+  FResultListEvents += ResultList->OnBlackListUpdate.Subscribe(
+      [this](results::tResultsList &list) { OnUpdateListUrls(list); });
   ResultList->OnEngineTitle = [this](const std::string &key, std::string &text) {
     text = EngineTitleOf(key);
   };

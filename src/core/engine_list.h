@@ -29,6 +29,7 @@
 #include "platform/event_loop.h"
 #include "platform/http_client.h"
 #include "platform/registry.h"
+#include "support/event/listeners.h"
 #include "support/settings/program_key.h"
 #include "support/text/dates.h"
 
@@ -47,15 +48,16 @@ inline constexpr auto kRegionsKey = kProgramKey / "Regions";
 
 class TEngineList {
  public:
-  using tEngineEvent = std::function<void(TEngine *sender)>;
-  using tSearchProgress = std::function<void(TEngine *engine, results::tUrlResult *sender)>;
-  using tEngineErrorEvent = std::function<void(TEngine *sender, const std::string &error)>;
-  using tSearchErrorEvent =
-      std::function<void(TEngine *sender, int error, const std::string &message)>;
-  using tOnLoadFile = std::function<void(TEngineList &sender)>;
-  using tOnLoadProgress = std::function<void(int count)>;
-  using tListEvent = std::function<void(results::tResultsList &sender)>;
-  using tNotifyEvent = std::function<void()>;
+  // Events take any number of listeners: (sender), (engine, result), (sender, error),
+  // (sender, error number, message), (list), (count), (result list), ().
+  using tEngineEvent = event::Event<TEngine *>;
+  using tSearchProgress = event::Event<TEngine *, results::tUrlResult *>;
+  using tEngineErrorEvent = event::Event<TEngine *, const std::string &>;
+  using tSearchErrorEvent = event::Event<TEngine *, int, const std::string &>;
+  using tOnLoadFile = event::Event<TEngineList &>;
+  using tOnLoadProgress = event::Event<int>;
+  using tListEvent = event::Event<results::tResultsList &>;
+  using tNotifyEvent = event::Event<>;
 
   TEngineList(platform::EventLoop &loop, platform::RegistryStore &registry);
   ~TEngineList();
@@ -115,7 +117,7 @@ class TEngineList {
   text::TDateTime Dateb = 0;
   text::TDateTime Datee = 0;
 
-  // --- events (empty = unassigned) ----------------------------------------------------
+  // --- events: Subscribe, and keep the subscription while listening ---------------------
   tEngineEvent onSearchStart;
   tEngineEvent onSearchQueue;
   tEngineEvent onSearchSuspend;
@@ -281,6 +283,7 @@ class TEngineList {
   platform::EventLoop &FLoop;
   platform::RegistryStore &FRegistry;
   std::mt19937 FRandom;
+  event::Subscriptions FResultListEvents;  // the result list's events this list passes on
 };
 
 }  // namespace trawler::core

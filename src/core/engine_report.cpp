@@ -26,6 +26,7 @@ const char *StateName(EngineState state) {
 }
 
 void EngineReports::Attach(TEngineList &list, const std::vector<TEngine *> &selected) {
+  listening_.Reset();
   items_.clear();
   for (TEngine *e : selected) {
     EngineReport r;
@@ -43,24 +44,27 @@ void EngineReports::Attach(TEngineList &list, const std::vector<TEngine *> &sele
     Refresh();
     if (OnChange) OnChange(*r);
   };
-  list.onSearchStart = [this, change](TEngine *e) {
+  listening_ += list.onSearchStart.Subscribe([this, change](TEngine *e) {
     if (!e) return;
     EngineReport *r = Find(e);
     if (r && r->state == EngineState::Waiting) change(r, EngineState::Running);
-  };
-  list.onSearchEngineDone = [this, change](TEngine *e) { change(Find(e), EngineState::Done); };
-  list.onSearchEngineError = [this, change](TEngine *e, const std::string &message) {
-    if (e) change(Find(e), EngineState::Error, message);
-  };
-  list.onSearchError = [this, change](TEngine *e, int, const std::string &message) {
-    change(Find(e), EngineState::Skipped, message);
-  };
-  list.onSearchProgress = [this](TEngine *e, results::tUrlResult *) {
+  });
+  listening_ += list.onSearchEngineDone.Subscribe(
+      [this, change](TEngine *e) { change(Find(e), EngineState::Done); });
+  listening_ +=
+      list.onSearchEngineError.Subscribe([this, change](TEngine *e, const std::string &message) {
+        if (e) change(Find(e), EngineState::Error, message);
+      });
+  listening_ +=
+      list.onSearchError.Subscribe([this, change](TEngine *e, int, const std::string &message) {
+        change(Find(e), EngineState::Skipped, message);
+      });
+  listening_ += list.onSearchProgress.Subscribe([this](TEngine *e, results::tUrlResult *) {
     if (EngineReport *r = Find(e); r && OnChange) {
       Refresh();
       OnChange(*r);
     }
-  };
+  });
 }
 
 EngineReport *EngineReports::Find(const TEngine *engine) {

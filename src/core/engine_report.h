@@ -49,7 +49,8 @@ EngineReport ReportOf(TEngine &engine);
 // Follows the engine list's events and keeps one report per selected engine.
 class EngineReports {
  public:
-  // Hooks the engine list's events; call before StartSearch.
+  // Listens to the engine list's events (beside any other listener) until Attach is
+  // called again or the reports go; call before StartSearch.
   void Attach(TEngineList &list, const std::vector<TEngine *> &selected);
   // Copies the counters from the engines (pages, hits, bytes, timings).
   void Refresh();
@@ -64,6 +65,7 @@ class EngineReports {
 
  private:
   std::vector<EngineReport> items_;
+  event::Subscriptions listening_;
 };
 
 // The "engines" array of the JSON output.

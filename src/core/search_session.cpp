@@ -16,16 +16,16 @@ TSearchSession::TSearchSession(TEngineList &list, const settings::tDefaultsList 
     : FList(list), FSettings(settings) {
   FList.RootKey = settings::kProgramKey.str();
   FList.PrgVersion = platform::ProgramVersion();
-  FList.onSearchDone = [this](TEngine *) {
+  FListDone = FList.onSearchDone.Subscribe([this](TEngine *) {
     // A statistics request may still be open when the last engine finishes; the engine list
     // reports the end again once it has closed.
     if (FList.Connections != 0) return;
     FRunning = false;
-    if (OnSearchDone) OnSearchDone();
-  };
+    OnSearchDone();
+  });
 }
 
-TSearchSession::~TSearchSession() { FList.onSearchDone = nullptr; }
+TSearchSession::~TSearchSession() = default;
 
 void TSearchSession::ApplySettings() {
   const settings::tDefaultsList &s = FSettings;

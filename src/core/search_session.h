@@ -4,8 +4,7 @@
 // agent), sets the query and the engines to ask, starts the search or repeats it (Refresh),
 // and reports the end of the search through OnSearchDone.
 //
-// The front end keeps the engine list's other events for itself; the session owns
-// onSearchDone.
+// The session listens to the engine list's onSearchDone beside anyone else.
 
 #include <functional>
 #include <string>
@@ -51,7 +50,7 @@ class TSearchSession {
   // Raised when the search has ended: every engine done or stopped and no request open.
   // The last engines finishing together, or a stop after the end, may report it again, with
   // Running() already false.
-  std::function<void()> OnSearchDone;
+  event::Event<> OnSearchDone;
 
  private:
   void Run(bool refresh);
@@ -59,6 +58,7 @@ class TSearchSession {
   TEngineList &FList;
   const settings::tDefaultsList &FSettings;
   bool FRunning = false;
+  event::Subscription FListDone;
 };
 
 }  // namespace trawler::core

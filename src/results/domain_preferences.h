@@ -19,6 +19,7 @@ namespace trawler::results {
 struct tDomainPreference {
   std::string Mask;  // lowercase
   double Factor = 1;
+  bool operator==(const tDomainPreference &) const = default;
 };
 
 // A factor as written ("2", "0.5", "1,5"): a positive finite number up to a million;

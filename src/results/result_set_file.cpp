@@ -210,8 +210,8 @@ void SaveAppending(tResultsList& list, const std::string& fileName, const std::s
   auto forward = [&list](tResultsList&, int position, int maximum) {
     RaiseSaveProgress(list, position, maximum);
   };
-  merged.OnLoadProgress = forward;
-  merged.OnSaveProgress = forward;
+  const event::Subscription loading = merged.OnLoadProgress.Subscribe(forward);
+  const event::Subscription saving = merged.OnSaveProgress.Subscribe(forward);
 
   if (HoldsSomething(fileName)) {
     std::string ignoredServersLog, ignoredLog;

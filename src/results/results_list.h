@@ -32,6 +32,7 @@
 #include "results/hit.h"
 #include "results/url_index.h"
 #include "results/url_result.h"
+#include "support/event/listeners.h"
 #include "support/settings/program_key.h"
 #include "support/text/dates.h"
 #include "support/text/url.h"
@@ -59,9 +60,10 @@ struct tBotResult;  // the outcome of one link check
 
 class tResultsList {
  public:
-  using Event = std::function<void(tResultsList&)>;
+  // Events take any number of listeners (Subscribe; the subscription keeps listening).
+  using Event = event::Event<tResultsList&>;
   using EngineTextEvent = std::function<void(const std::string& key, std::string& text)>;
-  using ProgressEvent = std::function<void(tResultsList&, int position, int maximum)>;
+  using ProgressEvent = event::Event<tResultsList&, int /*position*/, int /*maximum*/>;
 
   struct AddHitResult {
     tUrlResult* Result;  // the created result, or none
@@ -75,7 +77,7 @@ class tResultsList {
   tResultsList(const tResultsList&) = delete;
   tResultsList& operator=(const tResultsList&) = delete;
 
-  // Events; an empty one is skipped.
+  // Events; the two engine text queries have one owner (the engine list), empty: none.
   Event OnBeginUpdate;            // before a change that touches many results
   Event OnEndUpdate;              // after it
   Event OnBlackListClear;         // the black lists are about to change
@@ -263,13 +265,14 @@ class tResultsList {
  private:
   friend class tUrlResult;
 
-  // Raises an event when assigned.
+  // Raises an event to its listeners; OnUpdate not while it is held.
   void Raise(const Event& event) {
-    if (event) event(*this);
+    if (&event == &OnUpdate && FUpdateHeld > 0) return;
+    event(*this);
   }
   // Runs OnBeginUpdate now and OnEndUpdate when it leaves scope.
   class UpdateScope;
-  // Sets OnUpdate aside for its life.
+  // Holds OnUpdate back for its life.
   class HeldUpdate;
   // Defers writing the permanent black list to the end of its life.
   class BlackSaveHold;
@@ -353,6 +356,7 @@ class tResultsList {
   tBlackEntries FBlackStored;
   bool FLoadingBlackList = false;
   int FBlackSaveHold = 0;
+  int FUpdateHeld = 0;  // HeldUpdate scopes open
   bool FBlackSavePending = false;
   mutable BlackMatcher FBlackMatcher;
   tDomainPreferences FPreferences;

@@ -18,20 +18,17 @@ class tResultsList::UpdateScope {
   tResultsList& FList;
 };
 
-// Sets OnUpdate aside while many results change one by one, and puts it
-// back afterwards.
+// Holds OnUpdate back while many results change one by one (its listeners
+// hear none of those changes), and lets it through again afterwards.
 class tResultsList::HeldUpdate {
  public:
-  explicit HeldUpdate(tResultsList& list) : FList(list), FHeld(std::move(list.OnUpdate)) {
-    FList.OnUpdate = nullptr;
-  }
-  ~HeldUpdate() { FList.OnUpdate = std::move(FHeld); }
+  explicit HeldUpdate(tResultsList& list) : FList(list) { ++FList.FUpdateHeld; }
+  ~HeldUpdate() { --FList.FUpdateHeld; }
   HeldUpdate(const HeldUpdate&) = delete;
   HeldUpdate& operator=(const HeldUpdate&) = delete;
 
  private:
   tResultsList& FList;
-  Event FHeld;
 };
 
 // Writes the permanent black list once, when the last of several changes

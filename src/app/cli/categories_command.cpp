@@ -109,8 +109,7 @@ int RunCategories(const CliOptions &options) {
 
 bool FindQuickSearch(CliSession &session, const std::string &title, QuickSearchChoice &choice,
                      std::string &error) {
-  quickmenu::tQMList templates(session.Engines().Registry());
-  templates.RegRootPath = quickmenu::tQMList::kMainRegRootPath;
+  quickmenu::tQMList &templates = session.Context().QuickMenu();
   templates.Reload();
   quickmenu::tQMItem *item = templates.FindTemplate(title);
   for (int i = 0; !item && i < templates.Count(); ++i)

@@ -51,18 +51,19 @@ void RunSearchToEnd(CliSession &session, const std::string &category, const std:
   core::TEngineList &list = session.Engines();
   core::TSearchSession &search = session.Search();
   bool done = false;
-  search.OnSearchDone = [&] { done = true; };
+  event::Subscriptions listening;  // for this run only
+  listening += search.OnSearchDone.Subscribe([&] { done = true; });
   // Nobody resumes a search in a terminal: once every site is paused (by a limit, or after
   // its page when a search reads one page per site), the paused sites have had their share
   // and are stopped, which ends the search. Stopped from the loop, not inside the event.
-  list.onSearchSuspend = [&](core::TEngine *engine) {
+  listening += list.onSearchSuspend.Subscribe([&](core::TEngine *engine) {
     if (engine) return;
     session.Loop().post([&list] {
       for (core::TEngine *e : list.Engines)
         if (e->Active && e->Suspended) list.StopEngine(*e);
       list.Schedule(nullptr);  // reports the end once nothing is left
     });
-  };
+  });
   gInterrupted = 0;
   auto previous = std::signal(SIGINT, OnInterrupt);
   search.Start(category, words, mode);
@@ -75,8 +76,7 @@ void RunSearchToEnd(CliSession &session, const std::string &category, const std:
     }
   }
   std::signal(SIGINT, previous);
-  list.onSearchSuspend = nullptr;
-  search.OnSearchDone = nullptr;
+  listening.Reset();
   reports.Refresh();
 }
 

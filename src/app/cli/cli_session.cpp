@@ -1,48 +1,37 @@
-#include <cstdio>
-
 #include "app/cli/cli_session.h"
 
-#include <filesystem>
+#include <cstdio>
 
 #include "app/demo_sites.h"
-#include "platform/paths.h"
-#include "platform/program_info.h"
 #include "results/results_list.h"
 
 namespace trawler::cli {
 
 CliSession::~CliSession() {
-  // The engines' clients must go before the loop, the simulator after the clients.
-  search_.reset();
-  engines_.reset();
+  // The engines' clients go with the context, the simulator after them.
+  context_.reset();
   if (demo_) demo_->stop();
 }
 
 bool CliSession::Open(const CliOptions &options, std::string &error) {
-  namespace fs = std::filesystem;
-  store_ = options.profileDir.empty()
-               ? std::make_unique<platform::RegistryStore>()
-               : std::make_unique<platform::RegistryStore>(options.profileDir);
-  secrets_ = std::make_unique<platform::SecretService>(store_->Directory().string());
-  settings_.Secrets = secrets_.get();
-  settings_.Load(*store_);
-  // A terminal checks no links, so no connection is kept back for the link checker.
-  settings_.AutoCheckLinks = false;
-
+  context::ContextOptions where;
+  where.ProfileDir = options.profileDir;
   if (options.demo) {
-    demo_ = app::StartDemoSites(sitesDir_, error);
+    demo_ = app::StartDemoSites(where.SitesDir, error);
     if (!demo_) return false;
-  } else if (!options.sitesDir.empty()) {
-    sitesDir_ = options.sitesDir;
   } else {
-    sitesDir_ = platform::FindProgramFile(platform::ProgramDirectory(), "sites").string();
+    where.SitesDir = options.sitesDir;
   }
+  auto loop = std::make_unique<platform::PollEventLoop>();
+  loop_ = loop.get();
+  context_ = std::make_unique<context::ProgramContext>(std::move(loop), std::move(where));
+  context::ProgramContext &program = *context_;
+  program.LoadSettings();
+  // A terminal checks no links, so no connection is kept back for the link checker.
+  program.Settings().AutoCheckLinks = false;
 
-  engines_ = std::make_unique<core::TEngineList>(loop_, *store_);
-  search_ = std::make_unique<core::TSearchSession>(*engines_, settings_);
-  core::TEngineList &list = *engines_;
-  list.AgentVersion = std::string("Trawler/") + platform::ProgramVersion();
-  const std::string loadError = list.LoadSites(sitesDir_);
+  core::TEngineList &list = program.Engines();
+  const std::string loadError = program.LoadSites();
   if (!loadError.empty()) {
     error = loadError;
     return false;
@@ -51,10 +40,7 @@ bool CliSession::Open(const CliOptions &options, std::string &error) {
   for (const std::string &problem : list.SiteProblems)
     std::fprintf(stderr, "trawler-cli: %s\n", problem.c_str());
   list.LoadRegions();
-  search_->ApplySettings();
-  // The user's domain preferences order this program's results as they order the window's.
-  results::tDomainPreferences preferences;
-  if (preferences.Load(*store_)) list.ResultList->SetDomainPreferences(std::move(preferences));
+  program.Search().ApplySettings();
   list.ResultList->SetMarkInterval(-1);  // nothing is selected in a terminal
   return true;
 }

@@ -1,16 +1,16 @@
 #pragma once
-// What every command of trawler-cli works on: the settings store, the settings, the sites
-// (the program's own, a directory given with --sites, or the simulated demo sites) and the
-// engine list, on one event loop.
+// What every command of trawler-cli works on: the program context (store, settings, sites,
+// engine list, search session) opened on a poll loop, with the sites the command line names
+// (the program's own, a directory given with --sites, or the simulated demo sites).
 
 #include <memory>
 #include <string>
 
 #include "app/cli/cli_options.h"
+#include "context/program_context.h"
 #include "core/engine_list.h"
 #include "core/search_session.h"
 #include "platform/poll_event_loop.h"
-#include "platform/registry.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
 
@@ -23,25 +23,20 @@ class CliSession {
   CliSession(const CliSession &) = delete;
   CliSession &operator=(const CliSession &) = delete;
 
-  // Opens the store, loads the settings and the sites and applies the settings to the
-  // engine list. False with a one-line reason when that cannot be done.
+  // Opens the program context, loads the settings and the sites and applies the settings
+  // to the engine list. False with a one-line reason when that cannot be done.
   bool Open(const CliOptions &options, std::string &error);
 
-  platform::PollEventLoop &Loop() { return loop_; }
-  settings::tDefaultsList &Settings() { return settings_; }
-  core::TEngineList &Engines() { return *engines_; }
-  core::TSearchSession &Search() { return *search_; }
-  const std::string &SitesDir() const { return sitesDir_; }
+  platform::PollEventLoop &Loop() { return *loop_; }
+  context::ProgramContext &Context() { return *context_; }
+  settings::tDefaultsList &Settings() { return context_->Settings(); }
+  core::TEngineList &Engines() { return context_->Engines(); }
+  core::TSearchSession &Search() { return context_->Search(); }
 
  private:
-  platform::PollEventLoop loop_;
-  std::unique_ptr<platform::RegistryStore> store_;
-  std::unique_ptr<platform::SecretService> secrets_;  // the keyring of this profile
-  settings::tDefaultsList settings_;
-  std::unique_ptr<sitesim::SiteSimulator> demo_;
-  std::unique_ptr<core::TEngineList> engines_;
-  std::unique_ptr<core::TSearchSession> search_;
-  std::string sitesDir_;
+  std::unique_ptr<sitesim::SiteSimulator> demo_;  // outlives the context: its sites serve it
+  std::unique_ptr<context::ProgramContext> context_;
+  platform::PollEventLoop *loop_ = nullptr;  // the context's
 };
 
 }  // namespace trawler::cli

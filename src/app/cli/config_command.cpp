@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/cli/cli_session.h"
+#include "context/program_context.h"
 #include "core/engine_list.h"
 #include "platform/registry.h"
 #include "presenter/options/charset_table.h"
@@ -25,9 +26,8 @@ void Fail(const std::string &message) {
   std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
 }
 
-std::unique_ptr<platform::RegistryStore> OpenStore(const CliOptions &options) {
-  return options.profileDir.empty() ? std::make_unique<platform::RegistryStore>()
-                                    : std::make_unique<platform::RegistryStore>(options.profileDir);
+std::shared_ptr<platform::RegistryStore> OpenStore(const CliOptions &options) {
+  return context::OpenStore(options.profileDir);
 }
 
 std::string Shown(const presenter::SettingValue &value) {

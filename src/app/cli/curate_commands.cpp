@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "context/program_context.h"
 #include "platform/registry.h"
 #include "results/domain_preferences.h"
 #include "results/export_json.h"
@@ -31,9 +32,8 @@ std::string StoreReason(platform::RegistryStore &store) {
   return reason.empty() ? std::string() : ": " + reason;
 }
 
-std::unique_ptr<platform::RegistryStore> OpenStore(const CliOptions &options) {
-  return options.profileDir.empty() ? std::make_unique<platform::RegistryStore>()
-                                    : std::make_unique<platform::RegistryStore>(options.profileDir);
+std::shared_ptr<platform::RegistryStore> OpenStore(const CliOptions &options) {
+  return context::OpenStore(options.profileDir);
 }
 
 void PrintList(const results::tUrlList &list, bool json) {

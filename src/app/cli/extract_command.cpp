@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/cli/result_output.h"
+#include "context/program_context.h"
 #include "core/engine_report.h"
 #include "platform/poll_event_loop.h"
 #include "platform/registry.h"
@@ -45,9 +46,7 @@ bool ReadResultSet(results::tResultsList &list, const std::string &file, std::st
 // profile that has never opened the extractor has the default templates; they are not
 // written to it from here.
 bool TemplateExpression(const CliOptions &options, std::string &expression, std::string &error) {
-  auto store = options.profileDir.empty()
-                   ? std::make_unique<platform::RegistryStore>()
-                   : std::make_unique<platform::RegistryStore>(options.profileDir);
+  const auto store = context::OpenStore(options.profileDir);
   std::vector<std::pair<std::string, std::string>> templates;
   results::tExprList list(*store);
   if (platform::RegKey(*store).KeyExists(list.BaseKey)) {

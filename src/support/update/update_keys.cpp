@@ -4,21 +4,15 @@
 
 namespace trawler::update {
 
-namespace {
-
-// The project's update signing keys. Only public halves live here; the secret
-// key that signs releases is kept off this repository (see README.md).
-constexpr const char *kBuiltInKeys[] = {
-    "ByQc9RM9kidpNTs7a1aW4X0f70GljwJlZkWtylv+NxM=",
-};
-
-}  // namespace
+std::vector<PublicKey> ConfiguredUpdateKeys(std::string_view text) {
+  std::vector<PublicKey> keys;
+  if (auto key = ParsePublicKey(text)) keys.push_back(*key);
+  return keys;
+}
 
 std::vector<PublicKey> BuiltInUpdateKeys() {
-  std::vector<PublicKey> keys;
-  for (const char *text : kBuiltInKeys)
-    if (auto key = ParsePublicKey(text)) keys.push_back(*key);
-  return keys;
+  // Given when the build is configured; the secret half never comes near the sources.
+  return ConfiguredUpdateKeys(TRAWLER_UPDATE_PUBLIC_KEY);
 }
 
 std::vector<PublicKey> ReadExtraUpdateKeys(platform::RegistryStore &store) {

@@ -132,6 +132,16 @@ bool DomainPreferencesModel::Reload() {
   return true;
 }
 
+bool DomainPreferencesModel::ReloadIfChanged() {
+  results::tDomainPreferences fresh;
+  if (!fresh.Load(FStore) || fresh.Items() == FList.DomainPreferences().Items()) return false;
+  beginResetModel();
+  FList.SetDomainPreferences(std::move(fresh));
+  FRows = static_cast<int>(FList.DomainPreferences().Items().size());
+  endResetModel();
+  return true;
+}
+
 void DomainPreferencesModel::Fill() {
   beginResetModel();
   FRows = static_cast<int>(FList.DomainPreferences().Items().size());

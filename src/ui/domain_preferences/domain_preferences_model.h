@@ -47,6 +47,8 @@ class DomainPreferencesModel : public QAbstractTableModel {
   // Reads the preferences from the store again into the result list; false when the store
   // cannot be read (the list keeps what it had).
   bool Reload();
+  // Reload, when the store holds other preferences than the list; true when they changed.
+  bool ReloadIfChanged();
 
   // A change was stored and the results weighed again.
   std::function<void()> OnChanged;

@@ -1,6 +1,7 @@
 #include "ui/domain_preferences/domain_preferences_tab.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTreeView>
@@ -82,6 +83,15 @@ void DomainPreferencesTab::UpdateActions() {
 
 void DomainPreferencesTab::Fill() {
   FModel->Fill();
+  UpdateActions();
+}
+
+void DomainPreferencesTab::Reload() {
+  // An editor open on a row keeps it: the user's edit decides, not the poll.
+  if (QWidget *focus = QApplication::focusWidget();
+      focus && elvPreferences->viewport()->isAncestorOf(focus))
+    return;
+  if (FModel->ReloadIfChanged() && OnChanged) OnChanged();
   UpdateActions();
 }
 

@@ -32,6 +32,9 @@ class DomainPreferencesTab : public QWidget {
   QMenu *Menu() const { return miPreferences; }
   // Shows the preferences as the result list holds them now (after a change elsewhere).
   void Fill();
+  // Another program may have changed the preferences in the store: they are read again, and
+  // the results weighed again when they differ. Quiet: a store that cannot be read keeps them.
+  void Reload();
 
   // A change was stored: the results have new scores.
   std::function<void()> OnChanged;

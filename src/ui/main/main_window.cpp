@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "context/program_context.h"
 #include "core/engine_list.h"
 #include "core/search_session.h"
 #include "platform/paths.h"
@@ -28,6 +29,7 @@
 #include "presenter/result_view/font_charsets.h"
 #include "results/list_search_bot.h"
 #include "results/result_set_file.h"
+#include "results/domain_preferences.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
 #include "support/browsers/browsers.h"
@@ -53,66 +55,54 @@ namespace {
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
-// The letters whose case pairs ignore-case searches use beyond ASCII: Russian and
-// Ukrainian Cyrillic, paired by position.
-constexpr const char *kLowerLetters =
-    "abcdefghijklmnopqrstuvwxyzабвгдежзийклмнопрстуфхцчшщъыьэюяёїєі";
-constexpr const char *kUpperLetters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯЁЇЄІ";
-
 }  // namespace
 
-TfrmMain::TfrmMain(MainWindowOptions options)
-    : QMainWindow(nullptr), ui(std::make_unique<Ui::TfrmMain>()), FOptions(std::move(options)) {
+TfrmMain::TfrmMain(std::shared_ptr<context::ProgramContext> context, MainWindowOptions options)
+    : QMainWindow(nullptr),
+      ui(std::make_unique<Ui::TfrmMain>()),
+      FOptions(std::move(options)),
+      FContext(std::move(context)),
+      FLoop(FContext->Loop()),
+      FStore(FContext->SharedStore()),
+      FLang(FContext->Lang()),
+      FSettings(FContext->Settings()),
+      FChecker(&FContext->LinkChecker()),
+      FEngines(&FContext->Engines()),
+      FSearch(&FContext->Search()),
+      FQuickMenu(&FContext->QuickMenu()),
+      uprl(&FContext->Catalogue()) {
   FAsker = FOptions.Questions ? FOptions.Questions : &FMessageBoxes;
   FHints = new HintSwitch(this);
   ui->setupUi(this);
-  FLoop = std::make_unique<QtEventLoop>();
-  FStore = FOptions.Store ? FOptions.Store
-           : FOptions.ProfileDir.empty()
-               ? std::make_shared<platform::RegistryStore>()
-               : std::make_shared<platform::RegistryStore>(FOptions.ProfileDir);
-  CheckStore();
+  // A damaged store is put to the user before anything of it is used; when it is replaced
+  // (a fresh store or the last good copy), what the context read at its making is read again.
+  if (CheckStore()) {
+    FEngines->ResultList->LoadBlackList(*FStore);
+    results::tDomainPreferences preferences;
+    if (preferences.Load(*FStore))
+      FEngines->ResultList->SetDomainPreferences(std::move(preferences));
+    uprl->Load();
+  }
   StartupPhaseEnded("window_setup");
 
   // 1-2. The built-in texts are the language list's from its creation.
   SplashStatus(358);
-  // 3-4.
+  // 3-4. (The case table is the context's.)
   FVersion = platform::ProgramVersion();
-  text::SetCasePairs(kLowerLetters, kUpperLetters);
-  // 5. Language packs: the shipped ones and the user's own. The user's folder adds and
-  // replaces packs one by one; it must not hide the shipped folder as a whole.
-  const platform::ProgramDirectories dirs = platform::ProgramDirectory();
-  // The shipped packs, and the user's own (updates install there) over them pack by pack.
-  FLang.StartDir = FOptions.LanguagesDir.empty()
-                       ? platform::FindShippedProgramFile(dirs, "languages")
-                       : FOptions.LanguagesDir;
-  FLang.UserDir =
-      (FOptions.DataDir.empty() ? platform::DataDirectory() : FOptions.DataDir) / "languages";
+  // 5. The language packs the context loaded show in this window's font.
   FLang.FontName = font().family().toStdString();
-  FLang.LoadPacks();
   StartupPhaseEnded("language_packs");
   // 6-8. (FLoading and the address opener start cleared.)
   // 9. Settings store.
   FSettings.FontName = font().family().toStdString();
-  // 10. Link checker with one worker until a search says otherwise.
-  FChecker = std::make_unique<results::tListSearchBot>(*FLoop);
-  FChecker->MaxBots = 1;
-  // A demo's results name hosts that do not exist: checking them would go out to the network.
+  // 10. The link checker's outcomes go into the result list. A demo's results name hosts that
+  // do not exist: checking them would go out to the network.
   FChecker->LoopbackOnly = FOptions.LocalSites;
   FChecker->OnResult = [this](const results::tBotResult &result) {
     FEngines->ResultList->ApplyCheckResult(result, FSettings.DeleteBadLinks);
     RepaintStatusBar();
   };
-  // 11. Engine list.
-  FEngines = std::make_unique<core::TEngineList>(*FLoop, *FStore);
-  FSearch = std::make_unique<core::TSearchSession>(*FEngines, FSettings);
-  FEngines->ResultList->LoadBlackList(*FStore);
-  {
-    results::tDomainPreferences preferences;
-    if (preferences.Load(*FStore))
-      FEngines->ResultList->SetDomainPreferences(std::move(preferences));
-  }
+  // 11. The engine list (it read the black list and the domain preferences as it was made).
   StartupPhaseEnded("engine_list");
 
   FEnginesModel = new EnginesModel(FEngineRows, this);
@@ -155,10 +145,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   ui->edtQuery->installEventFilter(this);
   ui->cedtCategory->installEventFilter(this);
 
-  FQuickMenu = std::make_unique<quickmenu::tQMList>(*FStore);
   FQuickMenuAdapter = std::make_unique<QuickMenuAdapter>(*mQuickTemplates);
-  FQuickMenu->RegRootPath = quickmenu::tQMList::kMainRegRootPath;
-  FQuickMenu->ItemsInMenu = 25;
   FQuickMenu->ParentMenuItem = FQuickMenuAdapter.get();
   FQuickMenu->OnClickMenu = [this](quickmenu::tQMItem &item) { QuickTemplateClicked(item); };
 
@@ -179,9 +166,7 @@ TfrmMain::TfrmMain(MainWindowOptions options)
   StartupPhaseEnded("window_building");
   // 13. Settings from the registry.
   SplashStatus(359);
-  FSecrets = std::make_unique<platform::SecretService>(FStore->Directory().string());
-  FSettings.Secrets = FSecrets.get();
-  FSettings.Load(*FStore);
+  FContext->LoadSettings();
   // 14. The language pack the settings name, else the one for the user's locale.
   const lang::LanguageChoice choice = lang::SelectFromSettings(
       FLang, FSettings.Language, FSettings.LanguageEncoding, lang::SystemLocaleId());
@@ -244,65 +229,50 @@ QMessageBox::StandardButton TfrmMain::Ask(Asker::Kind kind, const QString &text,
 
 void TfrmMain::WireEngineList() {
   core::TEngineList &list = *FEngines;
-  list.OnUpdateList = [this](results::tResultsList &) { FView->Fill(); };
-  list.OnLoadProgress = [](int) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  };
-  list.OnLoadFile = [this](core::TEngineList &) { OnLoadFile(); };
-  list.onSearchStart = [this](core::TEngine *e) { SearchStarted(e, false); };
-  list.onSearchRepeat = [this](core::TEngine *e) { SearchStarted(e, true); };
-  list.onSearchQueue = [this](core::TEngine *e) {
+  event::Subscriptions &on = FListening;
+  on += list.OnLoadProgress.Subscribe(
+      [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  on += list.OnLoadFile.Subscribe([this](core::TEngineList &) { OnLoadFile(); });
+  on += list.onSearchStart.Subscribe([this](core::TEngine *e) { SearchStarted(e, false); });
+  on += list.onSearchRepeat.Subscribe([this](core::TEngine *e) { SearchStarted(e, true); });
+  on += list.onSearchQueue.Subscribe([this](core::TEngine *e) {
     if (e) ShowEngineState(e, FLang.MessageText(47), presenter::epQueued);
-  };
-  list.OnGetSearch = [this](core::TEngine *e) {
+  });
+  on += list.OnGetSearch.Subscribe([this](core::TEngine *e) {
     if (e && e->Active && !e->Suspended)
       ShowEngineState(e, FLang.MessageText(2), presenter::epWorking);
-  };
-  list.onSearchProgress = [this](core::TEngine *e, results::tUrlResult *r) { NewResult(e, r); };
-  list.onSearchEngineDone = [this](core::TEngine *e) {
+  });
+  on += list.onSearchProgress.Subscribe(
+      [this](core::TEngine *e, results::tUrlResult *r) { NewResult(e, r); });
+  on += list.onSearchEngineDone.Subscribe([this](core::TEngine *e) {
     if (e) ShowEngineState(e, FLang.MessageText(15), presenter::epDone);
-  };
-  list.onSearchEngineError = [this](core::TEngine *e, const std::string &text) {
+  });
+  on += list.onSearchEngineError.Subscribe([this](core::TEngine *e, const std::string &text) {
     if (e) {
       ShowEngineState(e, text, presenter::epError);
     } else {
       FLog.Append(text);
       ShowLog();
     }
-  };
-  list.onSearchError = [this](core::TEngine *e, int code, const std::string &text) {
+  });
+  on += list.onSearchError.Subscribe([this](core::TEngine *e, int code, const std::string &text) {
     if (!e) return;
     const std::string known = FLang.MessageText(code, "\x01");
     ShowEngineState(e, known == "\x01" ? text : known, presenter::epError);
-  };
-  list.onSearchSuspend = [this](core::TEngine *e) { SearchSuspended(e); };
-  list.onSearchResume = [this](core::TEngine *e) { SearchResumed(e); };
-  FSearch->OnSearchDone = [this] { SearchDone(); };
+  });
+  on += list.onSearchSuspend.Subscribe([this](core::TEngine *e) { SearchSuspended(e); });
+  on += list.onSearchResume.Subscribe([this](core::TEngine *e) { SearchResumed(e); });
+  on += FSearch->OnSearchDone.Subscribe([this] { SearchDone(); });
 
   results::tResultsList &results = *list.ResultList;
-  results.OnBeginUpdate = [this](results::tResultsList &) { FView->BeginUpdate(); };
-  results.OnEndUpdate = [this](results::tResultsList &) { FView->EndUpdate(); };
-  results.OnLoadProgress = [this](results::tResultsList &, int position, int maximum) {
-    ShowProgress(position, maximum);
-  };
-  results.OnSavedChange = [this](results::tResultsList &) { FView->UpdateItemActions(); };
+  on += results.OnLoadProgress.Subscribe([this](results::tResultsList &, int position,
+                                                int maximum) { ShowProgress(position, maximum); });
+  on += results.OnSavedChange.Subscribe(
+      [this](results::tResultsList &) { FView->UpdateItemActions(); });
 }
 
 void TfrmMain::UnwireEngineList() {
-  core::TEngineList &list = *FEngines;
-  list.OnUpdateList = nullptr;
-  list.OnLoadProgress = nullptr;
-  list.OnLoadFile = nullptr;
-  list.onSearchStart = list.onSearchRepeat = list.onSearchQueue = list.OnGetSearch = nullptr;
-  list.onSearchEngineDone = list.onSearchSuspend = list.onSearchResume = nullptr;
-  FSearch->OnSearchDone = nullptr;
-  list.onSearchProgress = nullptr;
-  list.onSearchEngineError = nullptr;
-  list.onSearchError = nullptr;
-  results::tResultsList &results = *list.ResultList;
-  results.OnBeginUpdate = results.OnEndUpdate = results.OnSavedChange = nullptr;
-  results.OnLoadProgress = nullptr;
-  list.OnClearListUrls = list.OnUpdateListUrls = nullptr;
+  FListening.Reset();
   if (uprl) uprl->OnReloadItems = nullptr;
 }
 
@@ -433,10 +403,11 @@ void TfrmMain::Destroy() {
   frmExtractor = nullptr;
   SaveWindowState();
   SaveResultListsState();
-  // Stop the link checker first: its checks report into the result list.
+  // Stop the link checker first: its checks report into the result list and this window.
   if (FChecker) {
     FChecker->Stop();
-    FChecker.reset();
+    FChecker->OnResult = nullptr;
+    FChecker = nullptr;
   }
   StoreHistory();
   FSettings.Save(*FStore);
@@ -446,8 +417,10 @@ void TfrmMain::Destroy() {
   DetachResultLists();
   FEngines->StopSearch();
   FView.reset();
-  FSearch.reset();   // it lets go of the engine list's events: before the list goes
-  FEngines.reset();  // the result list writes the permanent black list on its way
+  FQuickMenu->OnClickMenu = nullptr;
+  FQuickMenu->ParentMenuItem = nullptr;
+  FQuickMenuAdapter.reset();
+  uprl->OnReloadMRU = nullptr;
   SaveToolbarLayout();
   KeepStoreBackup();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// TfrmMain: the program's main window and the owner of the running program. It creates
-// the settings, the language list, the link checker and the engine list (which owns the
-// result list), wires their events to its handlers, and frees them again on close.
+// TfrmMain: the program's main window. It receives the running program (the program
+// context: store, settings, language list, link checker, engine list with its result list,
+// search session, catalogue, quick menu), wires their events to its handlers and lets go
+// of them again on close.
 //
 // The work is spread over several source files, one concern each:
 //   main_window.cpp           creation, the window-shown steps, closing and destruction
@@ -37,6 +38,7 @@
 #include "presenter/main/search_log.h"
 #include "presenter/main/startup_phases.h"
 #include "presenter/main/url_opener.h"
+#include "support/event/listeners.h"
 #include "support/lang/lang_list.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
@@ -58,13 +60,16 @@ namespace Ui {
 class TfrmMain;
 }
 
+namespace trawler::context {
+class ProgramContext;
+}
 namespace trawler::core {
 class TEngine;
 class TSearchSession;
 }  // namespace trawler::core
 namespace trawler::platform {
+class EventLoop;
 class RegistryStore;
-class SecretService;
 }  // namespace trawler::platform
 namespace trawler::quickmenu {
 class tQMList;
@@ -85,7 +90,6 @@ class HintSwitch;
 class TAboutBox;
 class TfrmEmail;
 class TfrmSiteProperties;
-class QtEventLoop;
 class QuickMenuAdapter;
 class ResultView;
 class TfrmSplash;
@@ -101,15 +105,8 @@ class TfrmOptionsN;
 class OnlineWatcher;
 
 struct MainWindowOptions {
-  std::filesystem::path ProfileDir;  // the registry store's folder; empty: the user's
-  std::string SitesDir;              // the site descriptions; empty: the program's "sites"
-  Asker *Questions = nullptr;        // none: message boxes
-  TfrmSplash *Splash = nullptr;      // written to while the window starts
-  // The store of ProfileDir when the caller has opened it already (the program's entry reads
-  // a setting before the window exists); none: the window opens it. Opening and closing a
-  // hive waits for the disk (a new profile is created, a closed one checkpointed), so a
-  // start does it once.
-  std::shared_ptr<platform::RegistryStore> Store;
+  Asker *Questions = nullptr;    // none: message boxes
+  TfrmSplash *Splash = nullptr;  // written to while the window starts
   // The sites are on this machine (the demo): searching needs no Internet connection, so
   // the offline question is not asked.
   bool LocalSites = false;
@@ -117,11 +114,6 @@ struct MainWindowOptions {
   std::string OpenFile;
   // Where the window sends the addresses it opens (browser, address); none: the browser.
   std::function<void(const std::string &, const std::string &)> OpenUrl;
-  // The shipped language packs; empty: the program's "languages".
-  std::filesystem::path LanguagesDir;
-  // Where updates install (a "sites" and a "languages" folder, loaded before the shipped
-  // ones); empty: the program's writable data folder.
-  std::filesystem::path DataDir;
   // An update list address used for this run instead of the stored ones; empty: none.
   std::string UpdateList;
   // Where the start-up steps record their times (--startup-report); none: not recorded.
@@ -131,7 +123,9 @@ struct MainWindowOptions {
 class TfrmMain : public QMainWindow, public ResultViewHost {
   Q_OBJECT
  public:
-  explicit TfrmMain(MainWindowOptions options);
+  // The window keeps the context while it lives; the context's settings are loaded by the
+  // window's start (after its own font became the default font setting).
+  TfrmMain(std::shared_ptr<context::ProgramContext> context, MainWindowOptions options);
   ~TfrmMain() override;
 
   // --- ResultViewHost ---
@@ -145,7 +139,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void RepaintStatusBar() override;
   bool SearchInRetrievedOn() const override;
   bool IsOnline() const override;
-  results::tListSearchBot *LinkChecker() override { return FChecker.get(); }
+  results::tListSearchBot *LinkChecker() override { return FChecker; }
   void ItemActionsUpdated() override;
   bool AskYesNo(const QString &text, bool warning) override;
   void ShowError(const QString &text) override;
@@ -210,8 +204,9 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ChangeLanguage();
 
   // The settings store (main_window_store.cpp): checked at start-up, read again when
-  // another program changed it, copied at each clean close.
-  void CheckStore();
+  // another program changed it, copied at each clean close. CheckStore is true when the
+  // store was replaced (a fresh one or the last good copy).
+  bool CheckStore();
   void WatchStore();
   void StoreChanged();
   void KeepStoreBackup();
@@ -382,20 +377,23 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   MessageBoxAsker FMessageBoxes;
   Asker *FAsker;
 
-  std::unique_ptr<QtEventLoop> FLoop;
+  // The running program and its parts the window works with; the context owns them.
+  std::shared_ptr<context::ProgramContext> FContext;
+  // The window's listening to the engine list and the result list, let go of at close.
+  event::Subscriptions FListening;
+  platform::EventLoop &FLoop;
   std::shared_ptr<platform::RegistryStore> FStore;
   std::int64_t FStoreVersion = -1;  // the store's change count when last read
   QTimer *FStoreWatch = nullptr;
-  std::unique_ptr<platform::SecretService> FSecrets;  // the keyring of this profile
-  lang::tALanglist FLang;
-  settings::tDefaultsList FSettings;
-  std::unique_ptr<results::tListSearchBot> FChecker;
-  std::unique_ptr<core::TEngineList> FEngines;
-  std::unique_ptr<core::TSearchSession> FSearch;  // after FEngines: it goes first
-  std::unique_ptr<quickmenu::tQMList> FQuickMenu;
+  lang::tALanglist &FLang;
+  settings::tDefaultsList &FSettings;
+  results::tListSearchBot *FChecker;  // none once the window is being destroyed
+  core::TEngineList *FEngines;
+  core::TSearchSession *FSearch;
+  quickmenu::tQMList *FQuickMenu;
   std::unique_ptr<QuickMenuAdapter> FQuickMenuAdapter;
   std::unique_ptr<ResultView> FView;
-  std::unique_ptr<results::tUPResultsList> uprl;  // the saved-results catalogue
+  results::tUPResultsList *uprl;  // the saved-results catalogue
   std::vector<std::string> FRecentFiles;
   TfrmSave *FSaveDialog = nullptr;  // made on first use, kept until the window goes
   int FMruFixed = 1;                // entries at the top of the Open drop-down that stay

@@ -33,7 +33,6 @@ namespace trawler::ui {
 namespace {
 
 constexpr int kRecentFilePicture = 34;
-constexpr auto kMruKey = settings::kProgramKey / "mru";
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
@@ -59,9 +58,6 @@ std::string JoinLines(const std::vector<std::string> &lines) {
 
 // Called from the constructor before the menus and toolbars place the commands.
 void TfrmMain::CreateFileCommands() {
-  uprl = std::make_unique<results::tUPResultsList>(*FStore);
-  uprl->RootKey = results::uprkCurrentUser;
-  uprl->Key = kMruKey;
   uprl->OnReloadMRU = [this](results::tUPResultsList &) { ReloadRecentEntries(); };
 
   QAction *open = FAct.aLoadResult =

@@ -74,12 +74,12 @@ void TfrmMain::CreateResultLists() {
   FPreferencesTab->OnRefused = [this](int message) { ShowError(Q(FLang.MessageText(message))); };
   connect(FView.get(), &ResultView::domainPreferencesChanged, FPreferencesTab,
           &DomainPreferencesTab::Fill);
-  FEngines->OnClearListUrls = [this](results::tResultsList &) {
+  FListening += FEngines->OnClearListUrls.Subscribe([this](results::tResultsList &) {
     if (FBlackListTab) FBlackListTab->Empty();
-  };
-  FEngines->OnUpdateListUrls = [this](results::tResultsList &) {
+  });
+  FListening += FEngines->OnUpdateListUrls.Subscribe([this](results::tResultsList &) {
     if (FBlackListTab) FBlackListTab->Fill();
-  };
+  });
 
   // --- Saved-results list above the result view.
   lvResults = new QTreeView(ui->splView);

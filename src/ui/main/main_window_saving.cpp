@@ -116,16 +116,17 @@ bool TfrmMain::SaveInPlace() {
   // The bar is repainted directly: letting the event loop run here would let a running
   // search add results to the list being written.
   int lastShown = -1;
-  list.OnSaveProgress = [this, &lastShown](results::tResultsList &, int position, int maximum) {
-    if (position != maximum && lastShown >= 0 && position - lastShown < qMax(1, maximum / 200))
-      return;
-    lastShown = position;
-    FPanelProgress->setMaximum(qMax(1, maximum));
-    FPanelProgress->setValue(position);
-    FPanelProgress->repaint();
-  };
+  event::Subscription progress = list.OnSaveProgress.Subscribe(
+      [this, &lastShown](results::tResultsList &, int position, int maximum) {
+        if (position != maximum && lastShown >= 0 && position - lastShown < qMax(1, maximum / 200))
+          return;
+        lastShown = position;
+        FPanelProgress->setMaximum(qMax(1, maximum));
+        FPanelProgress->setValue(position);
+        FPanelProgress->repaint();
+      });
   const bool saved = SaveResultSet(file);
-  list.OnSaveProgress = nullptr;
+  progress.Reset();
   FPanelProgress->setValue(0);
   FPanelProgress->hide();
   ShowStatusText(QStringLiteral("Saving done"));
@@ -148,7 +149,7 @@ int TfrmMain::SaveAsExecute(bool offerCancel) {
   if (!FSaveDialog) {
     TfrmSave::Host host;
     host.List = &list;
-    host.Catalogue = uprl.get();
+    host.Catalogue = uprl;
     host.Questions = FAsker;
     host.Lang = &FLang;
     host.SearchLog = [this] { return JoinLines(FLog.Lines()); };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "context/program_context.h"
 #include "core/categories.h"
 #include "core/engine_list.h"
 #include "platform/paths.h"
@@ -51,14 +52,7 @@ void TfrmMain::UpdateSiteList() {
   FEngineRows.ForgetEngines();
   // 2. A missing folder gives an empty list without a message. The user's folder (where
   // updates install) comes first and overrides the shipped files one by one.
-  std::vector<std::string> dirs;
-  if (!FOptions.DataDir.empty()) dirs.push_back((FOptions.DataDir / "sites").string());
-  if (!FOptions.SitesDir.empty())
-    dirs.push_back(FOptions.SitesDir);
-  else
-    for (const auto &dir : platform::ProgramFolders(platform::ProgramDirectory(), "sites"))
-      dirs.push_back(dir.string());
-  FEngines->LoadSites(dirs);
+  FContext->LoadSites();
   // Sites whose rules cannot run are not loaded; the log says which and why.
   if (!FEngines->SiteProblems.empty()) {
     for (const auto &problem : FEngines->SiteProblems) FLog.Append(problem);
@@ -116,11 +110,7 @@ void TfrmMain::OnLoadFile() {
   FVersion = platform::ProgramVersion();
   setWindowTitle(QString::fromUtf8(presenter::kProgramTitle.data(),
                                    static_cast<int>(presenter::kProgramTitle.size())));
-  std::string sdfVersion;
-  for (const auto &sdf : FEngines->SDFList.Items)
-    if (!sdf->Version.empty()) sdfVersion = sdf->Version;
-  FEngines->AgentVersion =
-      std::string(presenter::kProgramTitle) + " " + FVersion + " (SDF " + sdfVersion + ")";
+  // The engine list's identification is the context's, the same in both programs.
 }
 
 void TfrmMain::FillRelatedLinks() {

@@ -8,6 +8,7 @@
 #include "core/engine_list.h"
 #include "platform/registry.h"
 #include "results/results_list.h"
+#include "ui/domain_preferences/domain_preferences_tab.h"
 #include "ui/main/main_window.h"
 
 namespace trawler::ui {
@@ -22,19 +23,19 @@ constexpr int kStoreWatchMs = 1000;
 
 }  // namespace
 
-void TfrmMain::CheckStore() {
+bool TfrmMain::CheckStore() {
   const platform::Hive hive = platform::Hive::CurrentUser;
   const QString file = Q(FStore->HiveFile(hive).string());
   switch (FStore->Check(hive)) {
     case platform::HiveState::Usable:
-      return;
+      return false;
     case platform::HiveState::Unusable:
       Ask(Asker::Warning,
           tr("The settings store %1 cannot be opened: %2.\n\nThis session runs on the default "
              "settings, and what you change is not kept.")
               .arg(file, Q(FStore->Problem(hive))),
           QMessageBox::Ok);
-      return;
+      return false;
     case platform::HiveState::Damaged:
       break;
   }
@@ -54,17 +55,18 @@ void TfrmMain::CheckStore() {
          "settings.\nCancel: leave the file as it is; this session runs on the default "
          "settings and keeps nothing.");
   const QMessageBox::StandardButton answer = Ask(Asker::Warning, text, buttons);
-  if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
+  if (answer != QMessageBox::Yes && answer != QMessageBox::No) return false;
   const std::filesystem::path aside =
       answer == QMessageBox::Yes ? FStore->RestoreBackup(hive) : FStore->ResetHive(hive);
   if (aside.empty()) {
     Ask(Asker::Error,
         tr("The settings store %1 could not be replaced: %2.").arg(file, Q(FStore->Problem(hive))),
         QMessageBox::Ok);
-    return;
+    return false;
   }
   Ask(Asker::Information, tr("The damaged settings store was kept as %1.").arg(Q(aside.string())),
       QMessageBox::Ok);
+  return true;
 }
 
 void TfrmMain::WatchStore() {
@@ -83,6 +85,7 @@ void TfrmMain::StoreChanged() {
   // this window changed a value itself: that one it writes when it closes.
   if (FSettings.Reload(*FStore)) ApplySettings();
   if (FEngines) FEngines->ResultList->ReloadBlackList();
+  if (FPreferencesTab) FPreferencesTab->Reload();
 }
 
 void TfrmMain::KeepStoreBackup() {

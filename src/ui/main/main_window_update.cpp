@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "context/program_context.h"
 #include "core/engine_list.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -57,11 +58,11 @@ bool IsToday(text::TDateTime date) {
 }  // namespace
 
 std::filesystem::path TfrmMain::UpdateDataDirectory() const {
-  return FOptions.DataDir.empty() ? platform::ProgramDirectory().Writable : FOptions.DataDir;
+  return FContext->UpdateDataDirectory();
 }
 
 void TfrmMain::CreateUpdateCommands() {
-  FUpdates = std::make_unique<update::tUpdates>(*FLoop);
+  FUpdates = std::make_unique<update::tUpdates>(FLoop);
   FUpdates->OnCheck = [this] { UpdateChecked(); };
   FAct.aUpdate = AddAction("aUpdate", 209);
   connect(FAct.aUpdate, &QAction::triggered, this, [this] {
@@ -131,7 +132,7 @@ void TfrmMain::UpdateChecked() {
 void TfrmMain::ShowUpdateWizard() {
   if (FUpdateWizard && FUpdateWizard->isVisible()) return;
   if (!FUpdateWizard) {
-    FUpdateWizard = new TfrmUpdate(*FLoop, *FUpdates, this);
+    FUpdateWizard = new TfrmUpdate(FLoop, *FUpdates, this);
     FUpdateWizard->setObjectName("frmUpdate");
     ApplyToComponent(FUpdateWizard, FLang);
   }

@@ -51,6 +51,10 @@ ResultView::ResultView(ResultViewHost& host, QTableView* lvExt, QTextBrowser* hl
   BuildWebViewMenu();
   ApplySettings();
   UpdateItemActions();
+  results::tResultsList& list = List();
+  FListening += list.OnBeginUpdate.Subscribe([this](results::tResultsList&) { BeginUpdate(); });
+  FListening += list.OnEndUpdate.Subscribe([this](results::tResultsList&) { EndUpdate(); });
+  FListening += list.OnUpdate.Subscribe([this](results::tResultsList&) { Fill(); });
   // Activating the window that holds the preview makes the preview the view the web-view
   // commands act on again (the properties window takes them while it is active).
   if (FWindow) FWindow->installEventFilter(this);

@@ -4,10 +4,11 @@
 // and context menu, the Properties tab's preview hl with the web-view menu,
 // the Filters toolbar's buttons and the HTML page of the result list.
 //
-// The window that embeds it (ResultViewHost) wires the result list's and the
-// engine list's events to Fill, AddResult, BeginUpdate and EndUpdate, puts
-// FilterActions on its Filters toolbar, and tells it when the Properties tab
-// becomes active. Every command acts on the host's result list.
+// It listens to the result list itself (a bulk change is one BeginUpdate /
+// EndUpdate batch of its model, a rebuilt list is a Fill) for as long as it
+// lives. The window that embeds it (ResultViewHost) passes new results on to
+// AddResult, puts FilterActions on its Filters toolbar, and tells it when the
+// Properties tab becomes active. Every command acts on the host's result list.
 //
 // The work is spread over several source files:
 //   result_view.cpp           creation, filling, selection, sorting, settings
@@ -29,6 +30,7 @@
 
 #include "presenter/result_view/describe_result.h"
 #include "presenter/result_view/list_order.h"
+#include "support/event/listeners.h"
 #include "ui/result_view/result_view_actions.h"
 
 class QAction;
@@ -191,7 +193,8 @@ class ResultView : public QObject {
   QTableView* FView;
   QTextBrowser* FPreview;
   QWidget* FWindow;
-  ResultsModel* FModel;  // child of this
+  ResultsModel* FModel;             // child of this
+  event::Subscriptions FListening;  // to the result list, while the view lives
 
   QMenu* FItemMenu = nullptr;
   QMenu* FWebViewMenu = nullptr;

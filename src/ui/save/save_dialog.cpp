@@ -129,18 +129,19 @@ void TfrmSave::Begin() {
   ui->pb->setValue(0);
   ui->pb->show();
   int lastShown = -1;
-  list.OnSaveProgress = [this, &lastShown](results::tResultsList &, int position, int maximum) {
-    const int step = qMax(1, maximum / 200);
-    if (position != maximum && lastShown >= 0 && position - lastShown < step) return;
-    lastShown = position;
-    if (ui->pb->maximum() != maximum) ui->pb->setMaximum(qMax(1, maximum));
-    ui->pb->setValue(position);
-    // Painted directly: letting the event loop run here would let a running search add
-    // results to the list being written.
-    ui->pb->repaint();
-  };
+  event::Subscription progress = list.OnSaveProgress.Subscribe(
+      [this, &lastShown](results::tResultsList &, int position, int maximum) {
+        const int step = qMax(1, maximum / 200);
+        if (position != maximum && lastShown >= 0 && position - lastShown < step) return;
+        lastShown = position;
+        if (ui->pb->maximum() != maximum) ui->pb->setMaximum(qMax(1, maximum));
+        ui->pb->setValue(position);
+        // Painted directly: letting the event loop run here would let a running search add
+        // results to the list being written.
+        ui->pb->repaint();
+      });
   const presenter::ExportOutcome outcome = presenter::RunExport(list, request);
-  list.OnSaveProgress = nullptr;
+  progress.Reset();
   ui->pb->hide();
   const QString done = QStringLiteral("Saving done");
   ui->lblStatus->setText(done);

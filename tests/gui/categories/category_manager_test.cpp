@@ -31,6 +31,7 @@
 #include "presenter/main/engine_rows.h"
 #include "sitesim/site_simulator.h"
 #include "support/quickmenu/quick_menu.h"
+#include "testlib/window_context.h"
 #include "ui/categories/category_manager.h"
 #include "ui/categories/site_tree_widget.h"
 #include "ui/main/asker.h"
@@ -67,13 +68,14 @@ class CategoryManagerTest : public QObject {
   bool FScriptRan = false;
 
   void OpenWindow() {
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = FSites.path().toStdString();
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = FSites.path().toStdString();
     options.Questions = &FAsker;
     options.LocalSites = true;
     options.OpenUrl = [](const std::string &, const std::string &) {};
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->show();
     Activate();
     QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());

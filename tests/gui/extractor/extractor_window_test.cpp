@@ -26,6 +26,7 @@
 #include "results/results_list.h"
 #include "sitesim/site_simulator.h"
 #include "support/lang/lang_list.h"
+#include "testlib/window_context.h"
 #include "ui/extractor/extractor_window.h"
 #include "ui/extractor/string_prompt.h"
 #include "ui/main/asker.h"
@@ -477,14 +478,15 @@ class ExtractorWindowTest : public QObject {
     QTemporaryDir sites;
     QVERIFY(sim.writeSiteFiles(sites.path().toStdString()));
     ui::TfrmSplash splash;
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = sites.path().toStdString();
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = sites.path().toStdString();
     options.Questions = &FAsker;
     options.Splash = &splash;
     options.LocalSites = true;
     FStore.reset();  // the window opens the profile itself
-    auto main = std::make_unique<ui::TfrmMain>(options);
+    auto main = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     main->LoadResultSet(kContacts);

@@ -36,6 +36,7 @@
 #include "support/settings/defaults_list.h"
 #include "support/settings/defaults_table.h"
 #include "testlib/profile_settings.h"
+#include "testlib/window_context.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
 #include "ui/options/colour_button.h"
@@ -89,12 +90,13 @@ class OptionsDialogTest : public QObject {
   }
 
   void OpenWindow() {
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = FSites.path().toStdString();
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = FSites.path().toStdString();
     options.Questions = &FAsker;
     options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->show();
     Activate(FWindow.get());
     QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());

@@ -172,11 +172,8 @@ class ResultViewTest : public QObject {
     hl->setObjectName("hl");
     layout->addWidget(lvExt);
     layout->addWidget(hl);
+    // The view listens to the result list by itself.
     view = new ResultView(*host, lvExt, hl, window.get());
-    results::tResultsList& list = List();
-    list.OnBeginUpdate = [this](results::tResultsList&) { view->BeginUpdate(); };
-    list.OnEndUpdate = [this](results::tResultsList&) { view->EndUpdate(); };
-    host->engines.OnUpdateList = [this](results::tResultsList&) { view->Fill(); };
     window->resize(900, 600);
     window->show();
     QApplication::setActiveWindow(window.get());

@@ -50,11 +50,12 @@ struct Fixture {
   tResultsList list;
   ResultsModel model;
   QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+  trawler::event::Subscriptions listening;
 
   Fixture() {
     model.SetResultsList(&list);
-    list.OnBeginUpdate = [this](tResultsList&) { model.BeginBatch(); };
-    list.OnEndUpdate = [this](tResultsList&) { model.EndBatch(); };
+    listening += list.OnBeginUpdate.Subscribe([this](tResultsList&) { model.BeginBatch(); });
+    listening += list.OnEndUpdate.Subscribe([this](tResultsList&) { model.EndBatch(); });
   }
   QString Text(int row, int column) const { return model.index(row, column).data().toString(); }
   QStringList Column(int column) const {
@@ -327,15 +328,14 @@ class ResultsModelTest : public QObject {
                                      "ja_JP", "zh_CN", "ar_EG", "el_GR", "pl_PL", "lt_LT"};
     // Danish "aa", Czech and Slovak "ch", Hungarian "cs", Croatian "lj"; accents read
     // backwards; punctuation ignored at first (Thai).
-    const char* const withoutTable[] = {"da_DK", "cs_CZ", "sk_SK", "hu_HU", "hr_HR", "fr_CA",
-                                        "th_TH"};
+    const char* const withoutTable[] = {"da_DK", "cs_CZ", "sk_SK", "hu_HU",
+                                        "hr_HR", "fr_CA", "th_TH"};
     for (const char* name : withoutTable)
       QVERIFY2(!trawler::ui::LocaleSortKeys(QLocale(QString::fromLatin1(name))).HasTable(), name);
     // Texts that share starts and differ in letter case, digits, punctuation,
     // blanks and control characters, the things keys order by.
-    const std::string alphabet =
-        std::string("aAbBzZ09 ./:-_?=&%~'\"!#()[]{}|@^`+,;<>*$chCHllLL") + '\x01' + '\x1f' +
-        '\x7f' + '\t';
+    const std::string alphabet = std::string("aAbBzZ09 ./:-_?=&%~'\"!#()[]{}|@^`+,;<>*$chCHllLL") +
+                                 '\x01' + '\x1f' + '\x7f' + '\t';
     std::mt19937 random(12);
     std::vector<std::string> texts = {"", "a", "A", "a-b", "ab", "a b", "a\x01b", "ch", "cH"};
     for (int i = 0; i < 3000; ++i) {

@@ -39,6 +39,7 @@
 #include "support/settings/defaults_list.h"
 #include "testlib/profile_settings.h"
 #include "testlib/unprivileged_user.h"
+#include "testlib/window_context.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
 #include "ui/result_view/result_view.h"
@@ -112,12 +113,13 @@ class SaveDialogTest : public QObject {
   bool FDialogShown = false;
 
   void OpenWindow() {
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = FSitesDir.path().toStdString();
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = FSitesDir.path().toStdString();
     options.Questions = &FAsker;
     options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->show();
     FWindow->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));

@@ -30,6 +30,7 @@
 #include "support/update/updates.h"
 #include "testlib/server_process.h"
 #include "testlib/update_site.h"
+#include "testlib/window_context.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
 #include "ui/platform/qt_event_loop.h"
@@ -275,13 +276,14 @@ class UpdateWizardTest : public QObject {
       QVERIFY(values.Save(store));
       QVERIFY(update::AddExtraUpdateKey(store, "test", FSite->Key().Public));
     }
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = profile.path().toStdString();
-    options.SitesDir = shipped.path().toStdString();
-    options.DataDir = FData;
+    where.ProfileDir = profile.path().toStdString();
+    where.SitesDir = shipped.path().toStdString();
+    where.DataDir = FData;
     options.Questions = &FAsker;
     options.LocalSites = true;
-    ui::TfrmMain window(options);
+    ui::TfrmMain window(testlib::WindowContext(where), options);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.Actions().aUpdate->isVisible());

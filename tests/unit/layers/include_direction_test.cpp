@@ -1,5 +1,5 @@
 // The layers of src/ depend on each other in one direction only:
-//   platform <- support <- results <- core <- presenter <- ui <- app
+//   platform <- support <- results <- core <- presenter <- context <- ui <- app
 // A file includes headers of its own layer and of the layers to its left. The site
 // simulator serves the tests, the benchmarks and the --demo start-up: of the program's own
 // folders only app may include it. Qt stays in src/ui and src/app.
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kLayers = {"platform",  "support", "results", "core",
-                                          "presenter", "ui",      "app"};
+                                          "presenter", "context", "ui",      "app"};
 
 int LayerIndex(const std::string &folder) {
   const auto it = std::find(kLayers.begin(), kLayers.end(), folder);
@@ -116,6 +116,10 @@ TEST_F(ScratchTree, WrongWayIncludesAreNamedWithFileAndLine) {
       {"sitesim/j.cpp", "#include \"core/x.h\"\n", true},
       {"sitesim/k.cpp", "#include \"ui/x.h\"\n", false},
       {"platform/l.cpp", "#include <QueueLib.h>\n#include <curl/curl.h>\n", true},
+      {"context/m.cpp", "#include \"presenter/main/x.h\"\n#include \"core/y.h\"\n", true},
+      {"context/n.cpp", "#include \"ui/main/main_window.h\"\n", false},
+      {"presenter/o.cpp", "#include \"context/program_context.h\"\n", false},
+      {"ui/p.cpp", "#include \"context/program_context.h\"\n", true},
   };
   for (const Case &c : cases) Write(c.file, c.text);
   const std::vector<std::string> violations = IncludeViolations(root_);

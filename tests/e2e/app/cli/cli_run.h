@@ -28,12 +28,13 @@ inline std::string ReadFile(const std::filesystem::path &p) {
   return s.str();
 }
 
-// Runs trawler-cli with `args`; its standard output and error go through files in `scratch`.
-// A fileSizeLimit above 0 stands for a full disk: no file may grow beyond it (the signal
-// that would end the program is ignored, so writes fail as on a full disk).
+// Runs trawler-cli (the built one, or the copy at `program`) with `args`; its standard
+// output and error go through files in `scratch`. A fileSizeLimit above 0 stands for a full
+// disk: no file may grow beyond it (the signal that would end the program is ignored, so
+// writes fail as on a full disk).
 inline CliRun RunCli(std::vector<std::string> args, const std::filesystem::path &scratch,
-                     rlim_t fileSizeLimit = 0) {
-  args.insert(args.begin(), TRAWLER_CLI_PATH);
+                     const std::string &program = TRAWLER_CLI_PATH, rlim_t fileSizeLimit = 0) {
+  args.insert(args.begin(), program);
   const std::filesystem::path out = scratch / "stdout", err = scratch / "stderr";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -62,6 +63,11 @@ inline CliRun RunCli(std::vector<std::string> args, const std::filesystem::path 
   r.out = ReadFile(out);
   r.err = ReadFile(err);
   return r;
+}
+
+inline CliRun RunCli(std::vector<std::string> args, const std::filesystem::path &scratch,
+                     rlim_t fileSizeLimit) {
+  return RunCli(std::move(args), scratch, TRAWLER_CLI_PATH, fileSizeLimit);
 }
 
 }  // namespace trawler::cli

@@ -60,13 +60,13 @@ class DriverTest : public ::testing::Test {
     list_->SearchWord = "red fox";
     list_->MaxConnections = 5;
     list_->Timeout = 10;
-    list_->onSearchDone = [this](TEngine *) { ++doneEvents_; };
-    list_->onSearchEngineError = [this](TEngine *engine, const std::string &message) {
-      errors_.push_back((engine ? engine->Id : std::string("-")) + ": " + message);
-    };
-    list_->onSearchSuspend = [this](TEngine *engine) {
-      suspends_.push_back(engine ? engine->Id : "*");
-    };
+    listening_ += list_->onSearchDone.Subscribe([this](TEngine *) { ++doneEvents_; });
+    listening_ +=
+        list_->onSearchEngineError.Subscribe([this](TEngine *engine, const std::string &message) {
+          errors_.push_back((engine ? engine->Id : std::string("-")) + ": " + message);
+        });
+    listening_ += list_->onSearchSuspend.Subscribe(
+        [this](TEngine *engine) { suspends_.push_back(engine ? engine->Id : "*"); });
   }
 
   TEngine &Engine(const std::string &id) { return *list_->FindEngine("sitesim:" + id); }
@@ -109,6 +109,7 @@ class DriverTest : public ::testing::Test {
   std::unique_ptr<platform::RegistryStore> registry_;
   std::unique_ptr<sitesim::SiteSimulator> sim_;
   std::unique_ptr<TEngineList> list_;
+  event::Subscriptions listening_;  // the test's own listening to the list
   int doneEvents_ = 0;
   std::vector<std::string> errors_;
   std::vector<std::string> suspends_;

@@ -331,7 +331,8 @@ TEST_F(DriverTest, RepeatSendsTheLastPostAgainAfterAFailure) {
   sites[0].errorStatus = 0;
   sim_->updateSite(sites[0]);
   int repeats = 0;
-  list_->onSearchRepeat = [&](TEngine *) { ++repeats; };
+  const trawler::event::Subscription listen1 =
+      list_->onSearchRepeat.Subscribe([&](TEngine *) { ++repeats; });
   ASSERT_TRUE(list_->RepeatLastRequest(post));
   ASSERT_TRUE(RunToEnd());
   const auto log = sim_->requestsTo("/site/s0/search");

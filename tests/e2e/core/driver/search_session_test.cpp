@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/engine_report.h"
 #include "core/search_session.h"
 #include "driver_env.h"
 #include "support/settings/defaults_list.h"
@@ -13,7 +14,7 @@ class SearchSessionTest : public DriverTest {
   void StartSession(const std::vector<sitesim::SimSite> &sites) {
     Start(sites);
     session_ = std::make_unique<TSearchSession>(*list_, settings_);
-    session_->OnSearchDone = [this] { ++sessionDone_; };
+    listening_ += session_->OnSearchDone.Subscribe([this] { ++sessionDone_; });
   }
   ~SearchSessionTest() override { session_.reset(); }
 
@@ -133,6 +134,44 @@ TEST_F(SearchSessionTest, ASearchWithNothingToAskEndsAtOnce) {
   session_->Start("0", "red fox", mmAll);
   EXPECT_EQ(sessionDone_, 1);
   EXPECT_FALSE(session_->Running());
+}
+
+// The session, a per-engine report and any other party listen to one search side by side:
+// none of them takes the events from another, and one that stopped listening hears nothing.
+TEST_F(SearchSessionTest, EveryListenerHearsTheSearchAndOneThatLeftDoesNot) {
+  StartSession({SimSiteNamed("a"), SimSiteNamed("b")});
+  settings_.PauseMode = pmNone;
+  settings_.HitsPerEngine = 10;
+  session_->SelectCategory("0");
+  const std::vector<TEngine *> selected = list_->SelectedEngines();
+  ASSERT_EQ(selected.size(), 2u);
+  EngineReports kept;
+  auto leaving = std::make_unique<EngineReports>();
+  kept.Attach(*list_, selected);
+  leaving->Attach(*list_, selected);
+  int otherDone = 0;
+  event::Subscription other = list_->onSearchDone.Subscribe([&](TEngine *) { ++otherDone; });
+
+  session_->Start("0", "red fox", mmAll);
+  ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
+  EXPECT_GT(doneEvents_, 0);  // the fixture's own listener
+  EXPECT_GT(otherDone, 0);
+  for (EngineReports *reports : {&kept, leaving.get()})
+    for (const EngineReport &r : reports->Items()) {
+      EXPECT_EQ(r.state, EngineState::Done) << r.key;
+      EXPECT_EQ(r.hits, 10) << r.key;
+    }
+
+  // One report goes (by its lifetime), the other listener unsubscribes (by its token).
+  leaving.reset();
+  other.Reset();
+  otherDone = 0;
+  sessionDone_ = 0;
+  kept.Attach(*list_, selected);
+  session_->Start("0", "blue fox", mmAll);
+  ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
+  EXPECT_EQ(otherDone, 0);
+  for (const EngineReport &r : kept.Items()) EXPECT_EQ(r.state, EngineState::Done) << r.key;
 }
 
 }  // namespace

@@ -41,9 +41,10 @@ class SitesimRequestsTest : public ::testing::Test {
     ASSERT_EQ(list_->LoadSites((root_ / "sites").string()), "");
     list_->Category = "0";
     list_->SearchWord = "trawler search";
-    list_->onSearchError = [](TEngine *engine, int number, const std::string &message) {
-      ADD_FAILURE() << engine->Caption << ": " << number << " " << message;
-    };
+    listening_ +=
+        list_->onSearchError.Subscribe([](TEngine *engine, int number, const std::string &message) {
+          ADD_FAILURE() << engine->Caption << ": " << number << " " << message;
+        });
     // What resetting the engines before a search does to the inputs.
     for (TEngine *engine : list_->Engines) {
       for (auto &input : engine->Inputs) input->CurrentName = input->Name;
@@ -70,6 +71,7 @@ class SitesimRequestsTest : public ::testing::Test {
   platform::PollEventLoop loop_;
   std::unique_ptr<platform::RegistryStore> registry_;
   std::unique_ptr<TEngineList> list_;
+  event::Subscriptions listening_;
 };
 
 TEST_F(SitesimRequestsTest, LoadsEverySimulatedSite) {

@@ -168,7 +168,8 @@ TEST_F(UpdateInstall, GoodUpdateInstallsASiteAndALanguagePackThatAreLoadedAndSea
   list.SearchWord = "red fox";
   list.Timeout = 10;
   int done = 0;
-  list.onSearchDone = [&](core::TEngine *) { ++done; };
+  const trawler::event::Subscription listen1 =
+      list.onSearchDone.Subscribe([&](core::TEngine *) { ++done; });
   list.ResetEngines();
   list.StartSearch();
   ASSERT_TRUE(loop_.runUntil([&] { return done > 0 && list.Connections == 0; }, 20s));

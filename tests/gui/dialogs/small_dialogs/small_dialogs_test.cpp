@@ -25,6 +25,7 @@
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
 #include "testlib/profile_settings.h"
+#include "testlib/window_context.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/email_dialog.h"
 #include "ui/dialogs/html_view_window.h"
@@ -71,15 +72,16 @@ class SmallDialogsTest : public QObject {
   }
 
   void OpenWindow() {
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = FSites.path().toStdString();
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = FSites.path().toStdString();
     options.Questions = &FAsker;
     options.LocalSites = true;
     options.OpenUrl = [this](const std::string &browser, const std::string &url) {
       FOpened.push_back(browser + "|" + url);
     };
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->show();
     QApplication::setActiveWindow(FWindow.get());
     QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));

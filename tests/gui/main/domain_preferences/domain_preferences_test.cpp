@@ -24,6 +24,7 @@
 #include "testlib/profile_settings.h"
 #include "ui/domain_preferences/domain_preferences_tab.h"
 #include "ui/main/asker.h"
+#include "testlib/window_context.h"
 #include "ui/main/main_window.h"
 #include "ui/result_view/result_view.h"
 #include "ui/results_model/results_model.h"
@@ -41,12 +42,13 @@ class DomainPreferencesTest : public QObject {
   std::unique_ptr<ui::TfrmMain> FWindow;
 
   void OpenWindow() {
+    context::ContextOptions where;
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = FSitesDir.path().toStdString();
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = FSitesDir.path().toStdString();
     options.Questions = &FAsker;
     options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->resize(1100, 800);
     FWindow->show();
     FWindow->activateWindow();

@@ -21,6 +21,7 @@
 
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
+#include "testlib/window_context.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
 #include "ui/result_view/result_view.h"
@@ -66,13 +67,14 @@ class LanguagesTest : public QObject {
   }
 
   void OpenWindow() {
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = FSitesDir.path().toStdString();
-    options.LanguagesDir = FPacks->filePath("languages").toStdString();
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = FSitesDir.path().toStdString();
+    where.LanguagesDir = FPacks->filePath("languages").toStdString();
     options.Questions = &FAsker;
     options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->resize(1280, 800);
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));

@@ -32,6 +32,7 @@
 #include "support/quickmenu/quick_menu.h"
 #include "support/settings/defaults_list.h"
 #include "testlib/profile_settings.h"
+#include "testlib/window_context.h"
 #include "ui/main/asker.h"
 #include "ui/main/instance_name.h"
 #include "ui/main/main_window.h"
@@ -81,15 +82,16 @@ class MainWindowTest : public QObject {
   }
 
   void OpenWindow(const QTemporaryDir &sites) {
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = sites.path().toStdString();
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = sites.path().toStdString();
     options.Questions = &FAsker;
     options.Splash = FSplash.get();
     options.LocalSites = true;
     options.OpenUrl = FOpenUrl;
     FSplash->show();
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
   }

@@ -26,6 +26,7 @@
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
 #include "testlib/profile_settings.h"
+#include "testlib/window_context.h"
 #include "ui/main/asker.h"
 #include "ui/main/instance_name.h"
 #include "ui/main/main_window.h"
@@ -74,13 +75,14 @@ class RecentFilesTest : public QObject {
   }
 
   void OpenWindow(const std::string &openFile = {}) {
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = FSitesDir.path().toStdString();
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = FSitesDir.path().toStdString();
     options.Questions = &FAsker;
     options.LocalSites = true;
     options.OpenFile = openFile;
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
   }

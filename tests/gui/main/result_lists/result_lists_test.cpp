@@ -30,6 +30,7 @@
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
 #include "testlib/profile_settings.h"
+#include "testlib/window_context.h"
 #include "ui/black_list/black_list_tab.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
@@ -47,12 +48,13 @@ class ResultListsTest : public QObject {
   std::unique_ptr<ui::TfrmMain> FWindow;
 
   void OpenWindow() {
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = FSitesDir.path().toStdString();
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = FSitesDir.path().toStdString();
     options.Questions = &FAsker;
     options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->show();
     FWindow->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));

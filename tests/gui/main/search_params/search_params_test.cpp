@@ -23,6 +23,7 @@
 #include "support/text/dates.h"
 #include "testlib/param_sites.h"
 #include "testlib/scripted_http_server.h"
+#include "testlib/window_context.h"
 #include "ui/main/asker.h"
 #include "ui/main/date_picker.h"
 #include "ui/main/main_window.h"
@@ -59,12 +60,13 @@ class SearchParamsTest : public QObject {
   }
 
   void OpenWindow() {
+    context::ContextOptions where;
     ui::MainWindowOptions options;
-    options.ProfileDir = FProfile->path().toStdString();
-    options.SitesDir = FSites.path().toStdString();
+    where.ProfileDir = FProfile->path().toStdString();
+    where.SitesDir = FSites.path().toStdString();
     options.Questions = &FAsker;
     options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->show();
     QApplication::setActiveWindow(FWindow.get());
     QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));

@@ -18,6 +18,7 @@
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
+#include "testlib/window_context.h"
 #include "ui/main/main_window.h"
 
 using namespace trawler;
@@ -81,12 +82,13 @@ class SharedStoreTest : public QObject {
   }
 
   void OpenWindow() {
+    context::ContextOptions where;
+    where.ProfileDir = Profile().toStdString();
+    where.SitesDir = FSitesDir.path().toStdString();
     ui::MainWindowOptions options;
-    options.ProfileDir = Profile().toStdString();
-    options.SitesDir = FSitesDir.path().toStdString();
     options.Questions = &FAsker;
     options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(options);
+    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
   }

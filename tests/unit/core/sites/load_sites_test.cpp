@@ -11,10 +11,11 @@ std::vector<std::string> Captions(const TEngineList &list) {
 
 TEST_F(SitesTest, LoadsDirectoryInFileNameOrder) {
   int loadEvents = 0;
-  list_->OnLoadFile = [&](TEngineList &sender) {
-    EXPECT_EQ(&sender, list_.get());
-    ++loadEvents;
-  };
+  const trawler::event::Subscription listen1 =
+      list_->OnLoadFile.Subscribe([&](TEngineList &sender) {
+        EXPECT_EQ(&sender, list_.get());
+        ++loadEvents;
+      });
   EXPECT_EQ(list_->LoadSites(FixtureDir("load").string()), "");
   EXPECT_EQ(loadEvents, 1);
 
@@ -36,7 +37,8 @@ TEST_F(SitesTest, LoadsDirectoryInFileNameOrder) {
 TEST_F(SitesTest, MissingDirectoryChangesNothing) {
   ASSERT_EQ(list_->LoadSites(FixtureDir("load").string()), "");
   bool raised = false;
-  list_->OnLoadFile = [&](TEngineList &) { raised = true; };
+  const trawler::event::Subscription listen2 =
+      list_->OnLoadFile.Subscribe([&](TEngineList &) { raised = true; });
   const std::string missing = (root_ / "nowhere").string();
   EXPECT_EQ(list_->LoadSites(missing), "Directory \"" + missing + "\" not exists");
   EXPECT_FALSE(raised);
@@ -82,7 +84,8 @@ TEST_F(SitesTest, FileErrorEndsLoadButStillNotifies) {
   std::filesystem::resize_file(SitesDir() / "b.sdf", 64ull * 1024 * 1024);  // sparse, too big
   WriteSite("c.sdf", "general\n{\nid=c\n}\nsites\n{\nsite\n{\ncaption=C\n}\n}\n");
   bool raised = false;
-  list_->OnLoadFile = [&](TEngineList &) { raised = true; };
+  const trawler::event::Subscription listen3 =
+      list_->OnLoadFile.Subscribe([&](TEngineList &) { raised = true; });
   const auto error = list_->LoadSites(SitesDir().string());
   EXPECT_NE(error.find("b.sdf"), std::string::npos) << error;
   EXPECT_TRUE(raised);

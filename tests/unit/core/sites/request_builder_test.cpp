@@ -26,10 +26,11 @@ class RequestTest : public SitesTest {
 
   RequestTest() {
     list_->Category = "web";
-    list_->onSearchError = [this](TEngine *engine, int number, const std::string &message) {
-      errors_.push_back({engine, number, message});
-    };
-    list_->onSearchQueue = [this](TEngine *) { ++queued_; };
+    listening_ += list_->onSearchError.Subscribe(
+        [this](TEngine *engine, int number, const std::string &message) {
+          errors_.push_back({engine, number, message});
+        });
+    listening_ += list_->onSearchQueue.Subscribe([this](TEngine *) { ++queued_; });
   }
 
   // An engine of kWebSite with the given extra lines (inputs and keys).
@@ -42,6 +43,7 @@ class RequestTest : public SitesTest {
 
   std::vector<ErrorSeen> errors_;
   int queued_ = 0;
+  event::Subscriptions listening_;
 };
 
 std::string Input(const std::string &lines, const std::string &values = "") {
@@ -241,7 +243,7 @@ TEST_F(RequestTest, PostRequestAndRepeat) {
   engine.Http->Url.clear();
   engine.Http->PostBody.clear();
   TEngine *repeated = nullptr;
-  list_->onSearchRepeat = [&](TEngine *sender) { repeated = sender; };
+  listening_ += list_->onSearchRepeat.Subscribe([&](TEngine *sender) { repeated = sender; });
   ASSERT_TRUE(list_->RepeatLastRequest(engine));
   EXPECT_EQ(repeated, &engine);
   EXPECT_EQ(engine.Http->Url, "http://h.test/s");

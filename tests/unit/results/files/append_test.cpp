@@ -41,7 +41,8 @@ TEST(AppendToFile, KeepsTheFilesResultsFirstAndAddsOnlyNewPages) {
   ours.TemporaryBlackList().Add("http://t.lan/", false);  // held by the file already
   ours.TemporaryBlackList().Add("http://u.lan/", true);
   std::vector<std::pair<int, int>> steps;
-  ours.OnSaveProgress = [&](tResultsList&, int p, int m) { steps.emplace_back(p, m); };
+  const trawler::event::Subscription listen1 =
+      ours.OnSaveProgress.Subscribe([&](tResultsList&, int p, int m) { steps.emplace_back(p, m); });
 
   SaveToFile(ours, file, "our log", true, false, true, "");
 

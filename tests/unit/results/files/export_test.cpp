@@ -156,7 +156,8 @@ TEST(HtmlExport, WritesSelectedResultsAndReportsProgress) {
   AddResult(list, {"two", {"http://b.lan/"}}).SetSelected(true);
   AddResult(list, {"three", {"http://c.lan/"}}).SetSelected(true);
   std::vector<std::pair<int, int>> steps;
-  list.OnSaveProgress = [&](tResultsList&, int p, int m) { steps.emplace_back(p, m); };
+  const trawler::event::Subscription listen1 =
+      list.OnSaveProgress.Subscribe([&](tResultsList&, int p, int m) { steps.emplace_back(p, m); });
   ExportHtml(list, file, false, false);
   const std::string page = ReadAll(file);
   EXPECT_EQ(page.find(">one<"), std::string::npos);
@@ -268,7 +269,8 @@ TEST(ExportErrors, FailedExportLeavesTheFileAndEndsProgress) {
   tResultsList list;
   AddResult(list, {"one", {"http://a.lan/"}});
   std::vector<std::pair<int, int>> steps;
-  list.OnSaveProgress = [&](tResultsList&, int p, int m) { steps.emplace_back(p, m); };
+  const trawler::event::Subscription listen2 =
+      list.OnSaveProgress.Subscribe([&](tResultsList&, int p, int m) { steps.emplace_back(p, m); });
   // A folder where the file should be cannot be replaced.
   std::filesystem::create_directory(folder.File("taken.csv"));
   EXPECT_THROW(ExportCsv(list, folder.File("taken.csv"), true, true), ResultSetError);

@@ -184,18 +184,16 @@ TEST(ResultSetFile, ReportsProgressBeforeEveryResult) {
   for (const char* url : {"http://a.lan/", "http://b.lan/", "http://c.lan/"})
     AddResult(list, {"t", {url}});
   std::vector<std::pair<int, int>> steps;
-  list.OnSaveProgress = [&](tResultsList&, int position, int maximum) {
-    steps.emplace_back(position, maximum);
-  };
+  const trawler::event::Subscription listen1 = list.OnSaveProgress.Subscribe(
+      [&](tResultsList&, int position, int maximum) { steps.emplace_back(position, maximum); });
   SaveToFile(list, folder.File("p.twf"), "", true, false, false, "");
   const std::vector<std::pair<int, int>> expected = {{0, 3}, {0, 3}, {1, 3}, {2, 3}};
   EXPECT_EQ(steps, expected);
 
   tResultsList loaded;
   std::vector<std::pair<int, int>> loadSteps;
-  loaded.OnLoadProgress = [&](tResultsList&, int position, int maximum) {
-    loadSteps.emplace_back(position, maximum);
-  };
+  const trawler::event::Subscription listen2 = loaded.OnLoadProgress.Subscribe(
+      [&](tResultsList&, int position, int maximum) { loadSteps.emplace_back(position, maximum); });
   std::string serversLog, log;
   LoadFromFile(loaded, folder.File("p.twf"), false, serversLog, log);
   const std::vector<std::pair<int, int>> loadExpected = {{0, 3}, {1, 3}, {2, 3}, {0, 1}};

@@ -167,8 +167,10 @@ TEST(BlackLists, FindBlackComparesExactlyAndSkipsTheException) {
 TEST(BlackLists, ShowSortAndMove) {
   tResultsList list;
   int clears = 0, updates = 0;
-  list.OnBlackListClear = [&](tResultsList&) { ++clears; };
-  list.OnBlackListUpdate = [&](tResultsList&) { ++updates; };
+  const trawler::event::Subscription listen1 =
+      list.OnBlackListClear.Subscribe([&](tResultsList&) { ++clears; });
+  const trawler::event::Subscription listen2 =
+      list.OnBlackListUpdate.Subscribe([&](tResultsList&) { ++updates; });
   list.AddBlack("b.lan", true, false);
   list.AddBlack("C.lan", true, false);
   list.AddBlack("a.lan", true, false);
@@ -248,7 +250,8 @@ TEST_F(DeleteMatchingTest, ApplyBlackListUsesCheckedEntriesOfTheShownList) {
   list.AddBlack("*.b.lan", true, true);  // not the list shown
   list.ShowBlackList(false);
   bool updated = false;
-  list.OnUpdate = [&](tResultsList&) { updated = true; };
+  const trawler::event::Subscription listen3 =
+      list.OnUpdate.Subscribe([&](tResultsList&) { updated = true; });
 
   list.ApplyBlackList();
 

@@ -49,7 +49,8 @@ TEST_P(Filter, ShowsMatchingResultsOnly) {
   Fill(list);
   list.SetViewMode(c.viewMode);
   int updates = 0;
-  list.OnUpdate = [&](tResultsList&) { ++updates; };
+  const trawler::event::Subscription listen1 =
+      list.OnUpdate.Subscribe([&](tResultsList&) { ++updates; });
 
   list.SetFilter(c.mode, c.inTitle, c.inUrls, c.inDescription, c.text, c.regExpr);
 

@@ -140,8 +140,10 @@ TEST_F(MarksTest, MarkSelectedMovesMarksAndClearsSaved) {
   b.SetSelected(true);
   list.SetSaved(true);
   int begins = 0, ends = 0;
-  list.OnBeginUpdate = [&](tResultsList&) { ++begins; };
-  list.OnEndUpdate = [&](tResultsList&) { ++ends; };
+  const trawler::event::Subscription listen1 =
+      list.OnBeginUpdate.Subscribe([&](tResultsList&) { ++begins; });
+  const trawler::event::Subscription listen2 =
+      list.OnEndUpdate.Subscribe([&](tResultsList&) { ++ends; });
 
   list.MarkSelected(false);
   EXPECT_FALSE(a.IsNew());
@@ -177,7 +179,8 @@ TEST_P(ViewModes, ShowTheMarksTheModeAsksFor) {
   deletedOld->SetIsNew(false);
   list.Items(0)->SetSelected(true);
   int updates = 0;
-  list.OnUpdate = [&](tResultsList&) { ++updates; };
+  const trawler::event::Subscription listen3 =
+      list.OnUpdate.Subscribe([&](tResultsList&) { ++updates; });
 
   list.SetViewMode(GetParam().mode);
 
@@ -203,7 +206,8 @@ TEST_F(MarksTest, DeleteSelectedOutsideDeletedViewMarksAndHides) {
   testing::FakeRow& row = rows.Bind(a);
   a.SetSelected(true);
   bool updateRaised = false;
-  list.OnUpdate = [&](tResultsList&) { updateRaised = true; };
+  const trawler::event::Subscription listen4 =
+      list.OnUpdate.Subscribe([&](tResultsList&) { updateRaised = true; });
 
   list.DeleteSelected(false);
 

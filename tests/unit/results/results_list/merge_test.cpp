@@ -287,7 +287,8 @@ TEST(MergeHit, FreedResultNoLongerCatchesHits) {
 TEST(MergeHit, ChangesClearSavedOnlyWhenSomethingWasAdded) {
   tResultsList list;
   int savedEvents = 0;
-  list.OnSavedChange = [&](tResultsList&) { ++savedEvents; };
+  const trawler::event::Subscription listen1 =
+      list.OnSavedChange.Subscribe([&](tResultsList&) { ++savedEvents; });
   list.AddHit(Hit(kPage), false);
   list.SetSaved(true);
   savedEvents = 0;

@@ -42,12 +42,14 @@ struct CheckRun {
 };
 
 // Runs one check over `addresses` and reports whether it ended.
-bool RunCheck(update::tUpdates &u, platform::PollEventLoop &loop, CheckRun &run) {
+// Checks with the test's key trusted unless `keysAsGiven` (then with u.TrustedKeys alone).
+bool RunCheck(update::tUpdates &u, platform::PollEventLoop &loop, CheckRun &run,
+              bool keysAsGiven = false) {
   u.OnCheck = [&run] {
     run.checked = true;
     ++run.checks;
   };
-  if (u.TrustedKeys.empty()) u.TrustedKeys = {TestKey().Public};
+  if (u.TrustedKeys.empty() && !keysAsGiven) u.TrustedKeys = {TestKey().Public};
   u.CheckForUpdates();
   return loop.runUntil([&run] { return run.checked; }, std::chrono::seconds(20));
 }
@@ -143,7 +145,7 @@ TEST(CheckForUpdates, ExtraKeysFromTheStoreAreTrusted) {
     u.TrustedKeys = update::TrustedUpdateKeys(store.Store());
     EXPECT_EQ(u.TrustedKeys.size(), update::BuiltInUpdateKeys().size() + (added ? 1 : 0));
     CheckRun run;
-    ASSERT_TRUE(RunCheck(u, loop, run));
+    ASSERT_TRUE(RunCheck(u, loop, run, true));
     EXPECT_EQ(u.Success(), added);
   }
 }

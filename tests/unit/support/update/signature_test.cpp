@@ -56,6 +56,26 @@ TEST(UpdateSignature, KeyTextsRoundTripAndTheSecretKnowsItsPublicHalf) {
   EXPECT_FALSE(ParseSecretKey(PublicKeyText(pair.Public)));
 }
 
-TEST(UpdateSignature, TheProgramTrustsItsBuiltInKey) { EXPECT_EQ(BuiltInUpdateKeys().size(), 1u); }
+TEST(UpdateKeys, TheConfiguredKeyIsTrustedWhenItIsAKey) {
+  const KeyPair pair = GenerateKeyPair();
+  const std::string text = PublicKeyText(pair.Public);
+  struct Case {
+    const char *label;
+    std::string configured;
+    std::vector<PublicKey> expected;
+  } cases[] = {
+      {"a key", text, {pair.Public}},
+      {"none configured", "", {}},
+      {"a secret key", SecretKeyText(pair.Secret), {}},
+      {"cut short", text.substr(0, 40), {}},
+      {"not base64", "not a key at all, not a key at all, not a k=", {}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(ConfiguredUpdateKeys(c.configured), c.expected) << c.label;
+}
+
+// The sources hold no key: a build trusts the key it was configured with, or none.
+TEST(UpdateKeys, TheProgramTrustsTheKeyOfItsConfiguration) {
+  EXPECT_EQ(BuiltInUpdateKeys(), ConfiguredUpdateKeys(TRAWLER_TEST_UPDATE_PUBLIC_KEY));
+}
 
 }  // namespace
