@@ -176,6 +176,12 @@ std::vector<RecordedRequest> SiteSimulator::requestsTo(const std::string &pathPr
   return out;
 }
 
+void SiteSimulator::setKeepRequests(bool keep) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  keepRequests_ = keep;
+  if (!keep) log_.clear();
+}
+
 void SiteSimulator::clearRequests() {
   std::lock_guard<std::mutex> lock(mutex_);
   log_.clear();
@@ -190,9 +196,11 @@ const SimSite *SiteSimulator::findSite(const std::string &id) const {
 
 HttpResponse SiteSimulator::handle(const HttpRequest &req) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (log_.size() >= kMaxLoggedRequests)
-    log_.erase(log_.begin(), log_.begin() + kMaxLoggedRequests / 2);
-  log_.push_back({req.method, req.target, req.body, req.headers});
+  if (keepRequests_) {
+    if (log_.size() >= kMaxLoggedRequests)
+      log_.erase(log_.begin(), log_.begin() + kMaxLoggedRequests / 2);
+    log_.push_back({req.method, req.target, req.body, req.headers});
+  }
 
   const std::string &path = req.path;
   if (path == "/stats") return Status(statsStatus_, "<html><body>counted</body></html>\n");

@@ -50,7 +50,9 @@ class SiteSimulator {
 
   void setStatsStatus(int status);
 
-  // Observations.
+  // Observations. Tests read the requests the sites received; a demo never does, and keeps
+  // none (each costs its headers and body, search after search).
+  void setKeepRequests(bool keep);
   int maxOpenConnections() const { return server_.maxOpenConnections(); }
   void resetMaxOpenConnections() { server_.resetMaxOpenConnections(); }
   std::vector<RecordedRequest> requests() const;
@@ -65,6 +67,7 @@ class SiteSimulator {
   mutable std::mutex mutex_;
   std::vector<SimSite> sites_;
   std::vector<RecordedRequest> log_;
+  bool keepRequests_ = true;
   std::map<std::string, int> refreshSeen_;
   int statsStatus_ = 200;
   MiniHttpServer server_;

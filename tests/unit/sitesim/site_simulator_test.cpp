@@ -106,6 +106,22 @@ TEST_F(SimulatorTest, SearchAnswersGetAndPostAlike) {
   EXPECT_NE(get.body.find(HitAt(sim->sites()[0], "red fox", 10).title), std::string::npos);
 }
 
+// The demo's simulator lives in the window's process: with the log off, a search leaves
+// nothing behind in it, however many searches run.
+TEST_F(SimulatorTest, RequestsAreKeptOnlyWhileAsked) {
+  Fetch(base + "/site/a/search?q=red+fox");
+  EXPECT_EQ(sim->requests().size(), 1u);
+  sim->setKeepRequests(false);
+  EXPECT_TRUE(sim->requests().empty());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Fetch(base + "/site/a/search?q=red+fox").status, 200) << "still answers";
+  EXPECT_TRUE(sim->requests().empty());
+  sim->setKeepRequests(true);
+  Fetch(base + "/site/a/search?q=blue");
+  ASSERT_EQ(sim->requests().size(), 1u);
+  EXPECT_EQ(sim->requests().front().target, "/site/a/search?q=blue");
+}
+
 TEST_F(SimulatorTest, PresearchSiteWantsSessionValueAndCookie) {
   const Answer pre = Fetch(base + "/site/pre/pre");
   const std::string sid = SessionValueFor(sim->sites()[1]);
