@@ -86,7 +86,10 @@ TEngineOutput &TEngine::AddOutput() {
 }
 
 TEngineList::TEngineList(platform::EventLoop &loop, platform::RegistryStore &registry)
-    : FLoop(loop), FRegistry(registry), FRandom(std::random_device{}()) {
+    : FLoop(loop),
+      FRegistry(registry),
+      FHealth(std::make_unique<health::SearchHealth>(registry)),
+      FRandom(std::random_device{}()) {
   SDFList.Owner = this;
   // A site that asks for a random agent serves browsers only: current browsers' agents, and
   // not the program's own, which such a site would refuse.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/categories.h"
+#include "core/health/search_health.h"
 #include "core/sdf_records.h"
 #include "core/search_types.h"
 #include "platform/event_loop.h"
@@ -158,6 +159,13 @@ class TEngineList {
   platform::EventLoop &Loop() { return FLoop; }
   platform::RegistryStore &Registry() { return FRegistry; }
 
+  // --- site health ------------------------------------------------------------------------
+  // A site that rests (it limited our rate, refused us, or failed in a row) is not asked:
+  // StartSearch reports it with onSearchError and the text of PauseText. IncludePaused asks
+  // resting sites anyway (the user's choice for a search).
+  bool IncludePaused = false;
+  health::SearchHealth &Health() { return *FHealth; }
+
   // --- site files -----------------------------------------------------------------------
   // Loads every *.sdf file of dir (in file-name byte order); returns "" or an error text.
   std::string LoadSites(const std::string &dir);
@@ -279,9 +287,12 @@ class TEngineList {
   void ApplyOrderKey(const std::string &key);
   void WriteOrderKey(const std::string &key, std::string_view category);
   void SortByOrder(bool renumber);
+  // The verdict on an engine's part of the search, stored with the site's history.
+  void RecordHealth(TEngine &engine);
 
   platform::EventLoop &FLoop;
   platform::RegistryStore &FRegistry;
+  std::unique_ptr<health::SearchHealth> FHealth;
   std::mt19937 FRandom;
   event::Subscriptions FResultListEvents;  // the result list's events this list passes on
 };

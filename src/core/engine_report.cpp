@@ -87,6 +87,7 @@ void RefreshCounters(EngineReport &r, const TEngine &e) {
     r.totalMs += t.TotalMs;
   }
   if (!e.Timings.empty()) r.firstByteMs = e.Timings.front().FirstByteMs;
+  r.outcome = e.Verdict ? std::string(health::OutcomeName(e.Verdict->Outcome)) : std::string();
 }
 
 EngineReport ReportOf(TEngine &engine) {
@@ -135,7 +136,9 @@ std::string EngineReportsJson(const std::vector<EngineReport> &reports) {
            ",\"first_byte_ms\":" +
            (r.firstByteMs < 0 ? std::string("null") : std::to_string(std::lround(r.firstByteMs))) +
            ",\"total_ms\":" + std::to_string(std::lround(r.totalMs)) +
-           ",\"error\":" + (r.error.empty() ? std::string("null") : JsonQuoted(r.error)) + "}";
+           ",\"error\":" + (r.error.empty() ? std::string("null") : JsonQuoted(r.error)) +
+           ",\"outcome\":" + (r.outcome.empty() ? std::string("null") : JsonQuoted(r.outcome)) +
+           "}";
   }
   out += "]";
   return out;

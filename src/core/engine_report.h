@@ -32,6 +32,9 @@ struct EngineReport {
   double firstByteMs = -1;  // of the first request
   double totalMs = 0;       // all requests together
   std::string error;
+  // What the site's answers amounted to ("hits", "no-hits", "broken", "blocked",
+  // "rate-limited", ...); empty while it runs, when it was stopped or not asked.
+  std::string outcome;
   std::vector<RequestReport> requests;
 };
 

@@ -563,6 +563,7 @@ PageContext ContextOf(const TEngineList &list, const TEngine &engine) {
 }
 
 void ApplyExtraction(TEngineList &list, TEngine &engine, const PageExtraction &extraction) {
+  engine.LastUnreadable = extraction.Unreadable;
   engine.TotalCount = extraction.TotalCount;
   if (extraction.NextPageUrl) engine.NextPageUrl = *extraction.NextPageUrl;
   if (extraction.NextCgi) engine.NextCgi = *extraction.NextCgi;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/health/site_pause.h"
 #include "core/real_links.h"
 #include "core/structured_rules.h"
 #include "platform/http_client.h"
@@ -195,6 +196,11 @@ class TEngine {
   std::string Verified;
   // "unwrap=" and "dropparams=": how the site's redirector links become the pages they lead to.
   LinkRules Links;
+  // "blockmarker=" (any number): texts only a page refusing us holds; "resultmarker=": a text
+  // every result page of the site holds, so that a page without it is not taken for an empty
+  // result page.
+  std::vector<std::string> BlockMarkers;
+  std::string ResultMarker;
 
   // --- run-time state of a search -----------------------------------------------------
   bool Active = false;
@@ -235,6 +241,17 @@ class TEngine {
   // Every request of this search, in order: users want to know which site is slow.
   std::vector<TPageTiming> Timings;
   std::chrono::steady_clock::time_point RequestStarted{};
+  // Site health: the start of the last answer (decoded), its Retry-After header, whether a
+  // structured answer did not parse, and the libcurl error that ended the search (0: none).
+  std::string LastAnswerSample;
+  std::string LastRetryAfter;
+  bool LastUnreadable = false;
+  int LastTransferError = 0;
+  // What the site's part of the last search amounted to; nullopt while it runs or when it
+  // was not asked (a resting site) or stopped.
+  std::optional<health::OutcomeVerdict> Verdict;
+  // The site rested at the start of the last search and was not asked.
+  std::optional<health::SitePause> Resting;
 };
 
 }  // namespace trawler::core

@@ -7,6 +7,7 @@
 // re-enter, and no loop over the engines holds state across such a call.
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "core/debug_log.h"
@@ -17,6 +18,7 @@
 #include "support/text/code_pages.h"
 #include "support/text/dates.h"
 #include "support/text/query_encoding.h"
+#include "support/text/string_toolkit.h"
 #include "support/text/url.h"
 #include "support/text/utf8.h"
 
@@ -33,6 +35,59 @@ double MsSince(Clock::time_point start) {
 void DecConnections(int &connections) {
   if (connections > 0) --connections;
 }
+
+// Enough of an answer to tell a challenge page or a page without the site's marker.
+constexpr std::size_t kAnswerSample = 64 * 1024;
+constexpr int kTransferTimedOut = 28;  // CURLE_OPERATION_TIMEDOUT
+
+// The value of a header of the final answer ("" when it is not there).
+std::string HeaderValue(const std::vector<std::string> &lines, std::string_view name) {
+  for (const std::string &line : lines) {
+    const std::size_t colon = line.find(':');
+    if (colon != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < colon && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(line[i])) == name[i];
+    if (same) return std::string(text::TrimBlanks(std::string_view(line).substr(colon + 1)));
+  }
+  return {};
+}
+
+// The query's words, lowercase, as a result page would echo them.
+std::vector<std::string> QueryWords(std::string_view query) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : std::string(query) + ' ') {
+    if (c == ' ' || c == '\t' || c == '"' || c == '+') {
+      if (word.size() > 1) words.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return words;
+}
+
+}  // namespace
+
+void TEngineList::RecordHealth(TEngine &engine) {
+  if (engine.Resting) return;
+  platform::HttpClient *http = engine.Http.get();
+  health::AnswerFacts facts;
+  facts.TimedOut = engine.LastTransferError == kTransferTimedOut;
+  facts.NetworkError = engine.LastTransferError != 0 && !facts.TimedOut;
+  facts.Status = http ? http->StatusCode : 0;
+  facts.RetryAfter = engine.LastRetryAfter;
+  facts.Body = engine.LastAnswerSample;
+  facts.Hits = engine.HitsRead;
+  facts.QueryWords = QueryWords(SearchWord);
+  facts.BlockMarkers = engine.BlockMarkers;
+  facts.ResultMarker = engine.ResultMarker;
+  facts.UnreadableStructure = engine.LastUnreadable;
+  engine.Verdict = FHealth->Record(EngineKey(engine), facts, engine.Timings);
+}
+
+namespace {
 
 bool HasRefreshHeader(const platform::HttpClient &http) {
   for (const auto &line : http.HeaderLines)
@@ -105,10 +160,23 @@ void TEngineList::StartSearch() {
   }
   if (onSearchStart) onSearchStart(nullptr);
   ResultList->Servers.clear();
+  std::vector<TEngine *> resting;
   for (TEngine *engine : SelectedEngines()) {
+    engine->Verdict.reset();
+    engine->Resting.reset();
+    // A site that asked us to slow down or refused us is not asked again before its time;
+    // the search does not wait for it.
+    if (!IncludePaused)
+      if (const auto pause = FHealth->PauseOf(EngineKey(*engine))) {
+        engine->Resting = *pause;
+        resting.push_back(engine);
+        continue;
+      }
     PrepareEngine(*engine);
     ResultList->Servers.push_back(engine->Id);
   }
+  for (TEngine *engine : resting)
+    RaiseSearchError(*engine, 0, health::PauseText(*engine->Resting, FHealth->Now()));
   FillConnections();
 }
 
@@ -245,6 +313,7 @@ void TEngineList::SendOrFinish(TEngine &engine) {
     engine.Suspended = false;
     engine.SuspendRequested = false;
     DecConnections(Connections);
+    RecordHealth(engine);
     LogEndRecord(*this, engine);
     if (onSearchEngineDone) onSearchEngineDone(&engine);
     if (AnyActive()) {
@@ -303,9 +372,13 @@ void TEngineList::PageDone(TEngine &engine, int error) {
     engine.Timings.back().Status = http.StatusCode;
   }
 
+  engine.LastTransferError = error;
+  engine.LastRetryAfter = HeaderValue(http.HeaderLines, "retry-after");
   const bool failed = error != 0 || http.StatusCode >= 400;
   if (failed) {
     engine.Active = false;
+    engine.LastAnswerSample = engine.PageText.substr(0, kAnswerSample);
+    RecordHealth(engine);
     std::string message;
     if (error != 0)
       message = !http.ErrorText.empty() ? http.ErrorText
@@ -342,6 +415,7 @@ void TEngineList::PageDone(TEngine &engine, int error) {
   else
     engine.PageText = text::DecodeFromCodePage(engine.PageText, engine.PageCodePage);
 
+  engine.LastAnswerSample = engine.PageText.substr(0, kAnswerSample);
   if (engine.Stage == tStage::Presearch)
     ReadPresearchPage(*this, engine);
   else

@@ -411,6 +411,10 @@ void FileReader::SiteKey(std::string_view line) {
       e.Links.unwrap.push_back(std::move(rule));
   } else if (KeyValue(line, "dropparams=", value)) {
     AddDropParams(value, e.Links);
+  } else if (KeyValue(line, "blockmarker=", value)) {
+    if (!Trimmed(value).empty()) e.BlockMarkers.emplace_back(Trimmed(value));
+  } else if (KeyValue(line, "resultmarker=", value)) {
+    e.ResultMarker = Trimmed(value);
   } else if (AsciiStartsWithIgnoringCase(line, "category")) {
     context_ = Context::CategoryBlock;
   } else if (AsciiStartsWithIgnoringCase(line, "cgi1")) {

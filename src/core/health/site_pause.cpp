@@ -1,8 +1,43 @@
 #include "core/health/site_pause.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace trawler::core::health {
+
+std::string_view PauseReasonText(SiteOutcome reason) {
+  switch (reason) {
+    case SiteOutcome::RateLimited:
+      return "too many requests";
+    case SiteOutcome::Blocked:
+      return "access refused";
+    case SiteOutcome::TimedOut:
+      return "timed out";
+    case SiteOutcome::NetworkError:
+      return "network error";
+    case SiteOutcome::HttpError:
+      return "server error";
+    case SiteOutcome::Broken:
+      return "answers do not match the site file";
+    case SiteOutcome::Hits:
+    case SiteOutcome::NoHits:
+      break;
+  }
+  return "resting";
+}
+
+std::string PauseText(const SitePause &pause, std::int64_t now) {
+  const std::time_t until = static_cast<std::time_t>(pause.Until);
+  const std::time_t today = static_cast<std::time_t>(now);
+  std::tm end{}, start{};
+  localtime_r(&until, &end);
+  localtime_r(&today, &start);
+  char when[32];
+  const bool sameDay = end.tm_year == start.tm_year && end.tm_yday == start.tm_yday;
+  std::strftime(when, sizeof when, sameDay ? "%H:%M" : "%d %b %H:%M", &end);
+  return "paused until " + std::string(when) + " (" + std::string(PauseReasonText(pause.Reason)) +
+         ")";
+}
 
 SiteStanding StandingAfter(const SiteStanding &before, const OutcomeVerdict &verdict,
                            std::int64_t now) {

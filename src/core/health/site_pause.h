@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/health/site_outcome.h"
 
@@ -33,6 +35,12 @@ struct SiteStanding {
 // blocked one hour, each error in a row 5 s doubling up to 2 minutes; a good answer clears it.
 SiteStanding StandingAfter(const SiteStanding &before, const OutcomeVerdict &verdict,
                            std::int64_t now);
+
+// What a user reads of a pause: "paused until 14:32 (too many requests)"; the day is added
+// when the pause ends on another day than now ("paused until 14 Dec 09:05 (...)").
+std::string PauseText(const SitePause &pause, std::int64_t now);
+// The reason alone: "too many requests", "access refused", "timed out", ...
+std::string_view PauseReasonText(SiteOutcome reason);
 
 // Whether a site is resting at time now.
 inline bool IsPaused(const SiteStanding &standing, std::int64_t now) {
