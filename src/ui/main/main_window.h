@@ -64,6 +64,7 @@ class ProgramContext;
 namespace trawler::core {
 class TEngine;
 class TSearchSession;
+struct TSearchParameters;
 }  // namespace trawler::core
 namespace trawler::platform {
 class EventLoop;
@@ -243,7 +244,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void SearchInRetrievedToggled();
   void RegExpToggled(bool down);
   void QuickTemplateClicked(quickmenu::tQMItem &item);
-  void CopyPanelIntoEngineList();
+  core::TSearchParameters PanelParameters() const;
   void SearchStarted(core::TEngine *engine, bool repeat);
   void SearchSuspended(core::TEngine *engine);
   void SearchResumed(core::TEngine *engine);

@@ -21,6 +21,7 @@
 #include "results/result_set_text.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/program_key.h"
 #include "support/text/case_folding.h"
 #include "ui/main/main_window.h"
@@ -72,8 +73,10 @@ void TfrmMain::CreateFileCommands() {
 
 void TfrmMain::OpenResultExecute() {
   if (!FAct.aLoadResult->isEnabled()) return;
-  const QString filter = Msg(6) + QStringLiteral(" (*.twf);;Old files (*.twr)");
-  const QString file = FAsker->AskOpenFile(this, Msg(5), Q(FSettings.LastSaveDir), filter);
+  const QString filter =
+      Msg(lang::kMsgResultSetFiles) + QStringLiteral(" (*.twf);;Old files (*.twr)");
+  const QString file =
+      FAsker->AskOpenFile(this, Msg(lang::kMsgBrowseResultSet), Q(FSettings.LastSaveDir), filter);
   if (!file.isEmpty()) LoadResultSet(file.toStdString());
 }
 

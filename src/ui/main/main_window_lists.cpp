@@ -21,6 +21,7 @@
 #include "results/saved_result_names.h"
 #include "results/saved_results.h"
 #include "support/lang/message_format.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/program_key.h"
 #include "support/text/case_folding.h"
 #include "ui/black_list/black_list_tab.h"
@@ -207,7 +208,8 @@ void TfrmMain::DeleteSavedExecute() {
     const std::string name = file.toStdString();
     if (!toAll) {
       const QMessageBox::StandardButton answer =
-          Ask(Asker::Warning, Q(lang::FormatMessage(FLang.MessageText(55), {name})), buttons);
+          Ask(Asker::Warning,
+              Q(lang::FormatMessage(FLang.MessageText(lang::kMsgDeleteFile), {name})), buttons);
       if (answer == QMessageBox::Cancel) break;
       if (answer == QMessageBox::YesToAll) toAll = true;
       if (answer == QMessageBox::No) continue;
@@ -229,7 +231,8 @@ bool TfrmMain::RenameSaved(int row, const std::string &name) {
     case presenter::RenameCheck::Unchanged:
       return false;
     case presenter::RenameCheck::Taken:
-      Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(56), {name})), QMessageBox::Ok);
+      Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(lang::kMsgFileExists), {name})),
+          QMessageBox::Ok);
       return false;
     case presenter::RenameCheck::Go:
       break;

@@ -22,6 +22,7 @@
 #include "results/results_list.h"
 #include "results/saved_results.h"
 #include "support/lang/message_format.h"
+#include "support/lang/text_numbers.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/settings/reg_import.h"
 #include "support/settings/settings_export.h"
@@ -209,8 +210,9 @@ void TfrmMain::SaveSettingsExecute() {
   if (folder.empty()) folder = platform::ProgramDirectory().Writable;
   const std::string proposed =
       (folder / settings::SettingsExportFileName(settings::TodayLocal())).string();
-  const QString chosen = FAsker->AskExportFile(
-      this, Caption(344), Q(proposed), QStringLiteral("Registry files (*.reg *.REG)"), true);
+  const QString chosen =
+      FAsker->AskExportFile(this, Caption(lang::kTextExportSettings), Q(proposed),
+                            QStringLiteral("Registry files (*.reg *.REG)"), true);
   if (chosen.isEmpty()) return;
   const std::string file = presenter::WithDefaultExtension(chosen.toStdString(), ".reg");
   // What the window holds is written first, so the file has the settings as they are now.
@@ -219,14 +221,19 @@ void TfrmMain::SaveSettingsExecute() {
   SaveWindowState();
   switch (settings::ExportSettings(*FStore, file)) {
     case settings::ExportStatus::Written:
-      Ask(Asker::Information, Q(lang::FormatMessage(FLang.MessageText(53), {file})),
+      Ask(Asker::Information,
+          Q(lang::FormatMessage(FLang.MessageText(lang::kMsgSettingsExported), {file})),
           QMessageBox::Ok);
       break;
     case settings::ExportStatus::CannotReplace:
-      Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(8), {file})), QMessageBox::Ok);
+      Ask(Asker::Error,
+          Q(lang::FormatMessage(FLang.MessageText(lang::kMsgCannotDeleteFile), {file})),
+          QMessageBox::Ok);
       break;
     case settings::ExportStatus::CannotWrite:
-      Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(38), {file})), QMessageBox::Ok);
+      Ask(Asker::Error,
+          Q(lang::FormatMessage(FLang.MessageText(lang::kMsgCannotCreateFile), {file})),
+          QMessageBox::Ok);
       break;
   }
 }
