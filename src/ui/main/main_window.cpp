@@ -83,7 +83,7 @@ TfrmMain::TfrmMain(std::shared_ptr<context::ProgramContext> context, MainWindowO
   // 5. The language packs the context loaded show in this window's font.
   FLang.FontName = font().family().toStdString();
   StartupPhaseEnded("language_packs");
-  // 6-8. (FLoading and the address opener start cleared.)
+  // 6-8. (The search flow and the address opener start cleared.)
   // 9. Settings store.
   FSettings.FontName = font().family().toStdString();
   // 10. The link checker's outcomes go into the result list.
@@ -436,7 +436,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
     if (enter &&
-        (ctrl || (watched == ui->cedtCategory && FState == presenter::SearchState::Idle))) {
+        (ctrl || (watched == ui->cedtCategory && FFlow.State() == presenter::SearchState::Idle))) {
       ui->btnCategory->click();
       return true;
     }

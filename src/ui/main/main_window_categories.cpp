@@ -52,7 +52,7 @@ void TfrmMain::OpenCategoryChooser() {
 
 void TfrmMain::ManageCategories() {
   RunCategoryManager(false);
-  if (FState == presenter::SearchState::Idle) ReapplySelection();
+  if (FFlow.State() == presenter::SearchState::Idle) ReapplySelection();
   if (GridShown()) BuildSearchPanel();
 }
 

@@ -120,11 +120,11 @@ void TfrmMain::UpdateFileActions(bool enabled) {
 
 void TfrmMain::LoadResultSet(const std::string &file) {
   // A set cannot replace the results while a search is adding to them.
-  if (FLoading || FState != presenter::SearchState::Idle || !FileExists(file)) return;
+  if (!FFlow.Idle() || !FileExists(file)) return;
   if (!AskToSave() || !FileExists(file)) return;
   results::tResultsList &list = *FEngines->ResultList;
   FView->BeginUpdate();
-  FLoading = true;
+  FFlow.LoadBegins();
   UpdateSearchActions();
   ShowStatusText(QStringLiteral("Loading results..."));
   bool loaded = false;
@@ -188,8 +188,7 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     FillSavedResults();
     SelectSavedRow(file);
   }
-  FLoading = false;
-  if (loaded) FHasSearchToRepeat = true;
+  FFlow.LoadEnds(loaded);
   UpdateSearchActions();
 }
 

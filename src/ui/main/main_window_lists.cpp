@@ -273,10 +273,10 @@ void TfrmMain::AddDirectoryExecute() {
 }
 
 void TfrmMain::AddResultSet(const std::string &file) {
-  if (FLoading || FState != presenter::SearchState::Idle || !FileExists(file)) return;
+  if (!FFlow.Idle() || !FileExists(file)) return;
   results::tResultsList &list = *FEngines->ResultList;
   FView->BeginUpdate();
-  FLoading = true;
+  FFlow.LoadBegins();
   UpdateSearchActions();
   ShowStatusText(QStringLiteral("Loading results..."));
   bool loaded = false;
@@ -298,7 +298,7 @@ void TfrmMain::AddResultSet(const std::string &file) {
   FView->EndUpdate();
   FView->UpdateItemActions();
   if (loaded) uprl->AddToMru(file);
-  FLoading = false;
+  FFlow.LoadEnds(false);  // added to the results, not a search of its own
   UpdateSearchActions();
   UpdateSaveActions();
 }

@@ -103,8 +103,8 @@ void TfrmMain::PlaceSaveCommands() {
 void TfrmMain::UpdateSaveActions() {
   if (FDestroyed || !FAct.aSaveResults || !FEngines) return;
   const results::tResultsList &list = *FEngines->ResultList;
-  FAct.aSaveResults->setEnabled(!FLoading && !list.Saved() && list.Count() > 0);
-  FAct.aSaveAsResults->setEnabled(!FLoading && list.Count() > 0);
+  FAct.aSaveResults->setEnabled(!FFlow.Loading() && !list.Saved() && list.Count() > 0);
+  FAct.aSaveAsResults->setEnabled(!FFlow.Loading() && list.Count() > 0);
 }
 
 bool TfrmMain::SaveInPlace() {
@@ -146,7 +146,7 @@ void TfrmMain::SaveExecute() {
 
 int TfrmMain::SaveAsExecute(bool offerCancel) {
   results::tResultsList &list = *FEngines->ResultList;
-  if (FLoading) return QDialog::Rejected;
+  if (FFlow.Loading()) return QDialog::Rejected;
   if (!FSaveDialog) {
     TfrmSave::Host host;
     host.List = &list;
@@ -239,7 +239,7 @@ void TfrmMain::SaveSettingsExecute() {
 }
 
 void TfrmMain::ImportSettingsExecute() {
-  if (FState != presenter::SearchState::Idle || FLoading) return;
+  if (!FFlow.Idle()) return;
   std::filesystem::path folder = platform::ProgramDirectory().Writable / "settings";
   const QString chosen =
       FAsker->AskOpenFile(this, QStringLiteral("Import settings"), Q(folder.string()),

@@ -48,14 +48,8 @@ std::string Now() {
 void TfrmMain::UpdateSearchActions() {
   // The result view reports from its creation on, before the commands exist.
   if (FDestroyed || !FView || !FAct.aSearch) return;
-  presenter::CommandInputs in;
-  in.State = FState;
-  in.SiteListLoaded = FSiteListLoaded;
-  in.SearchInRetrievedOn = FAct.s1->isChecked();
-  in.ViewHasRows = FView && FView->RowCount() > 0;
-  in.Loading = FLoading;
-  in.HasSearchToRepeat = FHasSearchToRepeat;
-  const presenter::CommandStates s = presenter::StatesFor(in);
+  const presenter::CommandStates s = presenter::StatesFor(
+      FFlow.Inputs(FSiteListLoaded, FAct.s1->isChecked(), FView && FView->RowCount() > 0));
   FAct.aSearch->setEnabled(s.Search);
   FAct.aPackSearch->setEnabled(s.Search);
   FAct.aAdvSearch->setEnabled(s.Search);
@@ -63,7 +57,7 @@ void TfrmMain::UpdateSearchActions() {
   FAct.aStop->setEnabled(s.Stop);
   FAct.aPause->setEnabled(s.Pause);
   // While engines are still finishing their pages after Pause, the button stays down.
-  if (FState != presenter::SearchState::Searching) FAct.aPause->setChecked(s.PauseChecked);
+  if (FFlow.State() != presenter::SearchState::Searching) FAct.aPause->setChecked(s.PauseChecked);
   FAct.aRefresh->setEnabled(s.Refresh);
   FAct.aReset->setEnabled(s.Reset);
   UpdateFileActions(s.Reset);
@@ -86,7 +80,7 @@ void TfrmMain::LayoutSimplePanel() {
 // --- Search ---------------------------------------------------------------------------
 
 void TfrmMain::SearchExecute() {
-  if (FLoading || !FAct.aSearch->isEnabled()) return;
+  if (FFlow.Loading() || !FAct.aSearch->isEnabled()) return;
   const bool grid = GridShown();
   // The grid writes every edit into the settings itself.
   if (!grid) {
@@ -288,8 +282,7 @@ void TfrmMain::ShowEngineState(core::TEngine *engine, const std::string &text, i
 }
 
 void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
-  if (FState == presenter::SearchState::Idle && FAct.aSearch->isEnabled()) {
-    FState = presenter::SearchState::Searching;
+  if (FAct.aSearch->isEnabled() && FFlow.Started()) {
     if (!repeat) {
       std::vector<std::string> history;
       for (int i = 0; i < ui->edtQuery->count(); ++i)
@@ -354,7 +347,7 @@ void TfrmMain::SearchSuspended(core::TEngine *engine) {
     ShowEngineState(engine, FLang.MessageText(lang::kMsgSearchSuspended), presenter::epSuspended);
     return;
   }
-  FState = presenter::SearchState::Paused;
+  FFlow.Paused();
   const std::string line = lang::FormatMessage(FLang.MessageText(lang::kMsgSearchSuspendedAt),
                                                {Now(), FEngines->OverallResults});
   FLog.SetStatusLine(line, true);
@@ -369,7 +362,7 @@ void TfrmMain::SearchSuspended(core::TEngine *engine) {
 
 void TfrmMain::SearchResumed(core::TEngine *engine) {
   if (engine) return;
-  if (FState == presenter::SearchState::Paused) FState = presenter::SearchState::Searching;
+  FFlow.Resumed();
   FAct.aPause->setChecked(false);
   FLog.SetStatusLine(lang::FormatMessage(FLang.MessageText(lang::kMsgSearchResumedAt), {Now()}),
                      true);
@@ -378,13 +371,11 @@ void TfrmMain::SearchResumed(core::TEngine *engine) {
 }
 
 void TfrmMain::SearchDone() {
-  if (FState == presenter::SearchState::Idle) {
+  if (!FFlow.Ended()) {
     FLog.SelectLast();
     ShowLog();
     return;
   }
-  FState = presenter::SearchState::Idle;
-  FHasSearchToRepeat = true;
   FView->SearchEnded();
   UpdateSearchActions();
   RepaintStatusBar();

@@ -241,7 +241,7 @@ void TfrmMain::FillRegionsMenu() {
       if (checked) enabled.push_back(region);
       FEngines->SaveRegions();
       FEngines->SelectCategory(FSettings.Category);
-      if (FState == presenter::SearchState::Idle) BuildSearchPanel();
+      if (FFlow.State() == presenter::SearchState::Idle) BuildSearchPanel();
     });
   }
 }

@@ -157,7 +157,7 @@ void TfrmMain::ShowUpdateWizard() {
   FUpdateWizard->Prepare(o);
   if (FUpdateWizard->exec() != QDialog::Accepted) return;
   if (FUpdateWizard->ReloadSites()) {
-    if (FState == presenter::SearchState::Idle)
+    if (FFlow.State() == presenter::SearchState::Idle)
       UpdateSiteList();
     else
       FSiteListPending = true;  // after the search
