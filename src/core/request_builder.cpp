@@ -9,6 +9,7 @@
 #include "core/debug_log.h"
 #include "core/engine_list.h"
 #include "core/name_value_list.h"
+#include "support/settings/proxy.h"
 #include "support/text/case_folding.h"
 #include "support/text/code_pages.h"
 #include "support/text/dates.h"
@@ -177,17 +178,7 @@ std::string TEngineList::CategoryUrl(const TEngine &engine, const TStrings &bloc
 void TEngineList::ApplyProxy(TEngine &engine) {
   auto &http = HttpOf(engine);
   http.NoCache = true;
-  if (text::UrlMatchesMaskList(ProxyOverride, http.Url)) {
-    http.ProxyHost.clear();
-    http.ProxyPort = 0;
-    http.ProxyUser.clear();
-    http.ProxyPassword.clear();
-    return;
-  }
-  http.ProxyHost = Proxy;
-  http.ProxyPort = ProxyPort;
-  http.ProxyUser = ProxyUser;
-  http.ProxyPassword = ProxyPassword;
+  settings::ApplyProxy(http, {Proxy, ProxyPort, ProxyUser, ProxyPassword, ProxyOverride}, http.Url);
 }
 
 void TEngineList::PrepareEngine(TEngine &engine) {

@@ -14,6 +14,7 @@
 #include "core/engine_list.h"
 #include "core/extraction.h"
 #include "results/results_list.h"
+#include "support/settings/proxy.h"
 #include "support/text/case_folding.h"
 #include "support/text/code_pages.h"
 #include "support/text/dates.h"
@@ -538,17 +539,7 @@ void TEngineList::SendStats() {
   http.NoCache = true;
   http.Url = StatsQueue.front();
   StatsQueue.erase(StatsQueue.begin());
-  if (text::UrlMatchesMaskList(ProxyOverride, http.Url)) {
-    http.ProxyHost.clear();
-    http.ProxyPort = 0;
-    http.ProxyUser.clear();
-    http.ProxyPassword.clear();
-  } else {
-    http.ProxyHost = Proxy;
-    http.ProxyPort = ProxyPort;
-    http.ProxyUser = ProxyUser;
-    http.ProxyPassword = ProxyPassword;
-  }
+  settings::ApplyProxy(http, {Proxy, ProxyPort, ProxyUser, ProxyPassword, ProxyOverride}, http.Url);
   http.OnRequestDone = [this](int error) { StatsDone(error); };
   http.UserAgent = AgentVersion;
   http.TimeoutSeconds = Timeout > 0 ? Timeout : 0;

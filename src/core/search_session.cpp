@@ -1,5 +1,7 @@
 #include "core/search_session.h"
 
+#include <utility>
+
 #include "platform/program_info.h"
 #include "results/results_list.h"
 #include "support/settings/defaults_list.h"
@@ -60,18 +62,28 @@ void TSearchSession::SelectCategory(const std::string &category) {
   FList.SelectCategory(category);
 }
 
-void TSearchSession::Start(const std::string &category, const std::string &words, tMatchMode mode) {
-  FList.Category = category;
-  FList.SearchWord = words;
-  FList.Matchmode = mode;
+void TSearchSession::Start(TSearchRequest request) {
+  FRequest = std::move(request);
+  FHasRequest = true;
   Run(false);
 }
 
-void TSearchSession::Repeat() { Run(true); }
+void TSearchSession::Repeat(const TSearchParameters &parameters) {
+  FRequest.Parameters = parameters;
+  Run(true);
+}
 
 void TSearchSession::Run(bool refresh) {
   FList.RefreshMode = refresh;
   ApplySettings();
+  // Before the first start (a loaded result set refreshed) the engines repeat what they
+  // were last asked, under the query the list holds.
+  if (FHasRequest) {
+    FList.Category = FRequest.Category;
+    FList.SearchWord = FRequest.Words;
+    FList.Matchmode = FRequest.Match;
+  }
+  ApplySearchParameters(FRequest.Parameters, FList);
   FList.ResetEngines();
   // Set before the start: a search with nothing to ask ends inside StartSearch.
   FRunning = true;

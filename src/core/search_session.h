@@ -1,8 +1,9 @@
 #pragma once
-// TSearchSession: how both front ends start a search. It copies the user's settings into the
-// engine list (connections, limits, pause mode, cookies, statistics, proxy, time-out, user
-// agent), sets the query and the engines to ask, starts the search or repeats it (Refresh),
-// and reports the end of the search through OnSearchDone.
+// TSearchSession: how both front ends start a search. It takes the search as one request
+// (category, words, match mode, parameters) and keeps it; at every start it copies the
+// user's settings into the engine list once (connections, limits, pause mode, cookies,
+// statistics, proxy, time-out, user agent), puts the request there, starts the search or
+// repeats it (Refresh), and reports the end of the search through OnSearchDone.
 //
 // The session listens to the engine list's onSearchDone beside anyone else.
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "core/engine_list.h"
+#include "core/search_request.h"
 #include "core/search_types.h"
 
 namespace trawler::settings {
@@ -37,12 +39,16 @@ class TSearchSession {
   // The category whose engines (ticked, in their order) the next search asks.
   void SelectCategory(const std::string &category);
 
-  // A new search for `words` in `mode` over the engines selected now for `category`:
-  // the settings applied, every engine reset, the first requests queued.
-  void Start(const std::string &category, const std::string &words, tMatchMode mode);
+  // A new search for the request over the engines selected now for its category: the
+  // settings applied, every engine reset, the first requests queued.
+  void Start(TSearchRequest request);
 
-  // The last search again, as its engines' repeat requests (Refresh).
-  void Repeat();
+  // The last search again, as its engines' repeat requests (Refresh), with the parameters
+  // given now.
+  void Repeat(const TSearchParameters &parameters);
+
+  // The search started last (what Refresh repeats); empty before the first.
+  const TSearchRequest &Request() const { return FRequest; }
 
   // True from a start until the end of the search has been reported.
   bool Running() const { return FRunning; }
@@ -58,6 +64,8 @@ class TSearchSession {
   TEngineList &FList;
   const settings::tDefaultsList &FSettings;
   bool FRunning = false;
+  TSearchRequest FRequest;
+  bool FHasRequest = false;
   event::Subscription FListDone;
 };
 

@@ -4,6 +4,7 @@
 
 #include "results/check_answer.h"
 #include "results/list_search_bot.h"
+#include "support/settings/proxy.h"
 #include "support/text/case_folding.h"
 #include "support/text/integer_text.h"
 #include "support/text/string_toolkit.h"
@@ -57,17 +58,10 @@ bool tSearchBot::Send() {
   const tListSearchBot& pool = *FOwner;
   FHttp->Url = Url;
   FHttp->UserAgent = pool.UserAgent;
-  if (text::UrlMatchesMaskList(pool.ProxyBypass, Url)) {
-    FHttp->ProxyHost.clear();
-    FHttp->ProxyPort = 0;
-    FHttp->ProxyUser.clear();
-    FHttp->ProxyPassword.clear();
-  } else {
-    FHttp->ProxyHost = pool.Proxy;
-    FHttp->ProxyPort = text::IntOfText(text::TrimBlanks(pool.ProxyPort), 0);
-    FHttp->ProxyUser = pool.ProxyUser;
-    FHttp->ProxyPassword = pool.ProxyPassword;
-  }
+  settings::ApplyProxy(*FHttp,
+                       {pool.Proxy, text::IntOfText(text::TrimBlanks(pool.ProxyPort), 0),
+                        pool.ProxyUser, pool.ProxyPassword, pool.ProxyBypass},
+                       Url);
   const std::uint64_t requestId = ++FRequestId;
   FHttp->OnRequestDone = [this, requestId](int error) { RequestDone(requestId, error); };
   StartTimer(requestId);

@@ -44,10 +44,8 @@ std::string CategoryToUse(CliSession &session, const CliOptions &options) {
   return session.Settings().Category.empty() ? "0" : session.Settings().Category;
 }
 
-// Runs a search for `words` over the engines selected now until it ends or the user
-// interrupts it.
-void RunSearchToEnd(CliSession &session, const std::string &category, const std::string &words,
-                    core::tMatchMode mode, EngineReports &reports) {
+// Runs the search over the engines selected now until it ends or the user interrupts it.
+void RunSearchToEnd(CliSession &session, core::TSearchRequest request, EngineReports &reports) {
   core::TEngineList &list = session.Engines();
   core::TSearchSession &search = session.Search();
   bool done = false;
@@ -66,7 +64,7 @@ void RunSearchToEnd(CliSession &session, const std::string &category, const std:
   });
   gInterrupted = 0;
   auto previous = std::signal(SIGINT, OnInterrupt);
-  search.Start(category, words, mode);
+  search.Start(std::move(request));
   while (!done) {
     session.Loop().runUntil([&] { return done || gInterrupted; }, std::chrono::milliseconds(200));
     if (gInterrupted) {
@@ -141,6 +139,10 @@ int RunSearch(const CliOptions &options) {
   }
   const int matchMode =
       !quick.KeyPath.empty() && !options.matchGiven ? quick.Match : options.matchMode;
+  core::TSearchRequest request;
+  request.Category = category;
+  request.Words = words;
+  request.Match = static_cast<core::tMatchMode>(matchMode);
   // The command line overrides the stored settings for this search only.
   settings::tDefaultsList &settings = session.Settings();
   // Nobody can resume a paused search in a terminal: its sites stop at the limits instead.
@@ -152,7 +154,7 @@ int RunSearch(const CliOptions &options) {
   if (options.connections) settings.ConnectionsLimit = *options.connections;
   if (options.timeout) settings.Timeout = *options.timeout;
   for (const auto &[role, value] : options.params)
-    presenter::SetSearchParameter(list, role, value);  // checked when the line was read
+    presenter::SetSearchParameter(request.Parameters, role, value);  // checked when read
   if (!options.proxyHost.empty()) {
     settings.ProxyHost = options.proxyHost;
     settings.ProxyPort = options.proxyPort;
@@ -172,7 +174,7 @@ int RunSearch(const CliOptions &options) {
   reports.Attach(list, selected);
   ProgressDisplay progress(reports, stderr, isatty(STDERR_FILENO) != 0);
   if (!options.quiet) reports.OnChange = [&](const EngineReport &r) { progress.Changed(r); };
-  RunSearchToEnd(session, category, words, static_cast<core::tMatchMode>(matchMode), reports);
+  RunSearchToEnd(session, std::move(request), reports);
   if (!options.quiet) progress.Finish();
 
   // Black-listed pages arrived deleted; the output holds what the user wants to see.
@@ -362,7 +364,10 @@ int RunCheckSites(const CliOptions &options) {
     list.ResultList->Clear();
     EngineReports reports;
     reports.Attach(list, list.SelectedEngines());
-    RunSearchToEnd(session, key.first, key.second, core::mmAll, reports);
+    core::TSearchRequest request;
+    request.Category = key.first;
+    request.Words = key.second;
+    RunSearchToEnd(session, std::move(request), reports);
     for (auto &r : reports.Items()) all.push_back(r);
   }
 

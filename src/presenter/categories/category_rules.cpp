@@ -7,6 +7,7 @@
 #include "core/engine_list.h"
 #include "core/name_value_list.h"
 #include "support/lang/lang_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/text/case_folding.h"
 #include "support/text/integer_text.h"
 #include "support/text/utf8.h"
@@ -110,9 +111,10 @@ std::vector<SiteRow> SiteRows(const core::TEngineList &engines, std::string_view
 std::string SiteTip(const core::TEngineList &engines, const core::TEngine &engine,
                     const lang::tALanglist &lang) {
   (void)engines;
-  std::string tip = lang.CaptionText(130) + ": " + engine.HomeUrl + "\r\n" + lang.CaptionText(132) +
-                    ": " + engine.Sdf->FileName + "\r\n" + lang.CaptionText(165) + ": " +
-                    engine.Region + "\r\n" + lang.CaptionText(191) + ":";
+  std::string tip = lang.CaptionText(lang::kTextLink) + ": " + engine.HomeUrl + "\r\n" +
+                    lang.CaptionText(lang::kTextFile) + ": " + engine.Sdf->FileName + "\r\n" +
+                    lang.CaptionText(lang::kTextRegions) + ": " + engine.Region + "\r\n" +
+                    lang.CaptionText(lang::kTextCategories) + ":";
   for (const std::string &line : engine.CategoryCodes) {
     const std::string caption = lang.CategoryCaption(core::ValueOfLine(line));
     if (!caption.empty()) tip += " \"" + caption + "\"";
@@ -126,7 +128,7 @@ std::string SiteTip(const core::TEngineList &engines, const core::TEngine &engin
 }
 
 std::string NewTemplateTitle(std::string_view categoryCaption, const lang::tALanglist &lang) {
-  return std::string(categoryCaption) + ": " + lang.MessageText(48, "New template");
+  return std::string(categoryCaption) + ": " + lang.MessageText(lang::kMsgNewTemplate);
 }
 
 bool CanDropOnCategory(const core::TEngine &engine, std::string_view category) {

@@ -70,8 +70,8 @@ std::string SiteTip(const core::TEngineList &engines, const core::TEngine &engin
                     const lang::tALanglist &lang);
 inline constexpr std::size_t kSiteTipLimit = 512;
 
-// The title a new template starts from: the category's caption, ": " and message 48, or
-// "New template" where no pack gives one.
+// The title a new template starts from: the category's caption, ": " and the "new
+// template" message of the current language.
 std::string NewTemplateTitle(std::string_view categoryCaption, const lang::tALanglist &lang);
 
 // A site may be dropped on a category only when it does not serve it yet, by its own

@@ -7,6 +7,7 @@
 #include "core/engine_list.h"
 #include "core/name_value_list.h"
 #include "support/lang/lang_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/text/string_toolkit.h"
 
 namespace trawler::presenter {
@@ -26,10 +27,10 @@ std::string Joined(const core::TStrings &lines) {
 std::string BooleanModesText(std::string_view modes, const lang::tALanglist &lang) {
   if (modes.size() != 4) return "Unknown";
   std::string text;
-  if (modes[0] == '1') text += lang.CaptionText(367) + "#";
-  if (modes[1] == '1') text += lang.CaptionText(368) + "#";
-  if (modes[2] == '1') text += lang.CaptionText(369) + "#";
-  if (modes[3] == '1') text += lang.CaptionText(370);
+  if (modes[0] == '1') text += lang.CaptionText(lang::kTextMatchAll) + "#";
+  if (modes[1] == '1') text += lang.CaptionText(lang::kTextMatchAny) + "#";
+  if (modes[2] == '1') text += lang.CaptionText(lang::kTextMatchPhrase) + "#";
+  if (modes[3] == '1') text += lang.CaptionText(lang::kTextMatchBoolean);
   std::string out;
   for (const char c : text::TrimBlanks(text)) {
     if (c == '#')
@@ -159,13 +160,13 @@ SiteSearchTexts SearchTexts(const core::EngineReport &report, const lang::tALang
       texts.Status = kUnknown;
       break;
     case EngineState::Running:
-      texts.Status = lang.MessageText(2);
+      texts.Status = lang.MessageText(lang::kMsgReceiving);
       break;
     case EngineState::Done:
-      texts.Status = lang.MessageText(15);
+      texts.Status = lang.MessageText(lang::kMsgSearchFinished);
       break;
     case EngineState::Stopped:
-      texts.Status = lang.CaptionText(384);
+      texts.Status = lang.CaptionText(lang::kTextStop);
       break;
     case EngineState::Error:
     case EngineState::Skipped:

@@ -1,20 +1,22 @@
 #pragma once
-// The texts the domain preferences ask for, by number, and what a new entry starts as.
+// What a new domain preference starts as; the texts the preferences ask for are named with the
+// program's other texts.
 
 #include <string_view>
 
+#include "support/lang/text_numbers.h"
+
 namespace trawler::presenter {
 
-inline constexpr int kMsgBadPreferenceFactor = 63;
-inline constexpr int kMsgBadPreferenceMask = 64;
-inline constexpr int kMsgPreferencesNotWritten = 65;
-inline constexpr int kMsgPreferencesNotRead = 66;
-
-inline constexpr int kTextDomainPreferencesTab = 456;
-inline constexpr int kTextShowHigher = 457;
-inline constexpr int kTextShowLower = 458;
-inline constexpr int kTextHostMask = 459;
-inline constexpr int kTextFactor = 460;
+using lang::kMsgBadPreferenceFactor;
+using lang::kMsgBadPreferenceMask;
+using lang::kMsgPreferencesNotRead;
+using lang::kMsgPreferencesNotWritten;
+using lang::kTextDomainPreferencesTab;
+using lang::kTextFactor;
+using lang::kTextHostMask;
+using lang::kTextShowHigher;
+using lang::kTextShowLower;
 
 // Add starts a row as a mask to overwrite and a factor that raises.
 inline constexpr std::string_view kNewPreferenceMask = "*.example.org";

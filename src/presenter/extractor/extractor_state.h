@@ -19,9 +19,6 @@ namespace trawler::presenter {
 
 inline constexpr auto kExtractorStateKey = settings::kProgramKey / "Main" / "Extractor";
 
-// What a finished run says: the lines it added and the results it looked at.
-inline constexpr int kMsgExtractorNothingFound = 67;
-inline constexpr int kMsgExtractorAdded = 68;
 
 struct ExtractorStoredState {
   std::vector<std::uint8_t> Placement;  // empty: none stored

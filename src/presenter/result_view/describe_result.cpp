@@ -6,6 +6,7 @@
 #include "results/url_result.h"
 #include "support/lang/lang_list.h"
 #include "support/lang/message_format.h"
+#include "support/lang/text_numbers.h"
 #include "support/text/code_pages.h"
 #include "support/text/dates.h"
 #include "support/text/html_escape.h"
@@ -72,8 +73,8 @@ std::string DescribeResult(const results::tUrlResult& result, std::string_view w
   // The title, then the addresses themselves: a link that reads as its title hides where it
   // goes, and the other addresses are the point of listing them. An address is shown escaped
   // as an attribute is, quotes included, so no part of it reads as markup.
-  std::string html = "<b>" + lang.CaptionText(129) + ":</b> " + title + "<br>";
-  html += "<b>" + lang.CaptionText(130) + ":</b> ";
+  std::string html = "<b>" + lang.CaptionText(lang::kTextTitle) + ":</b> " + title + "<br>";
+  html += "<b>" + lang.CaptionText(lang::kTextLink) + ":</b> ";
   html += Link(result.MainUrl(), " target=\"_blank\"", text::EscapeHtmlAttribute(result.MainUrl()));
 
   const std::vector<std::string> others = result.OtherUrls();
@@ -88,7 +89,7 @@ std::string DescribeResult(const results::tUrlResult& result, std::string_view w
     html += kRule;
   }
 
-  html += "<b>" + lang.CaptionText(131) + ":</b> ";
+  html += "<b>" + lang.CaptionText(lang::kTextEngine) + ":</b> ";
   for (const std::string& key : result.Engines) {
     const std::optional<EngineLink> engine = engines ? engines(key) : std::nullopt;
     if (engine) {
@@ -102,11 +103,12 @@ std::string DescribeResult(const results::tUrlResult& result, std::string_view w
   }
 
   if (result.Date > 0) {
-    html += "<br><b>" + lang.CaptionText(238) + ": </b>" +
+    html += "<br><b>" + lang.CaptionText(lang::kTextDocumentDate) + ": </b>" +
             text::EscapeHtmlText(text::FormatLocaleShortDate(result.Date));
   }
   if (result.Relevance > 0) {
-    html += "<br><b>" + lang.CaptionText(239) + ": </b>" + std::to_string(result.Relevance) + "%";
+    html += "<br><b>" + lang.CaptionText(lang::kTextRelevance) + ": </b>" +
+            std::to_string(result.Relevance) + "%";
   }
 
   if (!text::TrimBlanks(description).empty()) {

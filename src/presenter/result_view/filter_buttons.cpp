@@ -5,6 +5,7 @@
 #include "results/results_list.h"
 #include "support/lang/lang_list.h"
 #include "support/lang/message_format.h"
+#include "support/lang/text_numbers.h"
 
 namespace trawler::presenter {
 
@@ -17,9 +18,10 @@ int ViewModeFromFilters(bool newOnlyDown, bool oldOnlyDown, bool deletedDown) {
 FilterButtonsState ComputeFilterButtons(const results::tResultsList& list,
                                         const lang::tALanglist& lang) {
   FilterButtonsState s;
-  s.NewHint = lang::FormatMessage(lang.MessageText(45), {list.NewCount()});
-  s.OldHint = lang::FormatMessage(lang.MessageText(46), {list.OldCount()});
-  s.DeletedHint = lang::FormatMessage(lang.MessageText(44), {list.DeletedCount()});
+  s.NewHint = lang::FormatMessage(lang.MessageText(lang::kMsgNewCount), {list.NewCount()});
+  s.OldHint = lang::FormatMessage(lang.MessageText(lang::kMsgOldCount), {list.OldCount()});
+  s.DeletedHint =
+      lang::FormatMessage(lang.MessageText(lang::kMsgDeletedCount), {list.DeletedCount()});
   s.DeletedPicture = list.DeletedCount() > 0 ? 28 : 27;
   return s;
 }

@@ -8,51 +8,44 @@
 
 namespace trawler::presenter {
 
-void CopySearchParameters(const settings::tDefaultsList &s, core::TEngineList &list,
-                          bool gridShown) {
-  list.LangFrom = s.LangFrom;
-  list.LangTo = s.LangTo;
-  list.NewsSubject = s.NewsSubject;
-  list.NewsAuthor = s.NewsAuthor;
-  list.NewsGroup = s.NewsGroup;
-  if (gridShown) {
-    list.Language = s.CurrentLanguage;
-    list.Charset = s.Charset;
-    list.Sort = s.Sort;
-    list.Dateb = s.Dateb;
-    list.Datee = s.Datee;
-    list.SoftType = s.SoftType;
-    list.SubWhere = s.SubWhere;
-    list.SubRegion = s.SubRegion;
-    list.LastName = s.LastName;
-    list.Phone = s.Phone;
-    list.Street = s.Street;
-    list.Country = s.Country;
-    list.City = s.City;
-    list.House = s.House;
-    list.Room = s.Room;
-    return;
-  }
-  for (std::string *field : {&list.Language, &list.Charset, &list.Sort, &list.SoftType,
-                             &list.SubWhere, &list.SubRegion, &list.LastName, &list.Phone,
-                             &list.Street, &list.Country, &list.City, &list.House, &list.Room})
-    field->clear();
-  list.Dateb = 0;
-  list.Datee = 0;
+core::TSearchParameters SearchParametersOf(const settings::tDefaultsList &s, bool gridShown) {
+  core::TSearchParameters p;
+  p.LangFrom = s.LangFrom;
+  p.LangTo = s.LangTo;
+  p.NewsSubject = s.NewsSubject;
+  p.NewsAuthor = s.NewsAuthor;
+  p.NewsGroup = s.NewsGroup;
+  if (!gridShown) return p;
+  p.Language = s.CurrentLanguage;
+  p.Charset = s.Charset;
+  p.Sort = s.Sort;
+  p.Dateb = s.Dateb;
+  p.Datee = s.Datee;
+  p.SoftType = s.SoftType;
+  p.SubWhere = s.SubWhere;
+  p.SubRegion = s.SubRegion;
+  p.LastName = s.LastName;
+  p.Phone = s.Phone;
+  p.Street = s.Street;
+  p.Country = s.Country;
+  p.City = s.City;
+  p.House = s.House;
+  p.Room = s.Room;
+  return p;
 }
 
 namespace {
 
 struct RoleField {
   std::string_view Role;
-  std::string core::TEngineList::*Text = nullptr;
-  text::TDateTime core::TEngineList::*Date = nullptr;
+  std::string core::TSearchParameters::*Text = nullptr;
+  text::TDateTime core::TSearchParameters::*Date = nullptr;
   // The sites name the values of a list role; a request finds them by the lowercased name.
   bool ListOfNames = false;
 };
 
 const std::vector<RoleField> &RoleFields() {
-  using L = core::TEngineList;
+  using L = core::TSearchParameters;
   static const std::vector<RoleField> fields{
       {"language", &L::Language, nullptr, true},
       {"langfrom", &L::LangFrom, nullptr, true},
@@ -106,27 +99,27 @@ const std::vector<std::string_view> &SettableRoles() {
 
 namespace {
 
-// Checks, and sets when an engine list is given.
-std::string ApplyParameter(core::TEngineList *engines, std::string_view role,
+// Checks, and sets when parameters are given.
+std::string ApplyParameter(core::TSearchParameters *parameters, std::string_view role,
                            std::string_view value) {
   const auto &fields = RoleFields();
   const auto found = std::find_if(fields.begin(), fields.end(),
                                   [&](const RoleField &field) { return field.Role == role; });
   if (found == fields.end()) return "unknown parameter \"" + std::string(role) + "\"";
   if (found->Text) {
-    if (engines)
-      engines->*(found->Text) = found->ListOfNames ? text::LowerText(value) : std::string(value);
+    if (parameters)
+      parameters->*(found->Text) = found->ListOfNames ? text::LowerText(value) : std::string(value);
     return {};
   }
   if (value.empty()) {
-    if (engines) engines->*(found->Date) = 0;
+    if (parameters) parameters->*(found->Date) = 0;
     return {};
   }
   const std::optional<text::TDateTime> date = ReadIsoDate(value);
   if (!date)
     return "the date of \"" + std::string(role) + "\" must be YYYY-MM-DD, not \"" +
            std::string(value) + "\"";
-  if (engines) engines->*(found->Date) = *date;
+  if (parameters) parameters->*(found->Date) = *date;
   return {};
 }
 
@@ -136,9 +129,9 @@ std::string CheckSearchParameter(std::string_view role, std::string_view value) 
   return ApplyParameter(nullptr, role, value);
 }
 
-std::string SetSearchParameter(core::TEngineList &engines, std::string_view role,
+std::string SetSearchParameter(core::TSearchParameters &parameters, std::string_view role,
                                std::string_view value) {
-  return ApplyParameter(&engines, role, value);
+  return ApplyParameter(&parameters, role, value);
 }
 
 }  // namespace trawler::presenter

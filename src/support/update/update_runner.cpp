@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/shell.h"
+#include "support/settings/proxy.h"
 #include "support/text/url.h"
 #include "support/update/sha256.h"
 #include "support/update/staged_install.h"
@@ -266,11 +267,8 @@ void UpdateRunner::Download() {
   FLength = 0;
   if (OnProgress) OnProgress(0, 0);
   FHttp.Url = url;
-  const bool proxied = !Proxy.empty() && !text::UrlMatchesMaskList(ProxyOverride, url);
-  FHttp.ProxyHost = proxied ? Proxy : std::string();
-  FHttp.ProxyPort = proxied ? ProxyPort : 0;
-  FHttp.ProxyUser = proxied ? ProxyUser : std::string();
-  FHttp.ProxyPassword = proxied ? ProxyPassword : std::string();
+  const bool proxied =
+      settings::ApplyProxy(FHttp, {Proxy, ProxyPort, ProxyUser, ProxyPassword, ProxyOverride}, url);
   if (proxied && !UserAgent.empty()) FHttp.UserAgent = UserAgent;
   // A stated size is the most that is accepted: a larger answer is not the package.
   FHttp.MaxBodyBytes =

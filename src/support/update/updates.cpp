@@ -1,5 +1,6 @@
 #include "support/update/updates.h"
 
+#include "support/settings/proxy.h"
 #include "support/text/url.h"
 #include "support/update/update_decision.h"
 
@@ -49,11 +50,8 @@ void tUpdates::TryAddress() {
     const std::string &url = FAddresses[FIndex];
     FBody.clear();
     FHttp.Url = url;
-    const bool proxied = !Proxy.empty() && !text::UrlMatchesMaskList(ProxyOverride, url);
-    FHttp.ProxyHost = proxied ? Proxy : std::string();
-    FHttp.ProxyPort = proxied ? ProxyPort : 0;
-    FHttp.ProxyUser = proxied ? ProxyUser : std::string();
-    FHttp.ProxyPassword = proxied ? ProxyPassword : std::string();
+    const bool proxied = settings::ApplyProxy(
+        FHttp, {Proxy, ProxyPort, ProxyUser, ProxyPassword, ProxyOverride}, url);
     FHttp.UserAgent = proxied ? UserAgent : std::string();
     FHttp.MaxBodyBytes = kMaxDescriptorBytes;
     if (FHttp.Get()) return;

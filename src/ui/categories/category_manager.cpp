@@ -23,6 +23,7 @@
 #include "presenter/categories/category_rules.h"
 #include "presenter/dialogs/site_properties.h"
 #include "support/lang/lang_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/settings/program_key.h"
 #include "support/text/case_folding.h"
@@ -379,7 +380,7 @@ void TfrmMCats::UpdateCategoryCommands() {
 }
 
 void TfrmMCats::AddCategory() {
-  const std::string caption = FLang.CaptionText(339);
+  const std::string caption = FLang.CaptionText(lang::kTextNewUserCategory);
   const std::string key = FEngines.AddUserCategory(caption);
   FReady = false;
   auto *row = new QTreeWidgetItem(ui->lvCats, {Q(caption), Q(key)});
@@ -447,7 +448,7 @@ void TfrmMCats::DeleteCategory() {
   if (!row || !row->isSelected()) return;
   const std::string key = S(row->text(1));
   if (!presenter::IsUserCategoryKey(key)) return;
-  QString question = Q(FLang.MessageText(50));
+  QString question = Q(FLang.MessageText(lang::kMsgDeleteUserCategory));
   question.replace(QStringLiteral("%s"), row->text(0));
   const bool yes =
       FHost.Confirm ? FHost.Confirm(question)

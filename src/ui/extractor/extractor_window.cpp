@@ -16,6 +16,7 @@
 #include "results/results_list.h"
 #include "support/lang/lang_list.h"
 #include "support/lang/message_format.h"
+#include "support/lang/text_numbers.h"
 #include "ui/extractor/string_prompt.h"
 #include "ui/main/asker.h"
 #include "ui/platform/qt_event_loop.h"
@@ -252,14 +253,16 @@ TfrmDString &TfrmExtractor::Prompt() {
 }
 
 void TfrmExtractor::btnSaveClick() {
-  QString name = Q(results::ProposeExprName(TemplateNames(), FLang.CaptionText(378)));
+  QString name =
+      Q(results::ProposeExprName(TemplateNames(), FLang.CaptionText(lang::kTextNewExpression)));
   if (!Prompt().Execute(name)) return;
   results::tExprItem &item = Expressions->NewItem();
   item.Name = name.toStdString();
   item.Expression = ui->edtExpression->currentText().toStdString();
   if (!item.Save()) {
     Expressions->FreeItem(&item);
-    FOptions.Questions->Ask(this, Asker::Error, Msg(60), QMessageBox::Ok);
+    FOptions.Questions->Ask(this, Asker::Error, Msg(lang::kMsgCannotSaveExpression),
+                            QMessageBox::Ok);
     return;
   }
   ui->cbxTemplates->addItem(name);
@@ -276,7 +279,8 @@ void TfrmExtractor::btnRenameClick() {
   item->Name = name.toStdString();
   item->Expression = ui->edtExpression->currentText().toStdString();
   if (!item->Save()) {
-    FOptions.Questions->Ask(this, Asker::Error, Msg(60), QMessageBox::Ok);
+    FOptions.Questions->Ask(this, Asker::Error, Msg(lang::kMsgCannotSaveExpression),
+                            QMessageBox::Ok);
     return;
   }
   ui->cbxTemplates->setItemText(selected, name);
@@ -288,11 +292,12 @@ void TfrmExtractor::btnRenameClick() {
 void TfrmExtractor::btnDeleteClick() {
   const int selected = ui->cbxTemplates->currentIndex();
   if (selected < 0) return;
-  if (FOptions.Questions->Ask(this, Asker::Information, Msg(59),
+  if (FOptions.Questions->Ask(this, Asker::Information, Msg(lang::kMsgDeleteExpression),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
     return;
   if (!Expressions->Delete(selected)) {
-    FOptions.Questions->Ask(this, Asker::Error, Msg(61), QMessageBox::Yes);
+    FOptions.Questions->Ask(this, Asker::Error, Msg(lang::kMsgCannotDeleteExpression),
+                            QMessageBox::Yes);
     return;
   }
   ui->cbxTemplates->removeItem(selected);
@@ -357,9 +362,9 @@ void TfrmExtractor::RunDone(const results::tExprRunOutcome &outcome, bool stoppe
   if (!outcome.Failed) {
     ui->lblRunOutcome->setText(
         Q(outcome.Added > 0
-              ? lang::FormatMessage(FLang.MessageText(presenter::kMsgExtractorAdded),
+              ? lang::FormatMessage(FLang.MessageText(lang::kMsgExtractorAdded),
                                     {outcome.Searched, outcome.Added})
-              : lang::FormatMessage(FLang.MessageText(presenter::kMsgExtractorNothingFound),
+              : lang::FormatMessage(FLang.MessageText(lang::kMsgExtractorNothingFound),
                                     {outcome.Searched})));
     ui->lblRunOutcome->show();
   }
@@ -386,8 +391,9 @@ void TfrmExtractor::ShowPendingLines() {
 // ---- Export
 
 void TfrmExtractor::btnExportClick() {
-  const QString file = FOptions.ChooseSaveFile(
-      this, Msg(62), FExportFolder, QStringLiteral("Text Files (*.TXT *.txt);;All Files (*)"));
+  const QString file =
+      FOptions.ChooseSaveFile(this, Msg(lang::kMsgSaveExtract), FExportFolder,
+                              QStringLiteral("Text Files (*.TXT *.txt);;All Files (*)"));
   if (file.isEmpty()) return;
   std::string error;
   if (!results::ExportExprText(file.toStdString(), ui->mLines->toPlainText().toStdString(),

@@ -36,6 +36,7 @@
 #include "support/lang/language.h"
 #include "support/lang/locale_ids.h"
 #include "support/lang/message_format.h"
+#include "support/lang/text_numbers.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/case_folding.h"
 #include "support/update/updates.h"
@@ -86,13 +87,13 @@ TfrmMain::TfrmMain(std::shared_ptr<context::ProgramContext> context, MainWindowO
   StartupPhaseEnded("window_setup");
 
   // 1-2. The built-in texts are the language list's from its creation.
-  SplashStatus(358);
+  SplashStatus(lang::kTextLoadingLanguages);
   // 3-4. (The case table is the context's.)
   FVersion = platform::ProgramVersion();
   // 5. The language packs the context loaded show in this window's font.
   FLang.FontName = font().family().toStdString();
   StartupPhaseEnded("language_packs");
-  // 6-8. (FLoading and the address opener start cleared.)
+  // 6-8. (The search flow and the address opener start cleared.)
   // 9. Settings store.
   FSettings.FontName = font().family().toStdString();
   // 10. The link checker's outcomes go into the result list. A demo's results name hosts that
@@ -165,7 +166,7 @@ TfrmMain::TfrmMain(std::shared_ptr<context::ProgramContext> context, MainWindowO
   ui->pc->setCurrentWidget(ui->tbs1);
   StartupPhaseEnded("window_building");
   // 13. Settings from the registry.
-  SplashStatus(359);
+  SplashStatus(lang::kTextRestoringSettings);
   FContext->LoadSettings();
   // 14. The language pack the settings name, else the one for the user's locale.
   const lang::LanguageChoice choice = lang::SelectFromSettings(
@@ -173,7 +174,7 @@ TfrmMain::TfrmMain(std::shared_ptr<context::ProgramContext> context, MainWindowO
   FSettings.Language = choice.Language;
   FSettings.LanguageEncoding = choice.LanguageEncoding;
   // 15. History.
-  SplashStatus(359);
+  SplashStatus(lang::kTextRestoringSettings);
   for (const std::string &query : FSettings.History) ui->edtQuery->addItem(Q(query));
   ui->edtQuery->setEditText(Q(FSettings.query));
   std::error_code ec;
@@ -181,7 +182,7 @@ TfrmMain::TfrmMain(std::shared_ptr<context::ProgramContext> context, MainWindowO
     FSettings.LastSaveDir = QDir::homePath().toStdString();
   StartupPhaseEnded("settings");
   // 16.
-  SplashStatus(360);
+  SplashStatus(lang::kTextLoadingSettings);
   ApplySettings();
   WatchStore();
   StartupPhaseEnded("apply_settings");
@@ -190,11 +191,13 @@ TfrmMain::TfrmMain(std::shared_ptr<context::ProgramContext> context, MainWindowO
   FView->UpdateItemActions();
   StartupPhaseEnded("catalogue");
   // 18. Site descriptions.
-  SplashStatus(361);
+  SplashStatus(lang::kTextLoadingSites);
   if (FAct.aUpdateSiteList->isEnabled()) {
     UpdateSiteList();
   } else {
-    Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(0), {"\rError loading site list\r"})),
+    Ask(Asker::Error,
+        Q(lang::FormatMessage(FLang.MessageText(lang::kMsgSiteListError),
+                              {"\rError loading site list\r"})),
         QMessageBox::Ok);
   }
   // 19.
@@ -236,16 +239,16 @@ void TfrmMain::WireEngineList() {
   on += list.onSearchStart.Subscribe([this](core::TEngine *e) { SearchStarted(e, false); });
   on += list.onSearchRepeat.Subscribe([this](core::TEngine *e) { SearchStarted(e, true); });
   on += list.onSearchQueue.Subscribe([this](core::TEngine *e) {
-    if (e) ShowEngineState(e, FLang.MessageText(47), presenter::epQueued);
+    if (e) ShowEngineState(e, FLang.MessageText(lang::kMsgQueued), presenter::epQueued);
   });
   on += list.OnGetSearch.Subscribe([this](core::TEngine *e) {
     if (e && e->Active && !e->Suspended)
-      ShowEngineState(e, FLang.MessageText(2), presenter::epWorking);
+      ShowEngineState(e, FLang.MessageText(lang::kMsgReceiving), presenter::epWorking);
   });
   on += list.onSearchProgress.Subscribe(
       [this](core::TEngine *e, results::tUrlResult *r) { NewResult(e, r); });
   on += list.onSearchEngineDone.Subscribe([this](core::TEngine *e) {
-    if (e) ShowEngineState(e, FLang.MessageText(15), presenter::epDone);
+    if (e) ShowEngineState(e, FLang.MessageText(lang::kMsgSearchFinished), presenter::epDone);
   });
   on += list.onSearchEngineError.Subscribe([this](core::TEngine *e, const std::string &text) {
     if (e) {
@@ -325,7 +328,7 @@ void TfrmMain::ChangeLanguage() {
   if (match >= 0) ui->cbxMatchMode->setCurrentIndex(match);
   if (QAction *translit = FView->Actions().miRL)
     translit->setChecked(text::SameTextIgnoreCase(FSettings.LanguageEncoding, "TRANSLIT"));
-  ui->mSimple->setText(Caption(231));
+  ui->mSimple->setText(Caption(lang::kTextSimpleSearchNote));
   BuildSearchPanel();  // the grid's labels and lists are texts of the pack too
 }
 
@@ -339,7 +342,7 @@ void TfrmMain::showEvent(QShowEvent *event) {
 }
 
 void TfrmMain::WindowShown() {
-  SplashStatus(356);
+  SplashStatus(lang::kTextRestoringForm);
   // 3. A result-set file named on the command line (a double click on a ".twf" file).
   if (!FOptions.OpenFile.empty()) LoadResultSet(FOptions.OpenFile);
   // 4. The web-view menu always has a decoding chosen.
@@ -361,7 +364,7 @@ void TfrmMain::WindowShown() {
   FillCategoriesMenu();
   // 12-13. Also when a step above failed.
   ui->sbRegExp->setChecked(FSettings.UseRegExp == 0);
-  SplashStatus(357);
+  SplashStatus(lang::kTextAllDone);
   if (FOptions.Splash) FOptions.Splash->StartCloseTimer();
   // The automatic update check, when the machine is online already.
   MaybeStartAutomaticCheck();
@@ -382,8 +385,8 @@ bool TfrmMain::CloseQuery() {
   const results::tResultsList &results = *FEngines->ResultList;
   if (!presenter::ShouldAskAtClose(results.Saved(), results.Count(), FSettings.SaveAtClose))
     return true;
-  switch (
-      Ask(Asker::Confirmation, Msg(54), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+  switch (Ask(Asker::Confirmation, Msg(lang::kMsgResultsNotSaved),
+              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
       return SaveResultsThroughDialog();
     case QMessageBox::No:
@@ -447,7 +450,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
     if (enter &&
-        (ctrl || (watched == ui->cedtCategory && FState == presenter::SearchState::Idle))) {
+        (ctrl || (watched == ui->cedtCategory && FFlow.State() == presenter::SearchState::Idle))) {
       ui->btnCategory->click();
       return true;
     }

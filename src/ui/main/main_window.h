@@ -35,6 +35,7 @@
 #include "presenter/dialogs/mail_message.h"
 #include "presenter/main/command_states.h"
 #include "presenter/main/engine_rows.h"
+#include "presenter/main/search_flow.h"
 #include "presenter/main/search_log.h"
 #include "presenter/main/startup_phases.h"
 #include "presenter/main/url_opener.h"
@@ -66,6 +67,7 @@ class ProgramContext;
 namespace trawler::core {
 class TEngine;
 class TSearchSession;
+struct TSearchParameters;
 }  // namespace trawler::core
 namespace trawler::platform {
 class EventLoop;
@@ -146,7 +148,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
 
   // --- what the program entry and the window tests use ---
   const MainActions &Actions() const { return FAct; }
-  presenter::SearchState State() const { return FState; }
+  presenter::SearchState State() const { return FFlow.State(); }
   const presenter::EngineRows &EngineRowList() const { return FEngineRows; }
   const presenter::SearchLog &Log() const { return FLog; }
   ResultView *View() const { return FView.get(); }
@@ -255,7 +257,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void SearchInRetrievedToggled();
   void RegExpToggled(bool down);
   void QuickTemplateClicked(quickmenu::tQMItem &item);
-  void CopyPanelIntoEngineList();
+  core::TSearchParameters PanelParameters() const;
   void SearchStarted(core::TEngine *engine, bool repeat);
   void SearchSuspended(core::TEngine *engine);
   void SearchResumed(core::TEngine *engine);
@@ -411,12 +413,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   EnginesModel *FEnginesModel = nullptr;
   presenter::SearchLog FLog;
   presenter::UrlOpener FOpener;
-  presenter::SearchState FState = presenter::SearchState::Idle;
+  presenter::SearchFlow FFlow;  // searching, paused, opening a set, a search to repeat
 
-  bool FLoading = false;
   bool FSiteListPending = false;
   bool FSiteListLoaded = false;
-  bool FHasSearchToRepeat = false;  // a search ended or a result set was loaded
   bool FShown = false;
   bool FShownStepsDone = false;
   bool FDestroyed = false;

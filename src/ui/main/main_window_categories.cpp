@@ -9,6 +9,7 @@
 
 #include "core/engine_list.h"
 #include "presenter/categories/quick_search.h"
+#include "support/lang/text_numbers.h"
 #include "support/quickmenu/quick_menu.h"
 #include "ui/categories/category_manager.h"
 #include "ui/categories/category_pictures.h"
@@ -51,7 +52,7 @@ void TfrmMain::OpenCategoryChooser() {
 
 void TfrmMain::ManageCategories() {
   RunCategoryManager(false);
-  if (FState == presenter::SearchState::Idle) ReapplySelection();
+  if (FFlow.State() == presenter::SearchState::Idle) ReapplySelection();
   if (GridShown()) BuildSearchPanel();
 }
 
@@ -69,11 +70,11 @@ void TfrmMain::StoreQuickSearch() {
   const std::string query = FSettings.query, category = FSettings.Category;
   const int match = FSettings.Match;
   bool ok = false;
-  const QString answer =
-      QInputDialog::getText(this, Caption(320), Caption(129), QLineEdit::Normal,
-                            QString::fromStdString(presenter::QuickSearchTitle(
-                                CategoryDisplayName(category).toStdString(), query)),
-                            &ok);
+  const QString answer = QInputDialog::getText(
+      this, Caption(lang::kTextSearchTemplates), Caption(lang::kTextTitle), QLineEdit::Normal,
+      QString::fromStdString(
+          presenter::QuickSearchTitle(CategoryDisplayName(category).toStdString(), query)),
+      &ok);
   std::string title = answer.trimmed().toStdString();
   if (!ok || title.empty()) return;
   // Storing never overwrites another template: a title in use gets a number.

@@ -21,6 +21,7 @@
 #include "results/result_set_text.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/program_key.h"
 #include "support/text/case_folding.h"
 #include "ui/main/main_window.h"
@@ -72,8 +73,10 @@ void TfrmMain::CreateFileCommands() {
 
 void TfrmMain::OpenResultExecute() {
   if (!FAct.aLoadResult->isEnabled()) return;
-  const QString filter = Msg(6) + QStringLiteral(" (*.twf);;Old files (*.twr)");
-  const QString file = FAsker->AskOpenFile(this, Msg(5), Q(FSettings.LastSaveDir), filter);
+  const QString filter =
+      Msg(lang::kMsgResultSetFiles) + QStringLiteral(" (*.twf);;Old files (*.twr)");
+  const QString file =
+      FAsker->AskOpenFile(this, Msg(lang::kMsgBrowseResultSet), Q(FSettings.LastSaveDir), filter);
   if (!file.isEmpty()) LoadResultSet(file.toStdString());
 }
 
@@ -117,11 +120,11 @@ void TfrmMain::UpdateFileActions(bool enabled) {
 
 void TfrmMain::LoadResultSet(const std::string &file) {
   // A set cannot replace the results while a search is adding to them.
-  if (FLoading || FState != presenter::SearchState::Idle || !FileExists(file)) return;
+  if (!FFlow.Idle() || !FileExists(file)) return;
   if (!AskToSave() || !FileExists(file)) return;
   results::tResultsList &list = *FEngines->ResultList;
   FView->BeginUpdate();
-  FLoading = true;
+  FFlow.LoadBegins();
   UpdateSearchActions();
   ShowStatusText(QStringLiteral("Loading results..."));
   bool loaded = false;
@@ -192,8 +195,7 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     FillSavedResults();
     SelectSavedRow(file);
   }
-  FLoading = false;
-  if (loaded) FHasSearchToRepeat = true;
+  FFlow.LoadEnds(loaded);
   UpdateSearchActions();
 }
 

@@ -22,6 +22,7 @@
 #include "results/saved_result_names.h"
 #include "results/saved_results.h"
 #include "support/lang/message_format.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/program_key.h"
 #include "support/text/case_folding.h"
 #include "ui/black_list/black_list_tab.h"
@@ -220,7 +221,8 @@ void TfrmMain::DeleteSavedExecute() {
     const std::string name = file.toStdString();
     if (!toAll) {
       const QMessageBox::StandardButton answer =
-          Ask(Asker::Warning, Q(lang::FormatMessage(FLang.MessageText(55), {name})), buttons);
+          Ask(Asker::Warning,
+              Q(lang::FormatMessage(FLang.MessageText(lang::kMsgDeleteFile), {name})), buttons);
       if (answer == QMessageBox::Cancel) break;
       if (answer == QMessageBox::YesToAll) toAll = true;
       if (answer == QMessageBox::No) continue;
@@ -242,7 +244,8 @@ bool TfrmMain::RenameSaved(int row, const std::string &name) {
     case presenter::RenameCheck::Unchanged:
       return false;
     case presenter::RenameCheck::Taken:
-      Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(56), {name})), QMessageBox::Ok);
+      Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(lang::kMsgFileExists), {name})),
+          QMessageBox::Ok);
       return false;
     case presenter::RenameCheck::Go:
       break;
@@ -283,10 +286,10 @@ void TfrmMain::AddDirectoryExecute() {
 }
 
 void TfrmMain::AddResultSet(const std::string &file) {
-  if (FLoading || FState != presenter::SearchState::Idle || !FileExists(file)) return;
+  if (!FFlow.Idle() || !FileExists(file)) return;
   results::tResultsList &list = *FEngines->ResultList;
   FView->BeginUpdate();
-  FLoading = true;
+  FFlow.LoadBegins();
   UpdateSearchActions();
   ShowStatusText(QStringLiteral("Loading results..."));
   bool loaded = false;
@@ -308,7 +311,7 @@ void TfrmMain::AddResultSet(const std::string &file) {
   FView->EndUpdate();
   FView->UpdateItemActions();
   if (loaded) uprl->AddToMru(file);
-  FLoading = false;
+  FFlow.LoadEnds(false);  // added to the results, not a search of its own
   UpdateSearchActions();
   UpdateSaveActions();
 }

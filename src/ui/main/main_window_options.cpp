@@ -13,6 +13,7 @@
 #include "presenter/options/options_menu.h"
 #include "presenter/options/options_rules.h"
 #include "support/lang/language.h"
+#include "support/lang/text_numbers.h"
 #include "support/text/case_folding.h"
 #include "ui/main/hint_switch.h"
 #include "ui/main/main_window.h"
@@ -174,7 +175,7 @@ void TfrmMain::FillLanguageMenu() {
   for (QMenu *old : mLanguage->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
     old->deleteLater();
   mLanguage->clear();
-  QAction *refresh = mLanguage->addAction(Caption(144));
+  QAction *refresh = mLanguage->addAction(Caption(lang::kTextRefresh));
   refresh->setObjectName("miLanguageRefresh");
   refresh->setProperty(kTag, 144);
   connect(refresh, &QAction::triggered, this, [this] {

@@ -16,6 +16,7 @@
 #include "presenter/search_panel/grid_builder.h"
 #include "presenter/search_panel/input_values.h"
 #include "results/results_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/text/case_folding.h"
 #include "ui/main/date_picker.h"
 #include "ui/main/main_window.h"
@@ -90,7 +91,7 @@ void TfrmMain::BuildSearchPanel() {
     sources.FormatDate = [](text::TDateTime d) { return ShortDate(d).toStdString(); };
     // The edits handler stays away while the rows are made; a failure keeps what was made.
     FBuildingPanel = true;
-    pg->SetTitles(Caption(195), Caption(196));
+    pg->SetTitles(Caption(lang::kTextProperty), Caption(lang::kTextValue));
     pg->ClearRows();
     int focusRow = 0;
     try {

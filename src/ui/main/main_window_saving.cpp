@@ -22,6 +22,7 @@
 #include "results/results_list.h"
 #include "results/saved_results.h"
 #include "support/lang/message_format.h"
+#include "support/lang/text_numbers.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/settings/reg_import.h"
 #include "support/settings/settings_export.h"
@@ -102,8 +103,8 @@ void TfrmMain::PlaceSaveCommands() {
 void TfrmMain::UpdateSaveActions() {
   if (FDestroyed || !FAct.aSaveResults || !FEngines) return;
   const results::tResultsList &list = *FEngines->ResultList;
-  FAct.aSaveResults->setEnabled(!FLoading && !list.Saved() && list.Count() > 0);
-  FAct.aSaveAsResults->setEnabled(!FLoading && list.Count() > 0);
+  FAct.aSaveResults->setEnabled(!FFlow.Loading() && !list.Saved() && list.Count() > 0);
+  FAct.aSaveAsResults->setEnabled(!FFlow.Loading() && list.Count() > 0);
 }
 
 bool TfrmMain::SaveInPlace() {
@@ -145,7 +146,7 @@ void TfrmMain::SaveExecute() {
 
 int TfrmMain::SaveAsExecute(bool offerCancel) {
   results::tResultsList &list = *FEngines->ResultList;
-  if (FLoading) return QDialog::Rejected;
+  if (FFlow.Loading()) return QDialog::Rejected;
   if (!FSaveDialog) {
     TfrmSave::Host host;
     host.List = &list;
@@ -209,8 +210,9 @@ void TfrmMain::SaveSettingsExecute() {
   if (folder.empty()) folder = platform::ProgramDirectory().Writable;
   const std::string proposed =
       (folder / settings::SettingsExportFileName(settings::TodayLocal())).string();
-  const QString chosen = FAsker->AskExportFile(
-      this, Caption(344), Q(proposed), QStringLiteral("Registry files (*.reg *.REG)"), true);
+  const QString chosen =
+      FAsker->AskExportFile(this, Caption(lang::kTextExportSettings), Q(proposed),
+                            QStringLiteral("Registry files (*.reg *.REG)"), true);
   if (chosen.isEmpty()) return;
   const std::string file = presenter::WithDefaultExtension(chosen.toStdString(), ".reg");
   // What the window holds is written first, so the file has the settings as they are now.
@@ -219,20 +221,25 @@ void TfrmMain::SaveSettingsExecute() {
   SaveWindowState();
   switch (settings::ExportSettings(*FStore, file)) {
     case settings::ExportStatus::Written:
-      Ask(Asker::Information, Q(lang::FormatMessage(FLang.MessageText(53), {file})),
+      Ask(Asker::Information,
+          Q(lang::FormatMessage(FLang.MessageText(lang::kMsgSettingsExported), {file})),
           QMessageBox::Ok);
       break;
     case settings::ExportStatus::CannotReplace:
-      Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(8), {file})), QMessageBox::Ok);
+      Ask(Asker::Error,
+          Q(lang::FormatMessage(FLang.MessageText(lang::kMsgCannotDeleteFile), {file})),
+          QMessageBox::Ok);
       break;
     case settings::ExportStatus::CannotWrite:
-      Ask(Asker::Error, Q(lang::FormatMessage(FLang.MessageText(38), {file})), QMessageBox::Ok);
+      Ask(Asker::Error,
+          Q(lang::FormatMessage(FLang.MessageText(lang::kMsgCannotCreateFile), {file})),
+          QMessageBox::Ok);
       break;
   }
 }
 
 void TfrmMain::ImportSettingsExecute() {
-  if (FState != presenter::SearchState::Idle || FLoading) return;
+  if (!FFlow.Idle()) return;
   std::filesystem::path folder = platform::ProgramDirectory().Writable / "settings";
   const QString chosen =
       FAsker->AskOpenFile(this, QStringLiteral("Import settings"), Q(folder.string()),

@@ -27,6 +27,7 @@
 #include "ui/main/main_window.h"
 #include "ui/propgrid/property_grid.h"
 
+#include "support/lang/text_numbers.h"
 #include "ui/result_view/result_view.h"
 #include "ui_main_window.h"
 
@@ -47,14 +48,8 @@ std::string Now() {
 void TfrmMain::UpdateSearchActions() {
   // The result view reports from its creation on, before the commands exist.
   if (FDestroyed || !FView || !FAct.aSearch) return;
-  presenter::CommandInputs in;
-  in.State = FState;
-  in.SiteListLoaded = FSiteListLoaded;
-  in.SearchInRetrievedOn = FAct.s1->isChecked();
-  in.ViewHasRows = FView && FView->RowCount() > 0;
-  in.Loading = FLoading;
-  in.HasSearchToRepeat = FHasSearchToRepeat;
-  const presenter::CommandStates s = presenter::StatesFor(in);
+  const presenter::CommandStates s = presenter::StatesFor(
+      FFlow.Inputs(FSiteListLoaded, FAct.s1->isChecked(), FView && FView->RowCount() > 0));
   FAct.aSearch->setEnabled(s.Search);
   FAct.aPackSearch->setEnabled(s.Search);
   FAct.aAdvSearch->setEnabled(s.Search);
@@ -62,7 +57,7 @@ void TfrmMain::UpdateSearchActions() {
   FAct.aStop->setEnabled(s.Stop);
   FAct.aPause->setEnabled(s.Pause);
   // While engines are still finishing their pages after Pause, the button stays down.
-  if (FState != presenter::SearchState::Searching) FAct.aPause->setChecked(s.PauseChecked);
+  if (FFlow.State() != presenter::SearchState::Searching) FAct.aPause->setChecked(s.PauseChecked);
   FAct.aRefresh->setEnabled(s.Refresh);
   FAct.aReset->setEnabled(s.Reset);
   UpdateFileActions(s.Reset);
@@ -85,7 +80,7 @@ void TfrmMain::LayoutSimplePanel() {
 // --- Search ---------------------------------------------------------------------------
 
 void TfrmMain::SearchExecute() {
-  if (FLoading || !FAct.aSearch->isEnabled()) return;
+  if (FFlow.Loading() || !FAct.aSearch->isEnabled()) return;
   const bool grid = GridShown();
   // The grid writes every edit into the settings itself.
   if (!grid) {
@@ -98,7 +93,7 @@ void TfrmMain::SearchExecute() {
     const std::vector<int> errors = presenter::RetrievedSearchErrors(
         FSettings.Match, grid, FSettings.Match1, FSettings.Match2, FSettings.Match3);
     if (!errors.empty()) {
-      QString text = Msg(18);
+      QString text = Msg(lang::kMsgSearchParameterErrors);
       for (int n : errors) text += QStringLiteral("\r\n") + Msg(n);
       Ask(Asker::Error, text, QMessageBox::Ok);
       return;
@@ -122,7 +117,10 @@ void TfrmMain::SearchExecute() {
   }
   // A web search.
   if (FSettings.Category.empty()) {
-    Ask(Asker::Error, Msg(18) + QStringLiteral("\r\n") + Msg(17), QMessageBox::Ok);
+    Ask(Asker::Error,
+        Msg(lang::kMsgSearchParameterErrors) + QStringLiteral("\r\n") +
+            Msg(lang::kMsgRootCategoryNotSearched),
+        QMessageBox::Ok);
     ui->pc->setCurrentWidget(ui->tbs1);
     if (grid) {
       pg->setFocus();
@@ -133,13 +131,12 @@ void TfrmMain::SearchExecute() {
     return;
   }
   if (!AskToSave()) return;
-  CopyPanelIntoEngineList();
   StartSearch();
 }
 
-void TfrmMain::CopyPanelIntoEngineList() {
+core::TSearchParameters TfrmMain::PanelParameters() const {
   // The simple panel searches without the parameters only the grid offers.
-  presenter::CopySearchParameters(FSettings, *FEngines, GridShown());
+  return presenter::SearchParametersOf(FSettings, GridShown());
 }
 
 void TfrmMain::SetCheckerSlots(int workers) {
@@ -149,8 +146,8 @@ void TfrmMain::SetCheckerSlots(int workers) {
 }
 
 void TfrmMain::StartSearch() {
-  if (!IsOnline() &&
-      Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  if (!IsOnline() && Ask(Asker::Warning, Msg(lang::kMsgNotConnected),
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   core::TEngineList &list = *FEngines;
   FChecker->MaxBots = presenter::CheckerSlotsWhileSearching(FSettings.AutoCheckLinks);
@@ -169,26 +166,29 @@ void TfrmMain::StartSearch() {
   }
   FView->SearchStarted();
   FView->UpdateItemActions();
-  FSearch->Start(FSettings.Category, FSettings.query,
-                 static_cast<core::tMatchMode>(
-                     FSettings.Match >= 0 && FSettings.Match <= 3 ? FSettings.Match : 0));
+  core::TSearchRequest request;
+  request.Category = FSettings.Category;
+  request.Words = FSettings.query;
+  request.Match = static_cast<core::tMatchMode>(
+      FSettings.Match >= 0 && FSettings.Match <= 3 ? FSettings.Match : 0);
+  request.Parameters = PanelParameters();
+  FSearch->Start(std::move(request));
 }
 
 void TfrmMain::RefreshExecute() {
   if (!FAct.aRefresh->isEnabled()) return;
-  if (!IsOnline() &&
-      Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  if (!IsOnline() && Ask(Asker::Warning, Msg(lang::kMsgNotConnected),
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   SetCheckerSlots(presenter::CheckerSlotsWhileSearching(FSettings.AutoCheckLinks));
   ui->pc->setCurrentWidget(ui->tbs2);
   ui->cbxLog->setFocus();
-  CopyPanelIntoEngineList();
   FLog.Clear();
   ShowLog();
   FEngineRows.Clear();
   FView->SearchStarted();
   FView->UpdateItemActions();
-  FSearch->Repeat();
+  FSearch->Repeat(PanelParameters());
 }
 
 bool TfrmMain::AskToSave() {
@@ -196,8 +196,8 @@ bool TfrmMain::AskToSave() {
   if (!presenter::ShouldAskToSave(FSettings.ClearListBeforeSearch, results.Saved(), results.Count(),
                                   FSettings.SaveAtClose))
     return true;
-  switch (
-      Ask(Asker::Confirmation, Msg(54), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+  switch (Ask(Asker::Confirmation, Msg(lang::kMsgResultsNotSaved),
+              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
       return SaveResultsThroughDialog();
     case QMessageBox::No:
@@ -282,8 +282,7 @@ void TfrmMain::ShowEngineState(core::TEngine *engine, const std::string &text, i
 }
 
 void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
-  if (FState == presenter::SearchState::Idle && FAct.aSearch->isEnabled()) {
-    FState = presenter::SearchState::Searching;
+  if (FAct.aSearch->isEnabled() && FFlow.Started()) {
     if (!repeat) {
       std::vector<std::string> history;
       for (int i = 0; i < ui->edtQuery->count(); ++i)
@@ -306,18 +305,22 @@ void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
     RepaintStatusBar();
     FView->UpdateItemActions();
     if (repeat) {
-      FLog.Append(lang::FormatMessage(FLang.MessageText(58), {Now()}));
+      FLog.Append(lang::FormatMessage(FLang.MessageText(lang::kMsgSearchRepeatedAt), {Now()}));
       ShowLog();
     }
   }
   if (!engine) {
     if (!repeat) {
-      FLog.SetStatusLine(lang::FormatMessage(FLang.MessageText(3), {Now()}), false);
+      FLog.SetStatusLine(lang::FormatMessage(FLang.MessageText(lang::kMsgSearchStartedAt), {Now()}),
+                         false);
       ShowLog();
     }
     return;
   }
-  ShowEngineState(engine, FLang.MessageText(engine->StatsPosted ? 9 : 4), presenter::epWorking);
+  ShowEngineState(engine,
+                  FLang.MessageText(engine->StatsPosted ? lang::kMsgPreparationStarted
+                                                        : lang::kMsgSearchStarted),
+                  presenter::epWorking);
 }
 
 void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
@@ -334,19 +337,19 @@ void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
     RepaintStatusBar();
   }
   if (engine && engine->Active) {
-    ShowEngineState(engine, FLang.MessageText(39), presenter::epWorking);
+    ShowEngineState(engine, FLang.MessageText(lang::kMsgProcessingResults), presenter::epWorking);
     FView->UpdateItemActions();
   }
 }
 
 void TfrmMain::SearchSuspended(core::TEngine *engine) {
   if (engine) {
-    ShowEngineState(engine, FLang.MessageText(31), presenter::epSuspended);
+    ShowEngineState(engine, FLang.MessageText(lang::kMsgSearchSuspended), presenter::epSuspended);
     return;
   }
-  FState = presenter::SearchState::Paused;
-  const std::string line =
-      lang::FormatMessage(FLang.MessageText(30), {Now(), FEngines->OverallResults});
+  FFlow.Paused();
+  const std::string line = lang::FormatMessage(FLang.MessageText(lang::kMsgSearchSuspendedAt),
+                                               {Now(), FEngines->OverallResults});
   FLog.SetStatusLine(line, true);
   ShowLog();
   UpdateSearchActions();
@@ -359,28 +362,27 @@ void TfrmMain::SearchSuspended(core::TEngine *engine) {
 
 void TfrmMain::SearchResumed(core::TEngine *engine) {
   if (engine) return;
-  if (FState == presenter::SearchState::Paused) FState = presenter::SearchState::Searching;
+  FFlow.Resumed();
   FAct.aPause->setChecked(false);
-  FLog.SetStatusLine(lang::FormatMessage(FLang.MessageText(33), {Now()}), true);
+  FLog.SetStatusLine(lang::FormatMessage(FLang.MessageText(lang::kMsgSearchResumedAt), {Now()}),
+                     true);
   ShowLog();
   UpdateSearchActions();
 }
 
 void TfrmMain::SearchDone() {
-  if (FState == presenter::SearchState::Idle) {
+  if (!FFlow.Ended()) {
     FLog.SelectLast();
     ShowLog();
     return;
   }
-  FState = presenter::SearchState::Idle;
-  FHasSearchToRepeat = true;
   FView->SearchEnded();
   UpdateSearchActions();
   RepaintStatusBar();
-  const std::string line =
-      FEngineRows.Count() == 0
-          ? FLang.MessageText(51)
-          : lang::FormatMessage(FLang.MessageText(1), {Now(), FEngines->OverallResults});
+  const std::string line = FEngineRows.Count() == 0
+                               ? FLang.MessageText(lang::kMsgNoSiteEnabled)
+                               : lang::FormatMessage(FLang.MessageText(lang::kMsgSearchFinishedAt),
+                                                     {Now(), FEngines->OverallResults});
   FLog.Append(line);
   ShowLog();
   FView->UpdateItemActions();

@@ -20,6 +20,7 @@
 #include "presenter/main/window_title.h"
 #include "presenter/search_panel/input_values.h"
 #include "support/lang/message_format.h"
+#include "support/lang/text_numbers.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/case_folding.h"
 #include "support/text/version_compare.h"
@@ -68,7 +69,9 @@ void TfrmMain::UpdateSiteList() {
       // Without an update address there is nothing to check now: a Yes leaves the check to
       // a start that has one.
       const bool running = FUpdateWizard && FUpdateWizard->Running();
-      if (!running && Ask(Asker::Information, Msg(28) + QStringLiteral("\r\n") + Msg(29),
+      if (!running && Ask(Asker::Information,
+                          Msg(lang::kMsgSitesNeedNewerProgram) + QStringLiteral("\r\n") +
+                              Msg(lang::kMsgCheckForUpdateNow),
                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         if (FAct.aUpdate->isVisible())
           FAct.aUpdate->trigger();
@@ -133,7 +136,7 @@ void TfrmMain::FillRelatedLinks() {
   std::function<void(QMenu *, const presenter::LinkSubmenu &)> fill =
       [&](QMenu *menu, const presenter::LinkSubmenu &links) {
         if (links.Next) {
-          QMenu *next = menu->addMenu(Msg(43));
+          QMenu *next = menu->addMenu(Msg(lang::kMsgNextLinks));
           next->setObjectName("miNextLinks");
           menu->addSeparator();
           fill(next, *links.Next);
@@ -238,7 +241,7 @@ void TfrmMain::FillRegionsMenu() {
       if (checked) enabled.push_back(region);
       FEngines->SaveRegions();
       FEngines->SelectCategory(FSettings.Category);
-      if (FState == presenter::SearchState::Idle) BuildSearchPanel();
+      if (FFlow.State() == presenter::SearchState::Idle) BuildSearchPanel();
     });
   }
 }

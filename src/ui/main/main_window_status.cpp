@@ -59,11 +59,11 @@ void TfrmMain::RepaintStatusBar() {
     return pictures::StatusPicture(n).pixmap(kPictureSize, kPictureSize);
   };
   FPanelOnline->setPixmap(picture(IsOnline() ? 3 : 4));
-  FPanelSearch->setPixmap(picture(FState == presenter::SearchState::Idle ? 2 : 0));
+  FPanelSearch->setPixmap(picture(FFlow.State() == presenter::SearchState::Idle ? 2 : 0));
   const bool checking = FChecker && !FChecker->Queue().empty();
   FPanelChecker->setPixmap(picture(checking ? 5 : 6));
   FPanelChecker->setProperty("busy", checking);
-  FPanelSearch->setProperty("busy", FState != presenter::SearchState::Idle);
+  FPanelSearch->setProperty("busy", FFlow.State() != presenter::SearchState::Idle);
 }
 
 void TfrmMain::ShowStatusText(const QString &text) { FPanelHint->setText(text); }

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "support/lang/language.h"
+#include "support/lang/text_numbers.h"
 #include "support/text/case_folding.h"
 #include "support/update/update_decision.h"
 #include "support/update/update_keys.h"
@@ -94,8 +95,8 @@ void TfrmMain::StartUpdateCheck() {
   u.UserAgent = FSettings.IdentifyAs;
   u.TrustedKeys = update::TrustedUpdateKeys(*FStore);
   if (!IsOnline() && u.Tag == 2) {
-    if (!isVisible() ||
-        Ask(Asker::Warning, Msg(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!isVisible() || Ask(Asker::Warning, Msg(lang::kMsgNotConnected),
+                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
       return;
   }
   FAct.aUpdate->setEnabled(false);
@@ -126,7 +127,7 @@ void TfrmMain::UpdateChecked() {
   if (!counting.empty())
     ShowUpdateWizard();
   else if (manual)
-    Ask(Asker::Information, Msg(36), QMessageBox::Ok);
+    Ask(Asker::Information, Msg(lang::kMsgNoUpdate), QMessageBox::Ok);
 }
 
 void TfrmMain::ShowUpdateWizard() {
@@ -158,7 +159,7 @@ void TfrmMain::ShowUpdateWizard() {
   FUpdateWizard->Prepare(o);
   if (FUpdateWizard->exec() != QDialog::Accepted) return;
   if (FUpdateWizard->ReloadSites()) {
-    if (FState == presenter::SearchState::Idle)
+    if (FFlow.State() == presenter::SearchState::Idle)
       UpdateSiteList();
     else
       FSiteListPending = true;  // after the search

@@ -23,6 +23,7 @@
 #include "results/url_result.h"
 #include "support/browsers/browsers.h"
 #include "support/lang/lang_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/defaults_list.h"
 #include "ui/pictures/pictures.h"
 #include "ui/result_view/result_view.h"
@@ -290,7 +291,7 @@ void ResultView::BuildItemMenu() {
   FItemMenu->addAction(open);
   FItemMenu->setDefaultAction(open);
 
-  FOpenWithMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(152)));
+  FOpenWithMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(lang::kTextOpenWith)));
   FOpenWithMenu->setObjectName(QStringLiteral("miOpenWith"));
   FOpenWithMenu->setProperty("tag", 152);
   connect(FOpenWithMenu, &QMenu::aboutToShow, this, [this] {
@@ -309,7 +310,7 @@ void ResultView::BuildItemMenu() {
   FItemMenu->addAction(FAct.aItemSelectAll);
   FItemMenu->addSeparator();
   FItemMenu->addAction(FAct.aItemDelete);
-  FMassDeleteMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(253)));
+  FMassDeleteMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(lang::kTextMassDeleting)));
   FMassDeleteMenu->setObjectName(QStringLiteral("nMassDelete"));
   FMassDeleteMenu->setProperty("tag", 253);
   FItemMenu->addAction(FAct.aItemUndelete);
@@ -321,10 +322,12 @@ void ResultView::BuildItemMenu() {
   FItemMenu->addAction(FAct.aItemMarkChecked);
   FItemMenu->addAction(FAct.aItemMarkUnchecked);
   FItemMenu->addSeparator();
-  FTemporaryMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(251)));
+  FTemporaryMenu =
+      FItemMenu->addMenu(FromUtf8(lang.CaptionText(lang::kTextAddToTemporaryBlackList)));
   FTemporaryMenu->setObjectName(QStringLiteral("nAddBLT"));
   FTemporaryMenu->setProperty("tag", 251);
-  FPermanentMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(252)));
+  FPermanentMenu =
+      FItemMenu->addMenu(FromUtf8(lang.CaptionText(lang::kTextAddToPermanentBlackList)));
   FPermanentMenu->setObjectName(QStringLiteral("nAddBLP"));
   FPermanentMenu->setProperty("tag", 252);
   FHigherMenu = FItemMenu->addMenu(FromUtf8(lang.CaptionText(presenter::kTextShowHigher)));
@@ -390,14 +393,14 @@ void ResultView::BuildWebViewMenu() {
   FWebViewMenu->addAction(FAct.aWebViewSelectAll);
   FWebViewMenu->addAction(FAct.aWebViewCopyUrl);
   FWebViewMenu->addSeparator();
-  QMenu* charsets = FWebViewMenu->addMenu(FromUtf8(lang.CaptionText(177)));
+  QMenu* charsets = FWebViewMenu->addMenu(FromUtf8(lang.CaptionText(lang::kTextFontCharset)));
   charsets->setObjectName(QStringLiteral("miFontCharset"));
   charsets->setProperty("tag", 177);
   charsets->addActions(FCharsetGroup->actions());
   charsets->addSeparator();
   charsets->addAction(FAct.miRL);
   FWebViewMenu->addSeparator();
-  QMenu* decoding = FWebViewMenu->addMenu(FromUtf8(lang.CaptionText(174)));
+  QMenu* decoding = FWebViewMenu->addMenu(FromUtf8(lang.CaptionText(lang::kTextOutputCharset)));
   decoding->setObjectName(QStringLiteral("miDecoding"));
   decoding->setProperty("tag", 174);
   decoding->addActions(FDecodingGroup->actions());

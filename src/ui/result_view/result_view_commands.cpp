@@ -18,6 +18,7 @@
 #include "results/results_list.h"
 #include "results/url_result.h"
 #include "support/lang/lang_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/defaults_list.h"
 #include "ui/result_view/result_view.h"
 #include "ui/result_view/result_view_host.h"
@@ -50,7 +51,7 @@ void ResultView::DeleteSelected(bool permanently) {
   const int noted = FirstSelectedRow();
   const bool deletedView = (list.ViewMode() & results::vmDeleted) != 0;
   if (FHost.Settings().PromptForLinkDelete && (permanently || deletedView) &&
-      !FHost.AskYesNo(QString::fromUtf8(FHost.Lang().MessageText(57)), true))
+      !FHost.AskYesNo(QString::fromUtf8(FHost.Lang().MessageText(lang::kMsgDeleteForGood)), true))
     return;
 
   BeginUpdate();
@@ -94,7 +95,8 @@ void ResultView::CheckSelected() {
 
   bool goOn = true;
   if (queued && !FHost.IsOnline())
-    goOn = FHost.AskYesNo(QString::fromUtf8(FHost.Lang().MessageText(23)), true);
+    goOn =
+        FHost.AskYesNo(QString::fromUtf8(FHost.Lang().MessageText(lang::kMsgNotConnected)), true);
   if (goOn && !checker->Dispatching()) checker->Dispatch();
   FHost.RepaintStatusBar();
   UpdateItemActions();

@@ -11,6 +11,7 @@
 #include "results/saved_results.h"
 #include "support/lang/lang_list.h"
 #include "support/lang/message_format.h"
+#include "support/lang/text_numbers.h"
 #include "ui/main/asker.h"
 #include "ui_save_dialog.h"
 
@@ -97,13 +98,14 @@ void TfrmSave::Begin() {
   request.Plain = presenter::OffersPlainText(request.Output) && ui->cbxPlainText->isChecked();
 
   if (request.Output == presenter::SaveOutput::Favorites) {
-    const QString folder =
-        FHost.Questions->AskFolder(this, Q(FHost.Lang->MessageText(7)), Q(FHost.FavoritesFolder));
+    const QString folder = FHost.Questions->AskFolder(
+        this, Q(FHost.Lang->MessageText(lang::kMsgSelectBookmarksFolder)),
+        Q(FHost.FavoritesFolder));
     if (folder.isEmpty()) return;
     request.Target = folder.toStdString();
   } else {
-    const presenter::SaveFileChoice choice =
-        presenter::FileChoiceFor(request.Output, request.Append, FHost.Lang->MessageText(6));
+    const presenter::SaveFileChoice choice = presenter::FileChoiceFor(
+        request.Output, request.Append, FHost.Lang->MessageText(lang::kMsgResultSetFiles));
     const std::string proposed =
         presenter::ProposedFileName(FDefaultName, choice.Extension, IsFile(FDefaultName));
     const QString chosen =

@@ -509,12 +509,12 @@ class CategoryManagerTest : public QObject {
       QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
       QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(quick));
-      QVERIFY(Row(quick, QStringLiteral("Common search: New template")));
-      QTreeWidgetItem *second = Row(quick, QStringLiteral("Common search: New template 1"));
+      QVERIFY(Row(quick, QStringLiteral("Common search: new template")));
+      QTreeWidgetItem *second = Row(quick, QStringLiteral("Common search: new template 1"));
       QVERIFY(second);
       QCOMPARE(second->text(1), QStringLiteral("0"));
 
-      for (const QString &bad : {QStringLiteral("Common search: New template"), QString()}) {
+      for (const QString &bad : {QStringLiteral("Common search: new template"), QString()}) {
         QTest::keyClick(quick, Qt::Key_F2);
         if (bad.isEmpty()) {
           auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
@@ -526,7 +526,7 @@ class CategoryManagerTest : public QObject {
           TypeCaption(bad);
         }
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(quick));
-        QCOMPARE(second->text(0), QStringLiteral("Common search: New template 1"));
+        QCOMPARE(second->text(0), QStringLiteral("Common search: new template 1"));
       }
       TypeCaptionAfterF2(quick, QStringLiteral("Perch"));
       QTRY_COMPARE(second->text(0), QStringLiteral("Perch"));

@@ -17,6 +17,12 @@ class SearchSessionTest : public DriverTest {
     listening_ += session_->OnSearchDone.Subscribe([this] { ++sessionDone_; });
   }
   ~SearchSessionTest() override { session_.reset(); }
+  static TSearchRequest Request(const std::string &words) {
+    TSearchRequest request;
+    request.Category = "0";
+    request.Words = words;
+    return request;
+  }
 
   settings::tDefaultsList settings_;
   std::unique_ptr<TSearchSession> session_;
@@ -102,7 +108,7 @@ TEST_F(SearchSessionTest, ASearchRunsWithTheSettingsOfItsStartAndReportsItsEnd) 
   settings_.HitsPerEngine = 10;
   settings_.Timeout = 10;
   session_->SelectCategory("0");
-  session_->Start("0", "red fox", mmAll);
+  session_->Start(Request("red fox"));
   EXPECT_TRUE(session_->Running());
   ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
   EXPECT_FALSE(session_->Running());
@@ -116,22 +122,55 @@ TEST_F(SearchSessionTest, ASearchRunsWithTheSettingsOfItsStartAndReportsItsEnd) 
 
   // Refresh runs the same search again in refresh mode, and ends the same way.
   sessionDone_ = 0;
-  session_->Repeat();
+  session_->Repeat({});
   EXPECT_TRUE(list_->RefreshMode);
   ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
   EXPECT_EQ(list_->SearchWord, "red fox");
 
   // A new search leaves refresh mode.
   sessionDone_ = 0;
-  session_->Start("0", "blue fox", mmAll);
+  session_->Start(Request("blue fox"));
   EXPECT_FALSE(list_->RefreshMode);
+  ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
+}
+
+// The search is one request: the session puts it into the engine list, keeps it, and
+// Refresh repeats it with the parameters the panel holds then.
+TEST_F(SearchSessionTest, TheRequestIsKeptAndRefreshRepeatsIt) {
+  StartSession({SimSiteNamed("a")});
+  settings_.PauseMode = pmNone;
+  settings_.HitsPerEngine = 10;
+  session_->SelectCategory("0");
+  TSearchRequest request = Request("red fox");
+  request.Match = mmAny;
+  request.Parameters.Street = "Main St";
+  request.Parameters.LangTo = "german";
+  session_->Start(request);
+  EXPECT_EQ(session_->Request(), request);
+  EXPECT_EQ(list_->SearchWord, "red fox");
+  EXPECT_EQ(list_->Matchmode, mmAny);
+  EXPECT_EQ(list_->Street, "Main St");
+  EXPECT_EQ(list_->LangTo, "german");
+  ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
+
+  list_->SearchWord = "changed in between";
+  TSearchParameters now;
+  now.Street = "Elm St";
+  sessionDone_ = 0;
+  session_->Repeat(now);
+  EXPECT_TRUE(list_->RefreshMode);
+  EXPECT_EQ(list_->SearchWord, "red fox");
+  EXPECT_EQ(list_->Matchmode, mmAny);
+  EXPECT_EQ(list_->Street, "Elm St");
+  EXPECT_EQ(list_->LangTo, "");
+  EXPECT_EQ(session_->Request().Parameters, now);
   ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
 }
 
 TEST_F(SearchSessionTest, ASearchWithNothingToAskEndsAtOnce) {
   StartSession({SimSiteNamed("a")});
   for (TEngine *e : list_->Engines) e->Checked = false;
-  session_->Start("0", "red fox", mmAll);
+  session_->Start(Request("red fox"));
   EXPECT_EQ(sessionDone_, 1);
   EXPECT_FALSE(session_->Running());
 }
@@ -152,7 +191,7 @@ TEST_F(SearchSessionTest, EveryListenerHearsTheSearchAndOneThatLeftDoesNot) {
   int otherDone = 0;
   event::Subscription other = list_->onSearchDone.Subscribe([&](TEngine *) { ++otherDone; });
 
-  session_->Start("0", "red fox", mmAll);
+  session_->Start(Request("red fox"));
   ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
   EXPECT_GT(doneEvents_, 0);  // the fixture's own listener
   EXPECT_GT(otherDone, 0);
@@ -168,7 +207,7 @@ TEST_F(SearchSessionTest, EveryListenerHearsTheSearchAndOneThatLeftDoesNot) {
   otherDone = 0;
   sessionDone_ = 0;
   kept.Attach(*list_, selected);
-  session_->Start("0", "blue fox", mmAll);
+  session_->Start(Request("blue fox"));
   ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
   EXPECT_EQ(otherDone, 0);
   for (const EngineReport &r : kept.Items()) EXPECT_EQ(r.state, EngineState::Done) << r.key;

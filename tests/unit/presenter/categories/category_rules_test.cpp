@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,9 +50,31 @@ TEST(CategoryRules, PictureOutsideTheListIsTheFirst) {
   EXPECT_EQ(CategoryPictureIndex(10, 10), 0);
 }
 
-TEST(CategoryRules, NewTemplateTitleFallsBackToBuiltInText) {
+// A new template is named after its category and the "new template" message, in the
+// language of the chosen pack (the built-in English text without one).
+TEST(CategoryRules, NewTemplateTitleSpeaksThePacksLanguage) {
+  namespace fs = std::filesystem;
+  const fs::path packs = fs::temp_directory_path() /
+                         ("trawler-template-title-" + std::to_string(std::random_device{}()));
+  fs::copy(fs::path(TRAWLER_TEST_DIR).parent_path() / "languages", packs,
+           fs::copy_options::recursive);
   lang::tALanglist lang;
-  EXPECT_EQ(NewTemplateTitle("Web", lang), "Web: New template");
+  lang.StartDir = packs;
+  lang.LoadPacks();
+  const struct {
+    const char *pack;
+    const char *title;
+  } cases[] = {
+      {"", "Web: new template"},
+      {"Deutsch", "Web: neue Vorlage"},
+      {"Français", "Web: nouveau modèle"},
+      {"Русский", "Web: новый шаблон"},
+  };
+  for (const auto &c : cases) {
+    lang.SelectPackByCaption(c.pack);
+    EXPECT_EQ(NewTemplateTitle("Web", lang), c.title) << c.pack;
+  }
+  fs::remove_all(packs);
 }
 
 class CategoryListsTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "presenter/main/command_states.h"
 #include "presenter/main/engine_menu.h"
 #include "presenter/main/engine_rows.h"
+#include "presenter/main/search_flow.h"
 #include "presenter/main/search_log.h"
 #include "presenter/main/search_rules.h"
 #include "presenter/main/url_opener.h"
@@ -102,6 +103,68 @@ TEST(CommandStates, Table) {
   fresh.SiteListLoaded = true;
   EXPECT_TRUE(StatesFor(fresh).Search);
   EXPECT_FALSE(StatesFor(fresh).Refresh);
+}
+
+// One run of the window's search flow, step by step: what each event answers and what the
+// flow then says (state, opening, search to repeat) and which commands that makes available.
+TEST(SearchFlow, EventsMoveTheFlowAndRefreshFollowsWhatEndedOrWasOpened) {
+  using S = SearchState;
+  struct Step {
+    const char *event;
+    bool answer;  // what Started / Ended answer; true for the others
+    S state;
+    bool loading, toRepeat;
+    bool search, refresh, stop;  // command states with the site list loaded
+  } steps[] = {
+      {"start", true, S::Searching, false, false, false, false, true},
+      {"start", false, S::Searching, false, false, false, false, true},  // a second engine
+      {"pause", true, S::Paused, false, false, false, false, true},
+      {"pause", true, S::Paused, false, false, false, false, true},
+      {"resume", true, S::Searching, false, false, false, false, true},
+      {"end", true, S::Idle, false, true, true, true, false},
+      {"end", false, S::Idle, false, true, true, true, false},  // the end reported again
+      {"resume", true, S::Idle, false, true, true, true, false},
+      {"pause", true, S::Idle, false, true, true, true, false},
+      {"load", true, S::Idle, true, true, false, false, false},
+      {"loaded", true, S::Idle, false, true, true, true, false},
+  };
+  SearchFlow flow;
+  EXPECT_TRUE(flow.Idle());
+  EXPECT_FALSE(flow.HasSearchToRepeat());
+  int n = 0;
+  for (const Step &step : steps) {
+    const std::string event = step.event;
+    bool answer = true;
+    if (event == "start") answer = flow.Started();
+    if (event == "pause") flow.Paused();
+    if (event == "resume") flow.Resumed();
+    if (event == "end") answer = flow.Ended();
+    if (event == "load") flow.LoadBegins();
+    if (event == "loaded") flow.LoadEnds(true);
+    const std::string at = std::to_string(n++) + " " + event;
+    EXPECT_EQ(answer, step.answer) << at;
+    EXPECT_EQ(flow.State(), step.state) << at;
+    EXPECT_EQ(flow.Loading(), step.loading) << at;
+    EXPECT_EQ(flow.HasSearchToRepeat(), step.toRepeat) << at;
+    EXPECT_EQ(flow.Idle(), step.state == S::Idle && !step.loading) << at;
+    const CommandStates states = StatesFor(flow.Inputs(true, false, true));
+    EXPECT_EQ(states.Search, step.search) << at;
+    EXPECT_EQ(states.Refresh, step.refresh) << at;
+    EXPECT_EQ(states.Stop, step.stop) << at;
+  }
+}
+
+// A result set that could not be opened gives Refresh nothing to repeat.
+TEST(SearchFlow, AFailedOpeningLeavesNothingToRepeat) {
+  SearchFlow flow;
+  flow.LoadBegins();
+  EXPECT_FALSE(flow.Idle());
+  flow.LoadEnds(false);
+  EXPECT_TRUE(flow.Idle());
+  EXPECT_FALSE(flow.HasSearchToRepeat());
+  EXPECT_FALSE(StatesFor(flow.Inputs(true, false, true)).Refresh);
+  // Before the site list is loaded nothing may search.
+  EXPECT_FALSE(StatesFor(flow.Inputs(false, false, true)).Search);
 }
 
 TEST(EngineMenu, EnabledAndCheckedByPicture) {

@@ -214,34 +214,34 @@ TEST_F(GridTest, CollectedValuesAreUniqueAcrossSites) {
             (std::vector<std::string>{"arabic", "english", "russian"}));
 }
 
-TEST_F(GridTest, SimplePanelClearsGridParametersGridCopiesThem) {
+TEST_F(GridTest, SimplePanelLeavesOutGridParametersGridTakesThem) {
   settings_.Street = "Main St";
   settings_.Dateb = 45000;
   settings_.CurrentLanguage = "english";
   settings_.LangTo = "german";
-  CopySearchParameters(settings_, *list_, true);
-  EXPECT_EQ(list_->Street, "Main St");
-  EXPECT_EQ(list_->Dateb, 45000);
-  EXPECT_EQ(list_->Language, "english");
-  CopySearchParameters(settings_, *list_, false);
-  EXPECT_EQ(list_->Street, "");
-  EXPECT_EQ(list_->Dateb, 0);
-  EXPECT_EQ(list_->Language, "");
-  EXPECT_EQ(list_->LangTo, "german");
+  const core::TSearchParameters grid = SearchParametersOf(settings_, true);
+  EXPECT_EQ(grid.Street, "Main St");
+  EXPECT_EQ(grid.Dateb, 45000);
+  EXPECT_EQ(grid.Language, "english");
+  EXPECT_EQ(grid.LangTo, "german");
+  core::TSearchParameters simple;
+  simple.LangTo = "german";
+  EXPECT_EQ(SearchParametersOf(settings_, false), simple);
 }
 
 TEST_F(GridTest, ParametersByRoleName) {
-  EXPECT_EQ(SetSearchParameter(*list_, "street", "Main St 1"), "");
-  EXPECT_EQ(list_->Street, "Main St 1");
+  core::TSearchParameters p;
+  EXPECT_EQ(SetSearchParameter(p, "street", "Main St 1"), "");
+  EXPECT_EQ(p.Street, "Main St 1");
   // List roles take the value's name as the grid shows it, lowercased.
-  EXPECT_EQ(SetSearchParameter(*list_, "langto", "German"), "");
-  EXPECT_EQ(list_->LangTo, "german");
-  EXPECT_EQ(SetSearchParameter(*list_, "dateb", "2024-02-29"), "");
-  EXPECT_EQ(text::DecodeDateTime(list_->Dateb).Year, 2024);
-  EXPECT_NE(SetSearchParameter(*list_, "dateb", "2023-02-29"), "");
-  EXPECT_NE(SetSearchParameter(*list_, "datee", "29.02.2024"), "");
-  EXPECT_NE(SetSearchParameter(*list_, "colour", "red"), "");
-  EXPECT_EQ(list_->Datee, 0);
+  EXPECT_EQ(SetSearchParameter(p, "langto", "German"), "");
+  EXPECT_EQ(p.LangTo, "german");
+  EXPECT_EQ(SetSearchParameter(p, "dateb", "2024-02-29"), "");
+  EXPECT_EQ(text::DecodeDateTime(p.Dateb).Year, 2024);
+  EXPECT_NE(SetSearchParameter(p, "dateb", "2023-02-29"), "");
+  EXPECT_NE(SetSearchParameter(p, "datee", "29.02.2024"), "");
+  EXPECT_NE(SetSearchParameter(p, "colour", "red"), "");
+  EXPECT_EQ(p.Datee, 0);
 }
 
 }  // namespace
