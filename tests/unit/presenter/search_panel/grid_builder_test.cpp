@@ -93,7 +93,8 @@ TEST_F(GridTest, NoQueryRoleMeansNoKeywordsRowButStillMatchMode) {
 
 TEST_F(GridTest, LanguageRowListsLowercasedNamesSorted) {
   Site(Input("query") + Input("language", "English=en\nAny=\n"));
-  const GridRow *language = Find(Build(), GridKind::Language);
+  const GridLayout layout = Build();  // the row points into it
+  const GridRow *language = Find(layout, GridKind::Language);
   ASSERT_NE(language, nullptr);
   EXPECT_EQ(language->PickList, (std::vector<std::string>{"any", "english"}));
   EXPECT_TRUE(language->ReadOnly);
