@@ -51,7 +51,11 @@ struct SimSite {
   bool redirect = false;       // first request goes to /go, which redirects to the search
   int refreshCount = 0;        // answer with "Refresh:" this often first (-1: always)
   int errorStatus = 0;         // answer every search with this status (0: don't)
-  bool hang = false;           // never answer a search
+  std::string retryAfter;      // with errorStatus: a Retry-After header of this value
+  // Answer every search with this page (status errorStatus, else 200) instead of results: a
+  // challenge page, or a page that is not the site's result page at all.
+  std::string otherPage;
+  bool hang = false;  // never answer a search
 };
 
 // The twenty sites of the offline demo: a mix of paging styles, spellings,

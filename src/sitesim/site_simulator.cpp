@@ -253,8 +253,9 @@ HttpResponse SiteSimulator::handleSearch(const SimSite &site, const HttpRequest 
     r.hang = true;
     return r;
   }
-  if (site.errorStatus) {
-    r = Status(site.errorStatus);
+  if (site.errorStatus || !site.otherPage.empty()) {
+    r = Status(site.errorStatus ? site.errorStatus : 200, site.otherPage);
+    if (!site.retryAfter.empty()) r.headers.emplace_back("Retry-After", site.retryAfter);
     r.latency = std::chrono::milliseconds(site.latencyMs);
     return r;
   }

@@ -170,6 +170,7 @@ int RunSearch(const CliOptions &options) {
     settings.DebugDir = options.debugLogDir;
   }
 
+  list.IncludePaused = options.includePaused;
   EngineReports reports;
   reports.Attach(list, selected);
   ProgressDisplay progress(reports, stderr, isatty(STDERR_FILENO) != 0);

@@ -165,6 +165,8 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       o.demo = true;
     } else if (a == "--partial") {
       o.partial = true;
+    } else if (a == "--include-paused") {
+      o.includePaused = true;
     } else if (a == "--reset-store") {
       o.resetStore = true;
     } else if (a == "--restore-backup") {
@@ -282,7 +284,8 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
     else if (o.format == OutputFormat::Twf && o.outputFile.empty())
       r.error = "--format twf needs -o FILE";
   } else if (name == "sites" && !positional.empty() &&
-             (positional[0] == "enable" || positional[0] == "disable")) {
+             (positional[0] == "enable" || positional[0] == "disable" ||
+              positional[0] == "resume")) {
     o.command = Command::SitesSwitch;
     o.commandArgs = positional;
   } else if (name == "config") {
@@ -373,6 +376,8 @@ const char *HelpText() {
          "Commands:\n"
          "  search WORDS...        search the sites of a category and print the merged results\n"
          "  sites                  list the categories and the sites, and which would be searched\n"
+         "                         sites resume KEY: ask a resting site again (see "
+         "--include-paused)\n"
          "                         sites enable|disable KEY|FILE-ID: switch a site (FILE:SITE,\n"
          "                         its id or caption) or a whole site file on or off for every\n"
          "                         later search\n"
@@ -428,6 +433,8 @@ const char *HelpText() {
          "  --connections N        requests open at once\n"
          "  --timeout SECONDS      give up on a site that sends nothing for this long\n"
          "  --proxy HOST:PORT      send requests through this HTTP proxy\n"
+         "  --include-paused       also ask the sites that rest after limiting our rate,\n"
+         "                         refusing us or failing in a row\n"
          "  --param ROLE=VALUE     a search parameter the sites take (repeatable): language,\n"
          "                         langfrom, langto, charset, sort, subwhere, subregion,\n"
          "                         countrylist (value names as the sites list them, in any case), "

@@ -67,6 +67,8 @@ struct CliOptions {
   std::string inputFile;
   // convert: write what a result set cut short holds (else such a set fails with exit 1).
   bool partial = false;
+  // search: ask the sites that rest (they limited our rate, refused us or kept failing) too.
+  bool includePaused = false;
 
   // blacklist list|add|remove|clear, saved list|scan|remove: the action and its words
   std::string action;
@@ -80,7 +82,7 @@ struct CliOptions {
 
   // categories: the action (list, add, rename, delete, add-site, remove-site) and its words.
   std::vector<std::string> categoryArgs;
-  // config (list | get NAME | set NAME VALUE); sites enable|disable NAME.
+  // config (list | get NAME | set NAME VALUE); sites enable|disable|resume NAME.
   std::vector<std::string> commandArgs;
 };
 

@@ -188,6 +188,20 @@ int RunSitesSwitch(const CliOptions &options) {
   core::TEngineList &list = session.Engines();
   const bool on = args[0] == "enable";
   const std::string &name = args[1];
+  if (args[0] == "resume") {
+    core::TEngine *engine = list.FindEngine(name);
+    if (!engine) {
+      Fail("no site \"" + name + "\" (trawler-cli sites lists them)");
+      return 2;
+    }
+    const std::string key = core::TEngineList::EngineKey(*engine);
+    if (!list.Health().Resume(key)) {
+      Fail("cannot write the site's standing to the settings store");
+      return 1;
+    }
+    std::printf("site %s may be asked again\n", key.c_str());
+    return 0;
+  }
   // A file id has no colon; a site key always has one.
   if (name.find(':') == std::string::npos)
     if (core::TSDFInfo *sdf = list.FindSDF(name)) {

@@ -59,9 +59,11 @@ SiteStanding StandingAfter(const SiteStanding &before, const OutcomeVerdict &ver
     case SiteOutcome::TimedOut:
     case SiteOutcome::NetworkError:
     case SiteOutcome::HttpError: {
+      // One failure may be chance; from the second in a row the site rests, longer each time.
       after.ErrorsInARow = std::min(before.ErrorsInARow + 1, 30);
+      if (after.ErrorsInARow < 2) break;
       std::int64_t pause = kFirstErrorPause;
-      for (int i = 1; i < after.ErrorsInARow && pause < kLongestErrorPause; ++i) pause *= 2;
+      for (int i = 2; i < after.ErrorsInARow && pause < kLongestErrorPause; ++i) pause *= 2;
       after.Pause = {now + std::min(pause, kLongestErrorPause), verdict.Outcome};
       break;
     }

@@ -32,7 +32,8 @@ struct SiteStanding {
 };
 
 // The standing after a verdict at time now: rate-limited rests until Retry-After or 3 minutes,
-// blocked one hour, each error in a row 5 s doubling up to 2 minutes; a good answer clears it.
+// blocked one hour; from the second error in a row 5 s, doubling up to 2 minutes; a good
+// answer clears it.
 SiteStanding StandingAfter(const SiteStanding &before, const OutcomeVerdict &verdict,
                            std::int64_t now);
 

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "cli_run.h"
+#include "core/health/search_health.h"
 #include "platform/registry.h"
 #include "results/result_set_file.h"
 #include "results/result_set_loader.h"
@@ -177,4 +178,34 @@ TEST_F(CurateTest, UsageErrors) {
 }
 
 }  // namespace
+
+TEST_F(CurateTest, ARestingSiteIsLeftOutUntilAskedAnywayOrResumed) {
+  {
+    platform::RegistryStore store(root_ / "profile");
+    core::health::SiteHealthStore sites(store);
+    core::health::SiteHealth health;
+    health.Standing.Pause = {core::health::UnixNow() + 3600,
+                             core::health::SiteOutcome::RateLimited};
+    ASSERT_TRUE(sites.Save("sitesim:s01", health));
+  }
+  auto asked = [this](const std::vector<std::string> &extra) {
+    std::vector<std::string> args{"--demo", "search", "red", "fox", "--format", "json"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const CliRun run = Run(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    return run;
+  };
+  const CliRun resting = asked({});
+  EXPECT_NE(
+      resting.out.find("\"key\":\"sitesim:s01\",\"caption\":\"Sim Alpha\",\"state\":\"skipped\""),
+      std::string::npos)
+      << resting.out.substr(resting.out.rfind("\"engines\""), 400);
+  EXPECT_NE(resting.out.find("(too many requests)"), std::string::npos);
+  EXPECT_EQ(asked({"--include-paused"}).out.find("(too many requests)"), std::string::npos);
+
+  EXPECT_EQ(Run({"--demo", "sites", "resume", "sitesim:s01"}).code, 0);
+  EXPECT_EQ(Run({"--demo", "sites", "resume", "nowhere:x"}).code, 2);
+  EXPECT_EQ(asked({}).out.find("(too many requests)"), std::string::npos);
+}
+
 }  // namespace trawler::cli

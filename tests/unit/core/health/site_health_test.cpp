@@ -121,14 +121,15 @@ TEST(SitePause, EachKindRestsAsLongAsItShould) {
   EXPECT_TRUE(broken.Broken);
   EXPECT_FALSE(IsPaused(broken, kNow));
 
-  // Errors in a row: 5 s, doubling, never above two minutes; a good answer clears them.
+  // Errors in a row: the first one alone rests nothing, then 5 s, doubling, never above two
+  // minutes; a good answer clears them.
   SiteStanding s;
   std::vector<std::int64_t> pauses;
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 8; ++i) {
     s = after(s, i % 2 ? SiteOutcome::TimedOut : SiteOutcome::NetworkError);
-    pauses.push_back(s.Pause.Until - kNow);
+    pauses.push_back(s.Pause.Until ? s.Pause.Until - kNow : 0);
   }
-  EXPECT_EQ(pauses, (std::vector<std::int64_t>{5, 10, 20, 40, 80, 120, 120}));
+  EXPECT_EQ(pauses, (std::vector<std::int64_t>{0, 5, 10, 20, 40, 80, 120, 120}));
   EXPECT_TRUE(IsPaused(s, kNow + 119));
   EXPECT_FALSE(IsPaused(s, kNow + 120));
   EXPECT_EQ(after(s, SiteOutcome::NoHits), SiteStanding{});
