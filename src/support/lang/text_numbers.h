@@ -18,6 +18,7 @@ inline constexpr int kMsgSelectBookmarksFolder = 7;     // "Select folder for sa
 inline constexpr int kMsgCannotDeleteFile = 8;          // "Can't delete the existing file \"%s\""
 inline constexpr int kMsgPreparationStarted = 9;        // "The preparation is started"
 inline constexpr int kMsgSearchFinished = 15;           // "The search is finished"
+inline constexpr int kMsgKeywordsEmpty = 16;            // "The keywords of search are empty"
 inline constexpr int kMsgRootCategoryNotSearched = 17;  // "The root category ALL is not ..."
 inline constexpr int kMsgSearchParameterErrors = 18;    // "Error in parameters of search:"
 inline constexpr int kMsgNotConnected = 23;             // "Seems to be you are not connected ..."

@@ -147,13 +147,11 @@ void TfrmMain::BuildSearchPanel() {
       w->setVisible(false);
   }
   pg->viewport()->update();
-  if (canFocus && !(GridShown() && pg->isEnabled())) {
-    if (ui->pnlSimpleSearch->isVisible() && ui->pnlSimpleSearch->isEnabled() &&
-        !ui->cedtCategory->isHidden())
-      ui->cedtCategory->setFocus();
-    else if (ui->pnlSimpleSearch->isVisible() && ui->pnlSimpleSearch->isEnabled())
-      ui->edtQuery->setFocus();
-  }
+  // The words are what a user types first: the query box takes the focus (the category is
+  // chosen with its button or the keyboard's Tab order when wanted).
+  if (canFocus && !(GridShown() && pg->isEnabled()) && ui->pnlSimpleSearch->isVisible() &&
+      ui->pnlSimpleSearch->isEnabled())
+    ui->edtQuery->setFocus();
   UpdateSearchActions();
 }
 

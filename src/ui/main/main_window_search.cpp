@@ -24,6 +24,7 @@
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/text/regex_match.h"
+#include "support/text/string_toolkit.h"
 #include "ui/main/main_window.h"
 #include "ui/propgrid/property_grid.h"
 
@@ -130,6 +131,17 @@ void TfrmMain::SearchExecute() {
     }
     return;
   }
+  // The simple panel searches by its words: without any, every site would be asked for
+  // nothing and the search would end with no links and no reason given.
+  if (!grid && text::TrimBlanks(FSettings.query).empty()) {
+    Ask(Asker::Error,
+        Msg(lang::kMsgSearchParameterErrors) + QStringLiteral("\r\n") +
+            Msg(lang::kMsgKeywordsEmpty),
+        QMessageBox::Ok);
+    ui->pc->setCurrentWidget(ui->tbs1);
+    ui->edtQuery->setFocus();
+    return;
+  }
   if (!AskToSave()) return;
   StartSearch();
 }
@@ -163,6 +175,10 @@ void TfrmMain::StartSearch() {
     FView->BeginUpdate();
     list.ResultList->Clear();
     FView->EndUpdate();
+    // The list is a new search now, not the result set that was open: the title says so, and
+    // Save asks for a name instead of writing over that file.
+    FResultFile.clear();
+    ShowCategoryTitle();
   }
   FView->SearchStarted();
   FView->UpdateItemActions();

@@ -27,6 +27,7 @@
 #include "platform/registry.h"
 #include "presenter/main/engine_rows.h"
 #include "results/list_search_bot.h"
+#include "results/result_set_file.h"
 #include "results/results_list.h"
 #include "sitesim/site_simulator.h"
 #include "support/quickmenu/quick_menu.h"
@@ -222,6 +223,54 @@ class MainWindowTest : public QObject {
     QCOMPARE(opened.size(), std::size_t(1));
     QCOMPARE(FWindow->State(), presenter::SearchState::Idle);
     FOpenUrl = nullptr;
+  }
+
+  // A new user's first keys: the query box has the focus, F9 with no words says why and asks
+  // no site, the typed words and Enter search. A search that replaces an opened result set
+  // no longer shows that file in the title.
+  void firstKeysGoToTheQueryAndAnEmptyQueryIsRefused() {
+    WriteSettings([](settings::tDefaultsList &values) { values.EndSearchNotify = false; });
+    OpenWindow(FQuickSites);
+    QApplication::setActiveWindow(FWindow.get());
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
+    auto *query = Child<QComboBox>("edtQuery");
+    QTRY_VERIFY(QApplication::focusWidget() == query ||
+                QApplication::focusWidget() == query->lineEdit());
+    QWidget *typing = QApplication::focusWidget();
+
+    QTest::keyClick(typing, Qt::Key_F9);
+    QCOMPARE(FWindow->State(), presenter::SearchState::Idle);
+    QCOMPARE(FAsker.Asked.size(), std::size_t(1));
+    QVERIFY(FAsker.Asked[0].text.contains(QStringLiteral("The keywords of search are empty")));
+    FAsker.Asked.clear();
+
+    // An opened result set shows in the title until a new search replaces it.
+    results::tResultsList saved;
+    saved.Keywords = "whale";
+    saved.Category = "0";
+    for (const core::TEngine *engine : FWindow->Engines().Engines)
+      saved.Servers.push_back(engine->Id);
+    results::tUrlResult &r = saved.CreateResult();
+    r.AddUrl("http://whale.lan/");
+    r.Title = "Whale";
+    const std::string file = FProfile->filePath("whale.twf").toStdString();
+    results::SaveToFile(saved, file, "", true, false, false, "");
+    FWindow->LoadResultSet(file);
+    QVERIFY(FWindow->windowTitle().contains(QStringLiteral("whale.twf")));
+    QVERIFY(FWindow->Actions().aSearch->isEnabled());
+
+    query->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() == query ||
+                QApplication::focusWidget() == query->lineEdit());
+    typing = QApplication::focusWidget();
+    QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(typing, QStringLiteral("red fox"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    QVERIFY2(FAsker.Asked.empty(), qPrintable(FAsker.Asked.empty() ? "" : FAsker.Asked[0].text));
+    QCOMPARE(FWindow->State(), presenter::SearchState::Searching);
+    QVERIFY(!FWindow->windowTitle().contains(QStringLiteral("whale.twf")));
+    WaitIdle();
   }
 
   // A window 1280 pixels wide shows every button of the default toolbars, none behind a

@@ -274,6 +274,7 @@ class SearchParamsTest : public QObject {
 
   void searchInRetrievedOffersTheFilterRows() {
     OpenWindow();
+    FWindow->findChild<QComboBox *>("edtQuery")->setEditText(QStringLiteral("wolf"));
     FWindow->Actions().aSearch->trigger();  // something to search in
     WaitIdle();
     ClickAdvanced();
