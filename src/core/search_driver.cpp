@@ -13,6 +13,7 @@
 #include "core/debug_log.h"
 #include "core/engine_list.h"
 #include "core/extraction.h"
+#include "platform/http_text.h"
 #include "results/results_list.h"
 #include "support/settings/proxy.h"
 #include "support/text/case_folding.h"
@@ -43,14 +44,9 @@ constexpr int kTransferTimedOut = 28;  // CURLE_OPERATION_TIMEDOUT
 
 // The value of a header of the final answer ("" when it is not there).
 std::string HeaderValue(const std::vector<std::string> &lines, std::string_view name) {
-  for (const std::string &line : lines) {
-    const std::size_t colon = line.find(':');
-    if (colon != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < colon && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(line[i])) == name[i];
-    if (same) return std::string(text::TrimBlanks(std::string_view(line).substr(colon + 1)));
-  }
+  std::string value;
+  for (const std::string &line : lines)
+    if (platform::http_text::HeaderValue(line, name, value)) return value;
   return {};
 }
 
