@@ -18,6 +18,8 @@ PACKAGES=(
   libsecret-1-dev
   # site answers: JSON (simdjson), XML and HTML (libxml2)
   libsimdjson-dev libxml2-dev
+  # every JSON the program writes
+  nlohmann-json3-dev
   # the keyring test: a real Secret Service on a private session bus
   dbus-daemon gnome-keyring
   libgtest-dev libgmock-dev

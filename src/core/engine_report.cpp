@@ -124,23 +124,26 @@ bool EngineReports::AnySucceeded() const {
 
 std::string JsonQuoted(const std::string &text) { return results::JsonString(text); }
 
-std::string EngineReportsJson(const std::vector<EngineReport> &reports) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < reports.size(); ++i) {
-    const EngineReport &r = reports[i];
-    // One engine per line, in the compact style of the results.
-    out += i ? ",\n" : "\n";
-    out += "{\"key\":" + JsonQuoted(r.key) + ",\"caption\":" + JsonQuoted(r.caption) +
-           ",\"state\":\"" + StateName(r.state) + "\",\"pages\":" + std::to_string(r.pages) +
-           ",\"hits\":" + std::to_string(r.hits) + ",\"bytes\":" + std::to_string(r.bytes) +
-           ",\"first_byte_ms\":" +
-           (r.firstByteMs < 0 ? std::string("null") : std::to_string(std::lround(r.firstByteMs))) +
-           ",\"total_ms\":" + std::to_string(std::lround(r.totalMs)) +
-           ",\"error\":" + (r.error.empty() ? std::string("null") : JsonQuoted(r.error)) +
-           ",\"outcome\":" + (r.outcome.empty() ? std::string("null") : JsonQuoted(r.outcome)) +
-           "}";
+nlohmann::ordered_json EngineReportsJson(const std::vector<EngineReport> &reports) {
+  using Json = nlohmann::ordered_json;
+  Json out = Json::array();
+  for (const EngineReport &r : reports) {
+    const auto textOrNull = [](const std::string &text) {
+      return text.empty() ? Json(nullptr) : Json(text);
+    };
+    out.push_back(Json{
+        {"key", r.key},
+        {"caption", r.caption},
+        {"state", StateName(r.state)},
+        {"pages", r.pages},
+        {"hits", r.hits},
+        {"bytes", r.bytes},
+        {"first_byte_ms", r.firstByteMs < 0 ? Json(nullptr) : Json(std::lround(r.firstByteMs))},
+        {"total_ms", std::lround(r.totalMs)},
+        {"error", textOrNull(r.error)},
+        {"outcome", textOrNull(r.outcome)},
+    });
   }
-  out += "]";
   return out;
 }
 

@@ -4,6 +4,7 @@
 // JSON output; the desktop program shows one engine's report in the site properties.
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,8 @@ class EngineReports {
   event::Subscriptions listening_;
 };
 
-// The "engines" array of the JSON output.
-std::string EngineReportsJson(const std::vector<EngineReport> &reports);
+// The "engines" array of the JSON output, one object per engine.
+nlohmann::ordered_json EngineReportsJson(const std::vector<EngineReport> &reports);
 
 // A JSON string literal of a UTF-8 text.
 std::string JsonQuoted(const std::string &text);

@@ -608,7 +608,8 @@ void ApplyExtraction(TEngineList &list, TEngine &engine, const PageExtraction &e
 
     const bool urlHit = !hit.Url.empty();
     auto added = list.ResultList->AddHit(h, list.RefreshMode);
-    const int viewMode = list.ResultList->ViewMode();
+    // Every result made is reported, a black one (made deleted) too: whether the view shows
+    // it is the view's decision, from the result's own Visible.
     switch (added.Status) {
       case results::hsNew:
         if (urlHit) {
@@ -617,12 +618,11 @@ void ApplyExtraction(TEngineList &list, TEngine &engine, const PageExtraction &e
           ++list.OverallResults;
         }
         if (list.Debug && list.DebugNeedResult) LogResultRecord(list, engine, h);
-        if (!((viewMode & 2) && !(viewMode & 1)) && list.onSearchProgress)
-          list.onSearchProgress(&engine, added.Result);
+        if (list.onSearchProgress) list.onSearchProgress(&engine, added.Result);
         break;
       case results::hsSamePage:
         if (urlHit) ++engine.PageHits;
-        if ((viewMode & 4) && list.onSearchProgress) list.onSearchProgress(&engine, added.Result);
+        if (list.onSearchProgress) list.onSearchProgress(&engine, added.Result);
         break;
       case results::hsMerged:
         if (urlHit) {

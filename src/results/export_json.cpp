@@ -8,156 +8,125 @@
 #include "results/export_file.h"
 #include "results/export_progress.h"
 #include "support/text/html_text.h"
-#include "support/text/utf8.h"
 
 namespace trawler::results {
 
 namespace {
 
-void AppendString(std::string& out, std::string_view raw) {
-  const std::string text = text::MakeValidUtf8(raw);
-  out += '"';
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-          out += buffer;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
+using Json = nlohmann::ordered_json;
+
+// A text the library writes: invalid UTF-8 becomes U+FFFD instead of an error.
+std::string Dumped(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void AppendDate(std::string& out, text::TDateTime value) {
+Json DateValue(text::TDateTime value) {
   const std::string iso = IsoDateTime(value);
-  if (iso.empty())
-    out += "null";
-  else
-    AppendString(out, iso);
+  return iso.empty() ? Json(nullptr) : Json(iso);
 }
 
-class JsonObject {
- public:
-  explicit JsonObject(std::string& out) : FOut(out) { FOut += '{'; }
-  ~JsonObject() { FOut += '}'; }
-  JsonObject(const JsonObject&) = delete;
-  JsonObject& operator=(const JsonObject&) = delete;
+// Ten significant digits: sums of fractions come out as people expect ("4", not
+// "4.000000000000001"), and a whole number is written without a fraction.
+Json ScoreValue(double value) {
+  if (!std::isfinite(value)) value = 0;
+  char buffer[64];
+  const auto done =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
+  double rounded = 0;
+  std::from_chars(buffer, done.ptr, rounded);
+  if (rounded == std::trunc(rounded) && std::fabs(rounded) < 1e15)
+    return static_cast<long long>(rounded);
+  return rounded;
+}
 
-  std::string& Key(std::string_view name) {
-    if (!FFirst) FOut += ',';
-    FFirst = false;
-    AppendString(FOut, name);
-    FOut += ':';
-    return FOut;
+Json ResultValue(const tResultsList& list, const tUrlResult& r) {
+  Json engines = Json::array();
+  for (const std::string& key : r.Engines) {
+    std::string title = key;
+    if (list.OnEngineTitle) list.OnEngineTitle(key, title);
+    engines.push_back(Json{{"key", key}, {"title", title}});
   }
-  void String(std::string_view name, std::string_view value) { AppendString(Key(name), value); }
-  void Number(std::string_view name, long long value) { Key(name) += std::to_string(value); }
-  // Ten significant digits: sums of fractions come out as people expect
-  // ("4", not "4.000000000000001").
-  void Real(std::string_view name, double value) {
-    char buffer[64];
-    const auto done =
-        std::to_chars(buffer, buffer + sizeof buffer, std::isfinite(value) ? value : 0,
-                      std::chars_format::general, 10);
-    Key(name).append(buffer, done.ptr);
+  return Json{{"title", r.Title},
+              {"url", r.MainUrl()},
+              {"other_urls", r.OtherUrls()},
+              {"engines", std::move(engines)},
+              {"date", DateValue(r.Date)},
+              {"relevance", r.Relevance},
+              {"score", ScoreValue(r.ShownScore())},
+              {"description", text::HtmlToText(r.Description)},
+              {"check_state", r.CheckState},
+              {"deleted", r.Deleted()},
+              {"link_check",
+               {{"code", r.Code},
+                {"reason", r.Reason},
+                {"content_type", r.ContentType},
+                {"size", r.Size},
+                {"server", r.Server}}}};
+}
+
+// Writes one object whose member values the library writes. An array member stands one
+// element a line, and the results are written one at a time, so that a set of a million
+// results is never held a second time as a tree of values.
+class JsonObjectWriter {
+ public:
+  explicit JsonObjectWriter(std::string& out) : FOut(out) { FOut += '{'; }
+  void Member(const std::string& key, const Json& value) {
+    if (!value.is_array()) {
+      Key(key);
+      FOut += Dumped(value);
+      return;
+    }
+    BeginArray(key);
+    for (const Json& element : value) Element(element);
+    EndArray();
   }
-  void Bool(std::string_view name, bool value) { Key(name) += value ? "true" : "false"; }
-  void Date(std::string_view name, text::TDateTime value) { AppendDate(Key(name), value); }
+  void BeginArray(const std::string& key) {
+    Key(key);
+    FOut += '[';
+    FFirstElement = true;
+  }
+  void Element(const Json& value) {
+    FOut += FFirstElement ? "\n" : ",\n";
+    FFirstElement = false;
+    FOut += Dumped(value);
+  }
+  void EndArray() { FOut += "\n]"; }
+  void End() { FOut += "}\n"; }
 
  private:
+  void Key(const std::string& key) {
+    if (!FFirstMember) FOut += ',';
+    FFirstMember = false;
+    FOut += Dumped(Json(key));
+    FOut += ':';
+  }
   std::string& FOut;
-  bool FFirst = true;
+  bool FFirstMember = true;
+  bool FFirstElement = true;
 };
 
-void AppendResult(std::string& out, const tResultsList& list, const tUrlResult& r) {
-  JsonObject o(out);
-  o.String("title", r.Title);
-  o.String("url", r.MainUrl());
-  std::string& others = o.Key("other_urls");
-  others += '[';
-  bool first = true;
-  for (const std::string& url : r.OtherUrls()) {
-    if (!first) others += ',';
-    first = false;
-    AppendString(others, url);
-  }
-  others += ']';
-  std::string& engines = o.Key("engines");
-  engines += '[';
-  for (std::size_t i = 0; i < r.Engines.size(); ++i) {
-    if (i > 0) engines += ',';
-    std::string title = r.Engines[i];
-    if (list.OnEngineTitle) list.OnEngineTitle(r.Engines[i], title);
-    JsonObject engine(engines);
-    engine.String("key", r.Engines[i]);
-    engine.String("title", title);
-  }
-  engines += ']';
-  o.Date("date", r.Date);
-  o.Number("relevance", r.Relevance);
-  o.Real("score", r.ShownScore());
-  o.String("description", text::HtmlToText(r.Description));
-  o.Number("check_state", r.CheckState);
-  o.Bool("deleted", r.Deleted());
-  JsonObject check(o.Key("link_check"));
-  check.Number("code", r.Code);
-  check.String("reason", r.Reason);
-  check.String("content_type", r.ContentType);
-  check.String("size", r.Size);
-  check.String("server", r.Server);
-}
-
-std::string Document(const tResultsList& list, const ExportScope& scope, ExportProgress* progress) {
+std::string Document(const tResultsList& list, const ExportScope& scope, const JsonMembers& extra,
+                     ExportProgress* progress) {
   std::string out;
-  {
-    JsonObject doc(out);
-    doc.String("query", list.Keywords);
-    doc.String("category", list.Category);
-    doc.Number("match_mode", list.MatchMode);
-    doc.Date("search_date", list.SearchDate);
-    std::string& results = doc.Key("results");
-    results += '[';
-    bool first = true;
-    for (std::size_t i = 0; i < scope.size(); ++i) {
-      if (progress) progress->Before(static_cast<int>(i));
-      const tUrlResult& r = *scope[i];
-      if (!first) results += ',';
-      first = false;
-      results += "\n";
-      AppendResult(results, list, r);
-    }
-    results += "\n]";
+  JsonObjectWriter doc(out);
+  doc.Member("query", list.Keywords);
+  doc.Member("category", list.Category);
+  doc.Member("match_mode", list.MatchMode);
+  doc.Member("search_date", DateValue(list.SearchDate));
+  doc.BeginArray("results");
+  for (std::size_t i = 0; i < scope.size(); ++i) {
+    if (progress) progress->Before(static_cast<int>(i));
+    doc.Element(ResultValue(list, *scope[i]));
   }
-  out += "\n";
+  doc.EndArray();
+  for (const auto& [key, value] : extra) doc.Member(key, value);
+  doc.End();
   return out;
 }
 
 }  // namespace
 
-std::string JsonString(std::string_view text) {
-  std::string out;
-  AppendString(out, text);
-  return out;
-}
+std::string JsonString(std::string_view text) { return Dumped(Json(std::string(text))); }
 
 std::string IsoDateTime(text::TDateTime value) {
   if (value == 0) return {};
@@ -179,17 +148,19 @@ std::string IsoDateTime(text::TDateTime value) {
   return iso;
 }
 
-std::string JsonExportText(const tResultsList& list, const ExportScope& scope) {
-  return Document(list, scope, nullptr);
+std::string JsonExportText(const tResultsList& list, const ExportScope& scope,
+                           const JsonMembers& extra) {
+  return Document(list, scope, extra, nullptr);
 }
 
 std::string JsonExportText(const tResultsList& list, bool all) {
-  return Document(list, ShownResults(list, all), nullptr);
+  return Document(list, ShownResults(list, all), {}, nullptr);
 }
 
-void ExportJson(tResultsList& list, const ExportScope& scope, const std::string& fileName) {
+void ExportJson(tResultsList& list, const ExportScope& scope, const std::string& fileName,
+                const JsonMembers& extra) {
   ExportProgress progress(list, static_cast<int>(scope.size()));
-  WriteExport(fileName, Document(list, scope, &progress), false);
+  WriteExport(fileName, Document(list, scope, extra, &progress), false);
 }
 
 void ExportJson(tResultsList& list, const std::string& fileName, bool all) {

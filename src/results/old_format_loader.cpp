@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "results/result_set_open.h"
 #include "results/result_set_text.h"
 #include "support/text/case_folding.h"
 #include "support/text/code_pages.h"
@@ -86,11 +87,8 @@ void RaiseLoadProgress(tResultsList& list) {
 }  // namespace
 
 std::string SaveNameForOldFile(const std::string& fileName) {
-  constexpr std::size_t kExtension = 4;
-  if (fileName.size() < kExtension) return fileName;
-  const std::size_t at = fileName.size() - kExtension;
-  if (!text::SameTextIgnoreCase(std::string_view(fileName).substr(at), ".twr")) return fileName;
-  return fileName.substr(0, at) + ".twf";
+  if (ResultSetFormatOf(fileName) != ResultSetFormat::Old) return fileName;
+  return fileName.substr(0, fileName.size() - 4) + ".twf";
 }
 
 void LoadOldText(tResultsList& list, const std::string& content, const std::string& fileName,
@@ -131,11 +129,6 @@ void LoadOldText(tResultsList& list, const std::string& content, const std::stri
   RaiseLoadProgress(list);
   if (list.OnUpdate) list.OnUpdate(list);
   list.Recount();
-}
-
-void LoadOldFile(tResultsList& list, const std::string& fileName, bool merge) {
-  const std::string content = ReadFileForLoad(fileName, kMaxResultSetFileSize);
-  LoadOldText(list, content, fileName, merge);
 }
 
 }  // namespace trawler::results

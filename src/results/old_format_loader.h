@@ -15,16 +15,14 @@
 
 namespace trawler::results {
 
-// Adds the file's results to the list (no duplicate check). A full load
+// Adds the results of an old file's content to the list (no duplicate check); fileName is
+// the file it was read from (OpenResultSet reads it). A full load
 // also takes the category, query and match mode, dates the set by the
 // file's write time and names the list after the file with its ".twr"
 // extension changed to ".twf" - the file the set will be saved to. Blocks
 // without an address are dropped (a result always has one).
 // OnLoadProgress (0, 1) at the start and the end, then OnUpdate; counts are
-// recomputed. Throws ResultSetError when the file cannot be read.
-void LoadOldFile(tResultsList& list, const std::string& fileName, bool merge);
-
-// The same for content already in memory.
+// recomputed.
 void LoadOldText(tResultsList& list, const std::string& content, const std::string& fileName,
                  bool merge);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "results/result_set_text.h"
 #include "support/text/case_folding.h"
@@ -252,16 +253,20 @@ bool DeclaresUtf8(const Tree& tree) {
 
 }  // namespace
 
-void LoadFromText(tResultsList& list, const std::string& content, const std::string& fileName,
-                  bool merge, std::string& serversLog, std::string& log) {
+ParsedXmlSet::ParsedXmlSet(std::string content, const xml::CompactXmlTree::Progress& progress)
+    : FContent(std::move(content)), FTree(std::make_unique<Tree>(FContent, progress)) {
+  if (FindTop(*FTree, {"twr_version", "version"}) == kNone) throw ResultSetError(kBadFileFormat);
+  FUtf8 = DeclaresUtf8(*FTree) || text::IsValidUtf8(text::StripUtf8Bom(FContent));
+}
+
+ParsedXmlSet::~ParsedXmlSet() = default;
+
+void ParsedXmlSet::LoadInto(tResultsList& list, const std::string& fileName, bool merge,
+                            std::string& serversLog, std::string& log) const {
   serversLog.clear();
   log.clear();
-  const Tree tree(content);
-  // Decided before anything changes, so that a file that is not a result
-  // set leaves the list - its name, saved state and results - as it was.
-  if (FindTop(tree, {"twr_version", "version"}) == kNone) throw ResultSetError(kBadFileFormat);
-
-  const TextDecoder decode(DeclaresUtf8(tree) || text::IsValidUtf8(text::StripUtf8Bom(content)));
+  const Tree& tree = *FTree;
+  const TextDecoder decode(FUtf8);
   LoadClosing closing(list, merge, fileName);
   list.LoadCutShort = !tree.Complete();
   list.Plain = false;
@@ -271,12 +276,21 @@ void LoadFromText(tResultsList& list, const std::string& content, const std::str
   ReadResults(list, tree, decode, merge);
 }
 
+void LoadFromText(tResultsList& list, const std::string& content, const std::string& fileName,
+                  bool merge, std::string& serversLog, std::string& log) {
+  serversLog.clear();
+  log.clear();
+  // Parsed before anything changes, so that a file that is not a result
+  // set leaves the list - its name, saved state and results - as it was.
+  ParsedXmlSet(content).LoadInto(list, fileName, merge, serversLog, log);
+}
+
 void LoadFromFile(tResultsList& list, const std::string& fileName, bool merge,
                   std::string& serversLog, std::string& log) {
   serversLog.clear();
   log.clear();
-  const std::string content = ReadFileForLoad(fileName, kMaxResultSetFileSize);
-  LoadFromText(list, content, fileName, merge, serversLog, log);
+  ParsedXmlSet(ReadFileForLoad(fileName, kMaxResultSetFileSize))
+      .LoadInto(list, fileName, merge, serversLog, log);
 }
 
 }  // namespace trawler::results

@@ -8,11 +8,37 @@
 // Texts are UTF-8 when the file says "utf-8" (or "utf8") or is valid UTF-8
 // throughout; any other file is decoded from the legacy code page.
 
+#include <memory>
 #include <string>
 
 #include "results/results_list.h"
+#include "support/xml/compact_tree.h"
 
 namespace trawler::results {
+
+// An XML result-set file's text parsed once, not yet loaded into a list: a caller can learn
+// that a file is no result set before it changes anything, and load the set afterwards
+// without parsing it again.
+class ParsedXmlSet {
+ public:
+  // Takes the text and parses it; progress (bytes parsed, of the text's length) is called
+  // now and then. Throws ResultSetError "Bad file format" when the text holds no version
+  // item.
+  explicit ParsedXmlSet(std::string content, const xml::CompactXmlTree::Progress& progress = {});
+  ~ParsedXmlSet();
+  ParsedXmlSet(const ParsedXmlSet&) = delete;
+  ParsedXmlSet& operator=(const ParsedXmlSet&) = delete;
+
+  // Loads the set into the list as LoadFromFile does (fileName: what FileName becomes, and
+  // whose write time dates a set without a date).
+  void LoadInto(tResultsList& list, const std::string& fileName, bool merge,
+                std::string& serversLog, std::string& log) const;
+
+ private:
+  std::string FContent;  // the tree points into it
+  std::unique_ptr<xml::CompactXmlTree> FTree;
+  bool FUtf8 = true;
+};
 
 // Reads a result-set file into the list.
 //

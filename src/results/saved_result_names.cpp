@@ -57,6 +57,5 @@ bool IsResultSetFileName(const std::string& path) {
   return HasExtension(path, ".twf") || HasExtension(path, ".twr");
 }
 
-bool IsOldResultSetFileName(const std::string& path) { return HasExtension(path, ".twr"); }
 
 }  // namespace trawler::results

@@ -26,6 +26,5 @@ bool FileExists(const std::string& path);
 // True for the extensions of result-set files, ".twf" and ".twr", in any
 // letter case.
 bool IsResultSetFileName(const std::string& path);
-bool IsOldResultSetFileName(const std::string& path);
 
 }  // namespace trawler::results

@@ -4,8 +4,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "results/old_format_loader.h"
-#include "results/result_set_loader.h"
+#include "results/result_set_open.h"
 #include "results/results_list.h"
 #include "results/saved_result_names.h"
 #include "results/saved_results.h"
@@ -74,12 +73,7 @@ std::vector<tScanError> tUPResultsList::ScanFolder(const std::string& folder) {
       if (!IsResultSetFileName(file) || FindItem(file)) continue;
       tResultsList set;
       try {
-        if (IsOldResultSetFileName(file)) {
-          LoadOldFile(set, file, false);
-        } else {
-          std::string serversLog, log;
-          LoadFromFile(set, file, false, serversLog, log);
-        }
+        OpenResultSet(set, file, false);
       } catch (const std::exception& e) {
         // Not a result set, or unreadable: the file gets no entry and the
         // scan goes on with the others.

@@ -21,9 +21,8 @@
 #include "core/engine_report.h"
 #include "core/name_value_list.h"
 #include "presenter/search_panel/search_parameters.h"
-#include "results/old_format_loader.h"
 #include "results/result_order.h"
-#include "results/result_set_loader.h"
+#include "results/result_set_open.h"
 #include "results/results_list.h"
 #include "support/text/case_folding.h"
 
@@ -290,14 +289,7 @@ int RunConvert(const CliOptions &options) {
   }
   results::tResultsList list(nullptr);
   try {
-    const auto dot = options.inputFile.rfind('.');
-    const bool old =
-        dot != std::string::npos && text::SameTextIgnoreCase(options.inputFile.substr(dot), ".twr");
-    std::string serversLog, log;
-    if (old)
-      results::LoadOldFile(list, options.inputFile, false);
-    else
-      results::LoadFromFile(list, options.inputFile, false, serversLog, log);
+    results::OpenResultSet(list, options.inputFile, false);
   } catch (const std::exception &e) {
     Fail("cannot read \"" + options.inputFile + "\": " + e.what());
     return 1;

@@ -11,7 +11,7 @@
 #include "results/domain_preferences.h"
 #include "results/export_json.h"
 #include "results/result_set_file.h"
-#include "results/result_set_loader.h"
+#include "results/result_set_open.h"
 #include "results/result_set_text.h"
 #include "results/results_list.h"
 #include "results/saved_result_names.h"
@@ -78,9 +78,9 @@ bool Change(results::tResultsList &results, bool permanent, const CliOptions &op
 
 int TemporaryList(const CliOptions &options) {
   results::tResultsList results;
-  std::string serversLog, log;
+  results::ResultSetLogs logs;
   try {
-    results::LoadFromFile(results, options.temporaryFile, false, serversLog, log);
+    logs = results::OpenResultSet(results, options.temporaryFile, false);
   } catch (const std::exception &error) {
     Fail("cannot read \"" + options.temporaryFile + "\": " + error.what());
     return 1;
@@ -89,10 +89,17 @@ int TemporaryList(const CliOptions &options) {
     PrintList(results.TemporaryBlackList(), options.format == OutputFormat::Json);
     return 0;
   }
+  // The old form holds no black list and is never written: writing the set back would
+  // put XML under a name the old reader opens.
+  if (results::ResultSetFormatOf(options.temporaryFile) == results::ResultSetFormat::Old) {
+    Fail("\"" + options.temporaryFile +
+         "\" is an old result set, which is read but never written; convert it to .twf first");
+    return 1;
+  }
   const bool allFound = Change(results, false, options);
   try {
-    results::SaveToFile(results, options.temporaryFile, log, true, results.Plain, false,
-                        serversLog);
+    results::SaveToFile(results, options.temporaryFile, logs.Log, true, results.Plain, false,
+                        logs.ServersLog);
   } catch (const std::exception &error) {
     Fail("cannot write \"" + options.temporaryFile + "\": " + error.what());
     return 1;

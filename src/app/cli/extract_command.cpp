@@ -13,8 +13,7 @@
 #include "platform/replacing_file.h"
 #include "results/expr_list.h"
 #include "results/expr_run.h"
-#include "results/old_format_loader.h"
-#include "results/result_set_loader.h"
+#include "results/result_set_open.h"
 #include "results/results_list.h"
 #include "support/text/case_folding.h"
 
@@ -28,13 +27,7 @@ void Fail(const std::string &message) {
 
 bool ReadResultSet(results::tResultsList &list, const std::string &file, std::string &error) {
   try {
-    const auto dot = file.rfind('.');
-    if (dot != std::string::npos && text::SameTextIgnoreCase(file.substr(dot), ".twr")) {
-      results::LoadOldFile(list, file, false);
-    } else {
-      std::string serversLog, log;
-      results::LoadFromFile(list, file, false, serversLog, log);
-    }
+    results::OpenResultSet(list, file, false);
   } catch (const std::exception &e) {
     error = "cannot read \"" + file + "\": " + e.what();
     return false;

@@ -4,11 +4,8 @@
 #include <exception>
 
 #include "platform/atomic_file.h"
-#include "results/export_csv.h"
-#include "results/export_html.h"
-#include "results/export_json.h"
+#include "presenter/save/export_run.h"
 #include "results/export_scope.h"
-#include "results/result_set_file.h"
 #include "support/text/case_folding.h"
 #include "support/text/dates.h"
 #include "support/text/html_text.h"
@@ -54,13 +51,6 @@ std::string ResultsAsText(results::tResultsList &list) {
   return out;
 }
 
-std::string ResultsAsJson(results::tResultsList &list, const std::vector<EngineReport> &engines) {
-  std::string doc = results::JsonExportText(list, true);
-  const auto close = doc.rfind('}');
-  if (close == std::string::npos) return doc;
-  return doc.substr(0, close) + ",\"engines\":" + EngineReportsJson(engines) + "}\n";
-}
-
 bool FormatForFileName(const std::string &file, OutputFormat &format) {
   const auto dot = file.rfind('.');
   if (dot == std::string::npos) return false;
@@ -80,42 +70,47 @@ bool FormatForFileName(const std::string &file, OutputFormat &format) {
 
 bool WriteResults(results::tResultsList &list, OutputFormat format, const std::string &file,
                   const std::vector<EngineReport> &engines, std::string &error) {
+  presenter::ExportRequest request;
+  switch (format) {
+    case OutputFormat::Text:
+      break;
+    case OutputFormat::Twf:
+      request.Output = presenter::SaveOutput::Internal;
+      break;
+    case OutputFormat::Json:
+      request.Output = presenter::SaveOutput::Json;
+      request.JsonExtra = {{"engines", core::EngineReportsJson(engines)}};
+      break;
+    case OutputFormat::Csv:
+      request.Output = presenter::SaveOutput::Csv;
+      break;
+    case OutputFormat::Html:
+      request.Output = presenter::SaveOutput::Html;
+      break;
+  }
+  request.Target = file;
   try {
-    std::string content;
-    switch (format) {
-      case OutputFormat::Twf:
-        results::SaveToFile(list, file, "", true, false, false, "");
+    if (file.empty() || format == OutputFormat::Text) {
+      const std::string content =
+          format == OutputFormat::Text ? ResultsAsText(list) : presenter::ExportText(list, request);
+      if (file.empty()) {
+        std::fwrite(content.data(), 1, content.size(), stdout);
+        std::fflush(stdout);
         return true;
-      case OutputFormat::Text:
-        content = ResultsAsText(list);
-        break;
-      case OutputFormat::Json:
-        content = ResultsAsJson(list, engines);
-        break;
-      case OutputFormat::Csv:
-        // A file gets the byte order mark spreadsheets need to read UTF-8; a pipe does not.
-        content = (file.empty() ? "" : "\xEF\xBB\xBF") + std::string(results::kCsvHeader) + "\r\n" +
-                  results::CsvExportLines(list, true);
-        break;
-      case OutputFormat::Html:
-        content = results::HtmlExportText(list, false, true);
-        break;
-    }
-    if (file.empty()) {
-      std::fwrite(content.data(), 1, content.size(), stdout);
-      std::fflush(stdout);
-      return true;
-    }
-    std::string reason;
-    if (!platform::WriteFileAtomically(file, content, &reason)) {
+      }
+      std::string reason;
+      if (platform::WriteFileAtomically(file, content, &reason)) return true;
       error = "cannot write \"" + file + "\": " + reason;
       return false;
     }
-    return true;
   } catch (const std::exception &e) {
     error = "cannot write \"" + file + "\": " + e.what();
     return false;
   }
+  const presenter::ExportOutcome outcome = presenter::RunExport(list, request);
+  if (outcome.Status == presenter::ExportStatus::Written) return true;
+  error = "cannot write \"" + file + "\": " + outcome.Reason;
+  return false;
 }
 
 }  // namespace trawler::cli

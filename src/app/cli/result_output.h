@@ -22,10 +22,8 @@ using core::StateName;
 // One block per result: title, address, engines, date, relevance, description on one line.
 std::string ResultsAsText(results::tResultsList &list);
 
-// The JSON document of the result set with the engine reports added.
-std::string ResultsAsJson(results::tResultsList &list, const std::vector<EngineReport> &engines);
-
-// Writes the list to `file` (standard output when empty) in `format`; false with a reason.
+// Writes the list to `file` (standard output when empty) in `format`: text for a terminal,
+// or one of the exports (JSON with the engine reports added); false with a reason.
 bool WriteResults(results::tResultsList &list, OutputFormat format, const std::string &file,
                   const std::vector<EngineReport> &engines, std::string &error);
 

@@ -12,9 +12,8 @@
 #include "results/export_html.h"
 #include "results/export_json.h"
 #include "results/export_scope.h"
-#include "results/old_format_loader.h"
 #include "results/result_set_file.h"
-#include "results/result_set_loader.h"
+#include "results/result_set_open.h"
 #include "results/result_set_text.h"
 #include "results/results_list.h"
 #include "results/saved_result_names.h"
@@ -69,7 +68,7 @@ void WriteFile(results::tResultsList &list, const ExportRequest &request) {
       return;
     }
     case SaveOutput::Json:
-      results::ExportJson(list, Scope(list, request), request.Target);
+      results::ExportJson(list, Scope(list, request), request.Target, request.JsonExtra);
       return;
     case SaveOutput::Favorites:
       return;
@@ -96,17 +95,29 @@ ExportOutcome RunExport(results::tResultsList &list, const ExportRequest &reques
   return {};
 }
 
+std::string ExportText(const results::tResultsList &list, const ExportRequest &request) {
+  switch (request.Output) {
+    case SaveOutput::Html:
+      return results::HtmlExportText(list, Scope(list, request), request.Plain);
+    case SaveOutput::Csv:
+      return std::string(results::kCsvHeader) + "\r\n" +
+             results::CsvExportLines(list, Scope(list, request));
+    case SaveOutput::Json:
+      return results::JsonExportText(list, Scope(list, request), request.JsonExtra);
+    case SaveOutput::Internal:
+    case SaveOutput::Favorites:
+      break;
+  }
+  return {};
+}
+
 bool RecordSavedSet(results::tUPResultsList &catalogue, results::tResultsList &list,
                     const std::string &file) {
   results::tResultsList fileSet;
   results::tResultsList *facts = &list;
   if (list.FileName != file || !list.Saved()) {
     try {
-      std::string serversLog, log;
-      if (results::IsOldResultSetFileName(file))
-        results::LoadOldFile(fileSet, file, false);
-      else
-        results::LoadFromFile(fileSet, file, false, serversLog, log);
+      results::OpenResultSet(fileSet, file, false);
     } catch (const std::exception &) {
       return false;
     }

@@ -1,13 +1,15 @@
 #pragma once
-// Running one branch of the export dialog: the result-set file, HTML, CSV, JSON or one
-// shortcut file per result. Every file is written through a temporary file that replaces
-// the target when complete, so a failed export leaves the previous file as it was (an
-// existing file is never deleted before the new one is complete).
+// Writing the results in one of the export forms: the result-set file, HTML, CSV, JSON or
+// one shortcut file per result. One request describes every export, made by the export
+// dialog and by trawler-cli alike. Every file is written through a temporary file that
+// replaces the target when complete, so a failed export leaves the previous file as it was
+// (an existing file is never deleted before the new one is complete).
 
 #include <string>
 #include <vector>
 
 #include "presenter/save/save_rules.h"
+#include "results/export_json.h"
 
 namespace trawler::results {
 class tResultsList;
@@ -31,6 +33,8 @@ struct ExportRequest {
   // The results of the view's rows, top first: the order the exports write in. Empty: the
   // list's order.
   std::vector<const results::tUrlResult *> ViewOrder;
+  // Members added to a JSON document after its results (trawler-cli's engine reports).
+  results::JsonMembers JsonExtra;
 };
 
 enum class ExportStatus {
@@ -50,6 +54,11 @@ struct ExportOutcome {
 // and Saved as they were, since the set as a whole is not in that file. On failure the
 // list is unchanged.
 ExportOutcome RunExport(results::tResultsList &list, const ExportRequest &request);
+
+// The text an HTML, CSV or JSON export writes into a new file, for a stream rather than a
+// file (trawler-cli's standard output): CSV with its header but without the byte order
+// mark a file gets. Target, Append and the logs are not used; empty for the other forms.
+std::string ExportText(const results::tResultsList &list, const ExportRequest &request);
 
 // The catalogue's item for a result-set file takes the facts of the set the file now
 // holds (category, query, search date, number of results not deleted) and is stored; an

@@ -10,9 +10,11 @@ namespace trawler::xml {
 
 namespace {
 constexpr std::uint32_t kMaxTextLength = 0x7FFFFFFF;
+// Tokens between two progress reports: some milliseconds of work.
+constexpr unsigned kTokensPerReport = 1u << 16;
 }  // namespace
 
-CompactXmlTree::CompactXmlTree(std::string_view text) {
+CompactXmlTree::CompactXmlTree(std::string_view text, const Progress &progress) {
   constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
   if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
   if (text.size() > kMaxTextLength) throw std::length_error("XML text too long");
@@ -29,7 +31,12 @@ CompactXmlTree::CompactXmlTree(std::string_view text) {
   int overflow = 0;
   TokenScanner scanner(text);
   Token token;
+  unsigned untilReport = kTokensPerReport;
   while (scanner.Next(token)) {
+    if (progress && --untilReport == 0) {
+      untilReport = kTokensPerReport;
+      progress(scanner.Position(), text.size());
+    }
     switch (token.kind) {
       case TokenKind::kOpenTag: {
         ++FOpenCount;

@@ -11,6 +11,7 @@
 // (longer texts throw std::length_error).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,13 @@ class CompactXmlTree {
     std::string_view Value;  // as written between the double quotes
   };
 
+  // Bytes of the text read so far and the text's length; called now and then while a
+  // large text is built (a caller may end the build by throwing from it).
+  using Progress = std::function<void(std::size_t done, std::size_t total)>;
+
   // Tokenizes and builds in one pass; a leading UTF-8 byte order mark is
   // skipped. The root is named "root"; markup never makes building fail.
-  explicit CompactXmlTree(std::string_view text);
+  explicit CompactXmlTree(std::string_view text, const Progress &progress = {});
 
   CompactXmlTree(const CompactXmlTree &) = delete;
   CompactXmlTree &operator=(const CompactXmlTree &) = delete;

@@ -41,6 +41,8 @@ class TokenScanner {
 
   // The next token, or false at the end of the text.
   bool Next(Token &token);
+  // How far into the text the scanner has read.
+  std::size_t Position() const { return FPos; }
 
  private:
   bool TextToken(std::string_view raw, Token &token);

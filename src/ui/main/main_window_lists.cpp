@@ -15,8 +15,7 @@
 #include "platform/registry.h"
 #include "presenter/domain_preferences/preference_messages.h"
 #include "presenter/saved_results/saved_rows.h"
-#include "results/old_format_loader.h"
-#include "results/result_set_loader.h"
+#include "results/result_set_open.h"
 #include "results/result_set_text.h"
 #include "results/results_list.h"
 #include "results/saved_result_names.h"
@@ -294,13 +293,7 @@ void TfrmMain::AddResultSet(const std::string &file) {
   ShowStatusText(QStringLiteral("Loading results..."));
   bool loaded = false;
   try {
-    const std::string content = results::ReadFileForLoad(file, results::kMaxResultSetFileSize);
-    if (results::IsOldResultSetFileName(file)) {
-      results::LoadOldText(list, content, file, true);
-    } else {
-      std::string serversLog, log;
-      results::LoadFromText(list, content, file, true, serversLog, log);
-    }
+    results::OpenResultSet(list, file, true);
     loaded = true;
   } catch (const std::exception &error) {
     ShowStatusText(QString());

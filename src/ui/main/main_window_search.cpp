@@ -340,8 +340,9 @@ void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
 }
 
 void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
-  if (result && result->Visible()) FView->AddResult(*result);
-  if (result && FSettings.AutoCheckLinks && result->CheckState == 1 &&
+  if (result) FView->AddResult(*result);
+  // A black page (made deleted) is not worth a request, whatever the view shows.
+  if (result && !result->Deleted() && FSettings.AutoCheckLinks && result->CheckState == 1 &&
       FChecker->Enqueue(result->MainUrl())) {
     FChecker->Proxy = FSettings.ProxyHost;
     FChecker->ProxyPort = std::to_string(FSettings.ProxyPort);

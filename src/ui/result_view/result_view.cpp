@@ -196,9 +196,7 @@ void ResultView::Fill() {
   UpdateItemActions();
 }
 
-void ResultView::AddResult(results::tUrlResult& result) {
-  if (result.Visible()) FModel->AppendResult(result);
-}
+void ResultView::AddResult(results::tUrlResult& result) { FModel->AppendResult(result); }
 
 void ResultView::BeginUpdate() {
   FModel->BeginBatch();

@@ -171,7 +171,7 @@ void ResultsModel::Fill(const ProgressCallback& progress) {
     for (int i = 0; i < count; ++i) {
       if (progress && i % step == 0) progress(i, count);
       results::tUrlResult* result = FList->Items(i);
-      if (!result || !result->Visible()) continue;
+      if (!result || !Shows(*result)) continue;
       auto row = MakeRow(static_cast<int>(FRows.size()));
       row->FResult = result;
       ResultRow* bound = row.get();
@@ -196,9 +196,11 @@ void ResultsModel::Clear() {
   emit rowCountChanged(0);
 }
 
+bool ResultsModel::Shows(const results::tUrlResult& result) { return result.Visible(); }
+
 int ResultsModel::AppendResult(results::tUrlResult& result) {
   const int shown = RowOf(&result);
-  if (shown >= 0) return shown;
+  if (shown >= 0 || !Shows(result)) return shown;
   const int index = static_cast<int>(FRows.size());
   beginInsertRows(QModelIndex(), index, index);
   auto row = MakeRow(index);

@@ -82,8 +82,13 @@ class ResultsModel : public QAbstractTableModel {
   // Unbinds and removes every row.
   void Clear();
   // Adds a row for a result that became visible (a new result of a search)
-  // and binds it; returns its row. A result already shown keeps its row.
+  // and binds it; returns its row. A result already shown keeps its row; one
+  // the list does not show (deleted, filtered, another view mode) gets none: -1.
   int AppendResult(results::tUrlResult& result);
+  // Whether a result of the list gets a row: the one test on the way to the
+  // view. The list decides it (Visible, from its view mode, the deleted and
+  // black marks and the search-in-retrieved filter).
+  static bool Shows(const results::tUrlResult& result);
 
   // The result of a row; none for a row outside the model or one unbound.
   results::tUrlResult* ResultAt(int row) const;

@@ -103,6 +103,41 @@ class ResultsModelTest : public QObject {
     QVERIFY(!f.model.ResultAt(-1));
   }
 
+  // A search hands the view every result it makes; the model gives a row only to those the
+  // list shows, and a later Fill agrees with what was appended.
+  void OnlyResultsTheListShowsGetARow() {
+    const struct {
+      const char* name;
+      int viewMode;
+      const char* filter;  // search in retrieved, in titles
+      bool black;          // the address is on the black list: the result arrives deleted
+      bool shown;
+    } cases[] = {
+        {"plain", trawler::results::vmAll, "", false, true},
+        {"black", trawler::results::vmAll, "", true, false},
+        {"black in the deleted view", trawler::results::vmDeleted, "", true, true},
+        {"plain in the deleted view", trawler::results::vmDeleted, "", false, false},
+        {"new in the old-only view", trawler::results::vmOldOnly, "", false, false},
+        {"new in the new-only view", trawler::results::vmNewOnly, "", false, true},
+        {"filtered out", trawler::results::vmAll, "zebra", false, false},
+        {"filtered in", trawler::results::vmAll, "fox", false, true},
+    };
+    for (const auto& c : cases) {
+      Fixture f;
+      f.list.SetViewMode(c.viewMode);
+      if (*c.filter)
+        f.list.SetFilter(trawler::results::fmAllWords, true, false, false, c.filter, false);
+      if (c.black) f.list.AddBlack("http://black.lan/", true, false);
+      tUrlResult* r =
+          Add(f.list, {"red fox", c.black ? "http://black.lan/" : "http://a.lan/", "e", 0, 1});
+      QVERIFY2(r, c.name);
+      QCOMPARE(f.model.AppendResult(*r), c.shown ? 0 : -1);
+      QCOMPARE(f.model.rowCount(), c.shown ? 1 : 0);
+      f.model.Fill();
+      QVERIFY2(f.model.rowCount() == (c.shown ? 1 : 0), c.name);
+    }
+  }
+
   void FillReportsProgressAFewTimesOnly() {
     Fixture f;
     for (int i = 0; i < 1000; ++i)

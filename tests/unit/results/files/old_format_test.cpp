@@ -3,6 +3,7 @@
 
 #include "files_fixture.h"
 #include "results/old_format_loader.h"
+#include "results/result_set_open.h"
 #include "results/result_set_text.h"
 #include "support/text/code_pages.h"
 #include "support/text/dates.h"
@@ -30,7 +31,7 @@ TEST(OldFormat, ReadsHeaderAndEveryBlockUpToTheLastLine) {
                "#%Third\r\n%0http://c.lan/");
   tResultsList list;
   list.SetSaved(true);
-  LoadOldFile(list, file, false);
+  OpenResultSet(list, file, false);
 
   EXPECT_EQ(list.Category, "web");
   EXPECT_EQ(list.Keywords, "my words");
