@@ -135,6 +135,55 @@ void tResultsList::Clear() {
   ResultsChanged();
 }
 
+void tResultsList::AdoptLoadedSet(tResultsList& loaded) {
+  Servers = std::move(loaded.Servers);
+  Keywords = std::move(loaded.Keywords);
+  Category = std::move(loaded.Category);
+  MatchMode = loaded.MatchMode;
+  FileName = std::move(loaded.FileName);
+  SearchDate = loaded.SearchDate;
+  Plain = loaded.Plain;
+  LoadCutShort = loaded.LoadCutShort;
+
+  Raise(OnBlackListClear);
+  FTemporaryBlackList.Clear();
+  for (int i = 0; i < loaded.FTemporaryBlackList.Count(); ++i) {
+    const tUrlItem& entry = *loaded.FTemporaryBlackList.Items(i);
+    if (FPermanentBlackList.FindExact(entry.Url(), -1) < 0 &&
+        FTemporaryBlackList.FindExact(entry.Url(), -1) < 0)
+      FTemporaryBlackList.Add(entry.Url(), entry.Checked());
+  }
+
+  // The loaded list's indexes follow its own rules and die with it.
+  loaded.DropMarkCandidate();
+  loaded.FSamePageIndex.Clear();
+  loaded.FAddressIndex.Clear();
+  loaded.FAddressIndexBuilt = false;
+  FResults.reserve(FResults.size() + loaded.FResults.size());
+  FSamePageIndex.Reserve(FResults.size() + loaded.FResults.size());
+  for (auto& owned : loaded.FResults) {
+    tUrlResult& r = *owned;
+    r.ReleaseRow();
+    r.FOwner = this;
+    r.FOrder = FNextOrder++;
+    r.FPosition = FResults.size();
+    r.FIndexed = false;
+    r.FSelected = false;
+    FResults.push_back(std::move(owned));
+    if (!r.FUrls.empty()) IndexResult(r, MergeKey(r.MainUrl()));
+    if (!FPreferences.Empty()) r.Preference = FPreferences.FactorFor(r.MainUrl());
+    r.ApplyFilter();
+  }
+  loaded.FResults.clear();
+  loaded.Recount();
+  Recount();
+
+  if (OnLoadProgress) OnLoadProgress(*this, 0, 1);
+  SetSaved(true);
+  Raise(OnUpdate);
+  Raise(OnBlackListUpdate);
+}
+
 void tResultsList::Reorder(
     const std::function<bool(const tUrlResult&, const tUrlResult&)>& before) {
   std::stable_sort(FResults.begin(), FResults.end(),

@@ -114,6 +114,14 @@ class tResultsList {
   void FreeResult(tUrlResult* result);
   // Frees every result (last first) inside one update; FileName is emptied.
   void Clear();
+  // Takes a set loaded in full into `loaded` (a list of its own, so that a load the user
+  // cancels leaves this one untouched), as a full load into this list would have left it:
+  // the results follow this list's own (filtered, weighed and indexed by this list's
+  // rules), and the description, file name, saved mark and temporary black list are the
+  // set's - less the entries this list's permanent black list holds. Raises the closing
+  // events of a load (OnLoadProgress (0, 1), OnUpdate, OnBlackListUpdate); `loaded` is
+  // left empty.
+  void AdoptLoadedSet(tResultsList& loaded);
   // Puts the results in the order `before` gives (stable: results it holds
   // equal keep their order); from then on that is the list order merges,
   // lookups, saving and the next rebuild of the view follow.

@@ -86,6 +86,8 @@ constexpr NumberedText kMessages[] = {
     {66, "The domain preferences could not be read."},
     {67, "Results searched: %d. Nothing found."},
     {68, "Results searched: %d. Lines added: %d."},
+    {87, "Loading the result set %s"},
+    {88, "Nothing was loaded: opening %s was cancelled."},
 };
 
 // Entry 336 is not used.
@@ -410,6 +412,7 @@ constexpr NumberedText kInterface[] = {
     {458, "Show Lower#Divide the score of this site's pages by 2"},
     {459, "Host mask"},
     {460, "Factor"},
+    {501, "Loading results"},
 };
 
 std::vector<std::string> ToLines(std::span<const NumberedText> texts) {

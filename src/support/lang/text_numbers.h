@@ -54,6 +54,8 @@ inline constexpr int kMsgPreferencesNotWritten = 65;   // "The domain preference
 inline constexpr int kMsgPreferencesNotRead = 66;     // "The domain preferences could not be read."
 inline constexpr int kMsgExtractorNothingFound = 67;  // "Results searched: %d. Nothing found."
 inline constexpr int kMsgExtractorAdded = 68;         // "Results searched: %d. Lines added: %d."
+inline constexpr int kMsgLoadingResultSet = 87;       // "Loading the result set %s"
+inline constexpr int kMsgLoadCancelled = 88;          // "Nothing was loaded: opening %s was ..."
 
 // --- interface entries ------------------------------------------------------------------
 inline constexpr int kTextTitle = 129;                    // "Title"
@@ -94,5 +96,6 @@ inline constexpr int kTextShowHigher = 457;               // "Show Higher#..."
 inline constexpr int kTextShowLower = 458;                // "Show Lower#..."
 inline constexpr int kTextHostMask = 459;                 // "Host mask"
 inline constexpr int kTextFactor = 460;                   // "Factor"
+inline constexpr int kTextLoadProgress = 501;             // "Loading results" (its dialog's title)
 
 }  // namespace trawler::lang

@@ -96,6 +96,7 @@ class QuickMenuAdapter;
 class ResultView;
 class TfrmSplash;
 class TfrmSave;
+class TfrmLoadProgress;
 class BlackListTab;
 class DomainPreferencesTab;
 class SavedResultsModel;
@@ -158,6 +159,9 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void BringForward();
   // Opens a result-set file in place of the current results (the Open command, a recent
   // file, the command line, a file handed over by a second copy).
+  // Opens a result set in place of the results held (or after them, with
+  // ClearListBeforeSearch off). A large file shows its progress with Cancel; a cancelled
+  // load leaves the results as they were and says nothing was loaded.
   void LoadResultSet(const std::string &file);
   // Shows the properties of a site and of its part in the last search (modal).
   void ShowSiteProperties(core::TEngine &engine);
@@ -276,6 +280,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void OpenResultExecute();
   bool SaveResultSet(const std::string &file);
   void ResultSetSaved(const std::string &file);
+  // The progress dialog of loading the file, shown; none for a small file.
+  std::unique_ptr<TfrmLoadProgress> LoadProgressFor(const std::string &file);
   void AddRecentEntry(const std::string &file);
   void ReloadRecentEntries();
   void ShowRecentEntries();

@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/engine_list.h"
@@ -15,18 +17,20 @@
 #include "presenter/main/result_set_fields.h"
 #include "presenter/main/window_title.h"
 #include "presenter/save/export_run.h"
-#include "results/old_format_loader.h"
 #include "results/result_set_file.h"
-#include "results/result_set_loader.h"
+#include "results/result_set_open.h"
 #include "results/result_set_text.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
+#include "support/lang/message_format.h"
 #include "support/lang/text_numbers.h"
 #include "support/settings/program_key.h"
 #include "support/text/case_folding.h"
+#include "ui/main/load_progress.h"
 #include "ui/main/main_window.h"
 #include "ui/pictures/pictures.h"
 #include "ui/result_view/result_view.h"
+#include "ui/translate/translate.h"
 #include "ui_main_window.h"
 
 namespace trawler::ui {
@@ -40,10 +44,6 @@ QString Q(const std::string &text) { return QString::fromStdString(text); }
 bool FileExists(const std::string &file) {
   std::error_code ec;
   return !file.empty() && std::filesystem::is_regular_file(file, ec);
-}
-
-bool IsOldFormat(const std::string &file) {
-  return text::UpperText(std::filesystem::path(file).extension().string()) == ".TWR";
 }
 
 std::string JoinLines(const std::vector<std::string> &lines) {
@@ -128,42 +128,49 @@ void TfrmMain::LoadResultSet(const std::string &file) {
   UpdateSearchActions();
   ShowStatusText(QStringLiteral("Loading results..."));
   bool loaded = false;
+  bool cancelled = false;
+  const bool old = results::ResultSetFormatOf(file) == results::ResultSetFormat::Old;
   try {
-    const std::string content = results::ReadFileForLoad(file, results::kMaxResultSetFileSize);
-    std::string serversLog, log;
-    if (IsOldFormat(file)) {
-      if (FSettings.ClearListBeforeSearch) list.Clear();
-      results::LoadOldText(list, content, file, false);
-    } else {
-      // Clearing first must not lose the current results to a file that is no result set.
-      if (FSettings.ClearListBeforeSearch && list.Count() > 0) {
-        results::tResultsList probe;
-        std::string probeServers, probeLog;
-        results::LoadFromText(probe, content, file, false, probeServers, probeLog);
-        list.Clear();
-      } else if (FSettings.ClearListBeforeSearch) {
-        list.Clear();
-      }
-      results::LoadFromText(list, content, file, false, serversLog, log);
-    }
+    // The set is read, parsed and loaded into a list of its own first: a file that is no
+    // result set, or a load the user cancels, leaves the current results as they were.
+    std::unique_ptr<TfrmLoadProgress> progress = LoadProgressFor(file);
+    const auto step = [&progress](std::int64_t done, std::int64_t total, int from, int to) {
+      if (progress) progress->Step(done, total, from, to);
+    };
+    const results::ResultSetSource source(file, [&](std::size_t done, std::size_t total) {
+      step(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total), 0, 500);
+    });
+    results::tResultsList loading;
+    const event::Subscription reading =
+        loading.OnLoadProgress.Subscribe([&](results::tResultsList &, int position, int maximum) {
+          step(position, maximum, 500, 1000);
+        });
+    const results::ResultSetLogs logs = source.LoadInto(loading, false);
+    progress.reset();  // from here on the load only finishes
+    if (FSettings.ClearListBeforeSearch) list.Clear();
+    list.AdoptLoadedSet(loading);
     FLog.Clear();
-    for (const std::string &line : results::SplitLines(log)) FLog.Append(line);
+    for (const std::string &line : results::SplitLines(logs.Log)) FLog.Append(line);
     FLog.SelectLast();
     ShowLog();
-    if (!IsOldFormat(file)) FEngineRows.Assign(presenter::RowsFromServerLog(serversLog));
+    if (!old) FEngineRows.Assign(presenter::RowsFromServerLog(logs.ServersLog));
     loaded = true;
-    if (!IsOldFormat(file) && list.LoadCutShort)
+    if (!old && list.LoadCutShort)
       Ask(Asker::Warning,
           tr("The file %1 ends before its result set closes: it was cut short. The %2 results "
              "it holds were loaded; more may be missing.")
               .arg(Q(file))
               .arg(list.Count()),
           QMessageBox::Ok);
+  } catch (const LoadCancelled &) {
+    cancelled = true;
   } catch (const std::exception &error) {
     ShowStatusText(QString());  // the message is the load's last word
     Ask(Asker::Error, Q(error.what()), QMessageBox::Ok);
   }
-  ShowStatusText(QString());
+  ShowStatusText(cancelled
+                     ? Q(lang::FormatMessage(FLang.MessageText(lang::kMsgLoadCancelled), {file}))
+                     : QString());
   if (loaded) {
     FSettings.Match = list.MatchMode >= 0 && list.MatchMode <= 3 ? list.MatchMode : 0;
     FSettings.Category = presenter::LoadedCategory(
@@ -197,6 +204,18 @@ void TfrmMain::LoadResultSet(const std::string &file) {
   }
   FFlow.LoadEnds(loaded);
   UpdateSearchActions();
+}
+
+std::unique_ptr<TfrmLoadProgress> TfrmMain::LoadProgressFor(const std::string &file) {
+  // A set that loads in a blink gets no dialog that would only flash.
+  constexpr std::uintmax_t kProgressFromBytes = std::uintmax_t{1} << 20;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size < kProgressFromBytes) return nullptr;
+  auto progress = std::make_unique<TfrmLoadProgress>(this);
+  ApplyToComponent(progress.get(), FLang);
+  progress->Start(Q(lang::FormatMessage(FLang.MessageText(lang::kMsgLoadingResultSet), {file})));
+  return progress;
 }
 
 bool TfrmMain::SaveResultSet(const std::string &file) {

@@ -6,12 +6,15 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -274,6 +277,85 @@ class RecentFilesTest : public QObject {
     QCOMPARE(FWindow->windowTitle(), title);
     QCOMPARE(MenuFiles(), QStringList{saved});
     QVERIFY(FWindow->Actions().aLoadResult->isEnabled());
+  }
+
+  // A large set shows its progress with Cancel. Cancelling - by Escape or by the button -
+  // leaves the results, the Engines rows, the log and the title as they were, says that
+  // nothing was loaded and records no recent file; the same file then loads whole.
+  void cancelledLoadLeavesTheResultsAsTheyWere() {
+    const QString big = FProfile->filePath(QStringLiteral("big.twf"));
+    constexpr int kBigResults = 6000;  // some 2 MB: over the size that shows the progress
+    {
+      results::tResultsList set;
+      for (int i = 0; i < kBigResults; ++i) {
+        results::tUrlResult &r = set.CreateResult();
+        r.AddUrl("http://big.lan/page/" + std::to_string(i));
+        r.Title = "A page of the large set, number " + std::to_string(i);
+        r.Description = std::string(200, 'd');
+        r.Engines = {"k:e"};
+        r.ApplyFilter();
+      }
+      results::SaveToFile(set, big.toStdString(), "", true, false, false, "");
+    }
+    OpenWindow();
+    Search(QStringLiteral("trout"));
+    const Snapshot before = Take();
+    const QString title = FWindow->windowTitle();
+    const int rows = FWindow->View()->RowCount();
+
+    const struct {
+      const char *name;
+      bool escape;  // else the Cancel button
+    } cases[] = {{"Escape", true}, {"Cancel button", false}};
+    for (const auto &c : cases) {
+      bool pressed = false;
+      std::function<void()> press = [&] {
+        auto *dialog = FWindow->findChild<QDialog *>(QStringLiteral("frmLoadProgress"));
+        if (!dialog || !dialog->isVisible()) {
+          QTimer::singleShot(1, FWindow.get(), press);
+          return;
+        }
+        if (c.escape)
+          QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+          QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")),
+                            Qt::LeftButton);
+        pressed = true;
+      };
+      QTimer::singleShot(0, FWindow.get(), press);
+      FAsker.Answers = {QMessageBox::No};  // keep the unsaved results unsaved
+      FWindow->LoadResultSet(big.toStdString());
+      QVERIFY2(pressed, c.name);
+      FAsker.Asked.clear();
+      const Snapshot after = Take();
+      QVERIFY2(after.Urls == before.Urls, c.name);
+      QVERIFY(SameRows(after.Rows, before.Rows));
+      QCOMPARE(after.Log, before.Log);
+      QCOMPARE(FWindow->View()->RowCount(), rows);
+      QCOMPARE(FWindow->windowTitle(), title);
+      QCOMPARE(FWindow->findChild<QLabel *>(QStringLiteral("sbHint"))->text(),
+               QStringLiteral("Nothing was loaded: opening %1 was cancelled.").arg(big));
+      QVERIFY(MenuFiles().isEmpty());
+      QVERIFY(FWindow->Actions().aLoadResult->isEnabled());
+      QVERIFY(!FWindow->findChild<QDialog *>(QStringLiteral("frmLoadProgress")));
+    }
+
+    bool shown = false;
+    std::function<void()> watch = [&] {
+      auto *dialog = FWindow->findChild<QDialog *>(QStringLiteral("frmLoadProgress"));
+      if (dialog && dialog->isVisible())
+        shown = true;
+      else
+        QTimer::singleShot(1, FWindow.get(), watch);
+    };
+    QTimer::singleShot(0, FWindow.get(), watch);
+    FAsker.Answers = {QMessageBox::No};
+    FWindow->LoadResultSet(big.toStdString());
+    QVERIFY(shown);
+    QCOMPARE(FWindow->Engines().ResultList->Count(), kBigResults);
+    QCOMPARE(FWindow->View()->RowCount(), kBigResults);
+    QCOMPARE(FWindow->windowTitle(), Title(big));
+    QCOMPARE(FWindow->findChild<QLabel *>(QStringLiteral("sbHint"))->text(), QString());
   }
 
   // An older ".twr" set: its results and search come back; a category the sites do not

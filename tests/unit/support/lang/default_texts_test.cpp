@@ -20,9 +20,12 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
     int last;
     std::set<int> unused;
   } cases[] = {
-      {"messages", BuiltInMessages(), 0, 68, {25, 26, 32, 48}},
-      {"interface", BuiltInInterface(), 100, 460, {336}},
+      {"messages", BuiltInMessages(), 0, 88, {25, 26, 32, 48}},
+      {"interface", BuiltInInterface(), 100, 501, {336}},
   };
+  // Numbers given to texts of work under way elsewhere.
+  for (int n = 69; n < 87; ++n) cases[0].unused.insert(n);
+  for (int n = 461; n < 501; ++n) cases[1].unused.insert(n);
   // The small dialogs' texts start at 440, leaving the numbers after 385 to texts added
   // with other windows.
   for (int n = 386; n < 440; ++n) cases[1].unused.insert(n);
