@@ -174,6 +174,9 @@ void TfrmMain::CreateMenus() {
   mServices->addMenu(mPanels);
   mServices->addSeparator();
   mServices->addAction(FAct.aOptions);
+  // The Language menu of the Options drop-down, also reachable from the menu bar (and so
+  // from the keyboard).
+  mServices->addMenu(mLanguage);
 
   mHelp->addAction(FAct.aHelp);
   mHelp->addAction(FAct.aHome);
