@@ -95,6 +95,7 @@ void TfrmMain::CreateResultLists() {
   lvResults->setProperty("columnTags", QVariantList(std::begin(presenter::kSavedColumnTags),
                                                     std::end(presenter::kSavedColumnTags)));
   FSavedModel = new SavedResultsModel(lvResults);
+  FSavedModel->CategoryName = [this](const std::string &key) { return CategoryDisplayName(key); };
   FSavedModel->OnRename = [this](int row, const std::string &name) {
     return RenameSaved(row, name);
   };
