@@ -335,7 +335,11 @@ void TfrmMCats::FillTemplateList() {
   QTreeWidgetItem *again = nullptr;
   for (int i = 0; i < FQuick.Count(); ++i) {
     const quickmenu::tQMItem *item = FQuick.Items(i);
-    auto *row = new QTreeWidgetItem(ui->lvQuick, {Q(item->Title()), Q(item->Category())});
+    // The category by the name the user knows it by; its key is the tip.
+    const std::string key = item->Category();
+    const std::string name = FLang.CategoryCaption(key, FEngines.CategoryInfo(key).Name);
+    auto *row = new QTreeWidgetItem(ui->lvQuick, {Q(item->Title()), Q(name.empty() ? key : name)});
+    row->setToolTip(1, Q(key));
     row->setData(0, Qt::UserRole, Q(item->KeyPath()));
     row->setData(0, kOldCaptionRole, Q(item->Title()));
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);

@@ -321,7 +321,11 @@ void TfrmMain::AddResultSet(const std::string &file) {
 // an editor still open then must not reach either.
 void TfrmMain::DetachResultLists() {
   if (FBlackListTab) FBlackListTab->Detach();
-  if (FSavedModel) FSavedModel->OnRename = nullptr;
+  if (FSavedModel) {
+    FSavedModel->OnRename = nullptr;
+    // The list may still be painted while the window goes; the category names go first.
+    FSavedModel->CategoryName = nullptr;
+  }
 }
 
 void TfrmMain::RestoreResultListsState() {

@@ -337,7 +337,9 @@ class CategoryManagerTest : public QObject {
 
       Click(cats, Row(cats, QStringLiteral("Fish")));
       QCOMPARE(Captions(sites), (QStringList{"alpha", "bravo"}));
-      QCOMPARE(Row(sites, QStringLiteral("bravo"))->text(3), QStringLiteral("0"));
+      // The "@" column names the category the site serves here; the key is its tip.
+      QCOMPARE(Row(sites, QStringLiteral("bravo"))->text(3), QStringLiteral("Common search"));
+      QCOMPARE(Row(sites, QStringLiteral("bravo"))->toolTip(3), QStringLiteral("0"));
       ClickCheckBox(sites, Row(sites, QStringLiteral("bravo")));  // untick
       QCOMPARE(Row(sites, QStringLiteral("bravo"))->checkState(0), Qt::Unchecked);
     });
