@@ -51,9 +51,13 @@ bool OnThisMachine(std::string_view url) {
 
 }  // namespace
 
+bool tListSearchBot::MayCheck(const std::string& url) const {
+  return !LoopbackOnly || OnThisMachine(text::TrimBlanks(url));
+}
+
 bool tListSearchBot::Enqueue(const std::string& url) {
   std::string trimmed(text::TrimBlanks(url));
-  if (LoopbackOnly && !OnThisMachine(trimmed)) return false;
+  if (!MayCheck(trimmed)) return false;
   return Append(std::move(trimmed));
 }
 

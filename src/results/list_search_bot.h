@@ -52,6 +52,8 @@ class tListSearchBot {
   // on this machine while LoopbackOnly is set.
   // Addresses being checked are not compared.
   bool Enqueue(const std::string& url);
+  // Whether Enqueue would take the address at all (LoopbackOnly may refuse it).
+  bool MayCheck(const std::string& url) const;
   // Hands queued addresses to idle checkers until the queue is empty or
   // every checker is busy. A call while a dispatch runs does nothing (the
   // running one goes on).

@@ -88,6 +88,7 @@ void tResultsList::ForgetFreed(tUrlResult& result, bool unindex) {
   if (unindex) Unindex(result);
   result.FIndexed = false;
   if (result.FDeleted) --FDeletedCount;
+  if (result.FDeleted && result.FIsNew) --FDeletedNewCount;
   if (result.FIsNew)
     --FNewCount;
   else
@@ -366,6 +367,8 @@ void tResultsList::Recount() {
   FDeletedCount = CountDeleted();
   FNewCount = CountNew();
   FOldCount = Count() - FNewCount;
+  FDeletedNewCount = 0;
+  for (const auto& r : FResults) FDeletedNewCount += r->FDeleted && r->FIsNew ? 1 : 0;
 }
 
 // ---- Saved state

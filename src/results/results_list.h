@@ -153,6 +153,15 @@ class tResultsList {
   int DeletedCount() const { return FDeletedCount; }
   int NewCount() const { return FNewCount; }
   int OldCount() const { return FOldCount; }
+  // Deleted results are shown only in the deleted view: the new and old results each view
+  // shows, for counts that agree with its rows.
+  int NewCountIn(bool deletedView) const {
+    return deletedView ? FDeletedNewCount : FNewCount - FDeletedNewCount;
+  }
+  int OldCountIn(bool deletedView) const {
+    return deletedView ? FDeletedCount - FDeletedNewCount
+                       : FOldCount - (FDeletedCount - FDeletedNewCount);
+  }
   int CountDeleted() const;
   int CountNew() const;
   void Recount();
@@ -335,6 +344,7 @@ class tResultsList {
   int FDeletedCount = 0;
   int FNewCount = 0;
   int FOldCount = 0;
+  int FDeletedNewCount = 0;  // results both deleted and new
   bool FSaved = false;
 
   int FViewMode = vmAll;

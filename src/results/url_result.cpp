@@ -104,6 +104,7 @@ bool tUrlResult::AddEngineHit(const std::string& key, int position) {
 void tUrlResult::SetIsNew(bool value) {
   if (value == FIsNew) return;
   FIsNew = value;
+  if (FDeleted) FOwner->FDeletedNewCount += value ? 1 : -1;
   if (value) {
     ++FOwner->FNewCount;
     --FOwner->FOldCount;
@@ -117,6 +118,7 @@ void tUrlResult::SetDeleted(bool value) {
   if (value == FDeleted) return;
   FDeleted = value;
   FOwner->FDeletedCount += value ? 1 : -1;
+  if (FIsNew) FOwner->FDeletedNewCount += value ? 1 : -1;
 }
 
 void tUrlResult::SetSelected(bool value) {

@@ -138,6 +138,15 @@ SiteProperties DescribeSite(const core::TEngine &engine, std::string_view catego
     if (key == categoryKey) site.SelectedCategory = static_cast<int>(site.Categories.size());
     site.Categories.push_back({key, caption});
   }
+  // The user's categories the site was added to, by their names.
+  for (const std::string &line : engine.CategoryAliases) {
+    const std::string key(core::NameOfLine(line));
+    const std::string caption =
+        engine.Owner ? lang.CategoryCaption(key, engine.Owner->CategoryInfo(key).Name) : key;
+    if (key.empty() || caption.empty()) continue;
+    if (key == categoryKey) site.SelectedCategory = static_cast<int>(site.Categories.size());
+    site.Categories.push_back({key, caption});
+  }
   site.BooleanModes = BooleanModesText(engine.BooleanModes, lang);
   for (const auto &input : engine.Inputs) {
     const int number = InputCaptionNumber(input->InputType);

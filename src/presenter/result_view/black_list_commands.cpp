@@ -21,10 +21,11 @@ std::string BlackListTextOfUrl(std::string_view url, bool permanent) {
   return permanent ? text::LowerText(text) : text;
 }
 
-void WithTemporaryRefresh(results::tResultsList& list, const std::function<void()>& addEntries) {
-  const int before = list.TemporaryCount();
+void WithBlackListRefresh(results::tResultsList& list, const std::function<void()>& addEntries) {
   if (addEntries) addEntries();
-  if (!list.ShowsPermanent() && list.TemporaryCount() <= before) list.ShowBlackList(false);
+  // The tab's rows are counted when it is filled: the list on view is shown again (its events
+  // fill the tab), whichever list grew.
+  list.ShowBlackList(list.ShowsPermanent());
 }
 
 }  // namespace trawler::presenter

@@ -26,9 +26,9 @@ std::string AddToBlackList(results::tResultsList& list, const std::string& text,
 // without its query, and for the permanent list in lowercase as well.
 std::string BlackListTextOfUrl(std::string_view url, bool permanent);
 
-// Runs addEntries (which may add to the black lists) and afterwards
-// refreshes the black-list view when the temporary list is shown and did
-// not grow.
-void WithTemporaryRefresh(results::tResultsList& list, const std::function<void()>& addEntries);
+// Runs addEntries (which may add to the black lists) and afterwards shows the
+// black list on view again, so an entry added from the result menu is in the
+// Black List tab at once.
+void WithBlackListRefresh(results::tResultsList& list, const std::function<void()>& addEntries);
 
 }  // namespace trawler::presenter

@@ -18,8 +18,13 @@ int ViewModeFromFilters(bool newOnlyDown, bool oldOnlyDown, bool deletedDown) {
 FilterButtonsState ComputeFilterButtons(const results::tResultsList& list,
                                         const lang::tALanglist& lang) {
   FilterButtonsState s;
-  s.NewHint = lang::FormatMessage(lang.MessageText(lang::kMsgNewCount), {list.NewCount()});
-  s.OldHint = lang::FormatMessage(lang.MessageText(lang::kMsgOldCount), {list.OldCount()});
+  // Each button's count is the number of rows it would show in the view now on screen: a
+  // deleted result is never among the normal view's new or old links.
+  const bool deletedView = (list.ViewMode() & results::vmDeleted) != 0;
+  s.NewHint =
+      lang::FormatMessage(lang.MessageText(lang::kMsgNewCount), {list.NewCountIn(deletedView)});
+  s.OldHint =
+      lang::FormatMessage(lang.MessageText(lang::kMsgOldCount), {list.OldCountIn(deletedView)});
   s.DeletedHint =
       lang::FormatMessage(lang.MessageText(lang::kMsgDeletedCount), {list.DeletedCount()});
   s.DeletedPicture = list.DeletedCount() > 0 ? 28 : 27;

@@ -19,8 +19,8 @@ int ViewModeFromFilters(bool newOnlyDown, bool oldOnlyDown, bool deletedDown);
 
 // The buttons' hints with the list's counts, and the deleted-view picture.
 struct FilterButtonsState {
-  std::string NewHint;      // message 45 with NewCount
-  std::string OldHint;      // message 46 with OldCount
+  std::string NewHint;      // message 45 with the new results the current view can show
+  std::string OldHint;      // message 46 with the old results the current view can show
   std::string DeletedHint;  // message 44 with DeletedCount
   int DeletedPicture = 27;  // 27 when nothing is deleted, 28 otherwise
 };

@@ -11,7 +11,7 @@
 namespace trawler::lang {
 namespace {
 
-// Messages 25, 26, 32 and 48 are not used.
+// Messages 25, 26, 32 and 48 are not used; 69 to 92 are kept for texts of other windows.
 constexpr NumberedText kMessages[] = {
     {0,
      "Error of loading of the list of engines: %s it is necessary to you to load the working "
@@ -88,6 +88,14 @@ constexpr NumberedText kMessages[] = {
     {68, "Results searched: %d. Lines added: %d."},
     {87, "Loading the result set %s"},
     {88, "Nothing was loaded: opening %s was cancelled."},
+    {93, "No link was queued for checking:"},
+    {94, "%d checked already (Mark Unchecked lets them be checked again)"},
+    {95, "%d waiting for their check already"},
+    {96, "%d not on this machine (a demo checks only addresses on this machine)"},
+    {97, "Checking links: %d left"},
+    {98, "Link check finished: %d good, %d bad, %d without an answer"},
+    {99, "The check for a new version found no update list it could use:"},
+    {100, "This desktop has no system tray: a minimised window stays in the task bar."},
 };
 
 // Entry 336 is not used.
@@ -319,8 +327,7 @@ constexpr NumberedText kInterface[] = {
     {314, "Permanent link delete"},
     {315, "Pack Results"},
     {316, "Undelete"},
-    {317,
-     "Uncheck a site file or a site to leave it out of every search, whatever the category"},
+    {317, "Uncheck a site file or a site to leave it out of every search, whatever the category"},
     {318, "SDFs (servers sets)"},
     {319, "Servers"},
     {320, "Search templates"},
@@ -413,6 +420,7 @@ constexpr NumberedText kInterface[] = {
     {459, "Host mask"},
     {460, "Factor"},
     {501, "Loading results"},
+    {506, "&Add to Category#Add the selected sites to another category"},
 };
 
 std::vector<std::string> ToLines(std::span<const NumberedText> texts) {

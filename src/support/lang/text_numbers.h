@@ -56,6 +56,14 @@ inline constexpr int kMsgExtractorNothingFound = 67;  // "Results searched: %d. 
 inline constexpr int kMsgExtractorAdded = 68;         // "Results searched: %d. Lines added: %d."
 inline constexpr int kMsgLoadingResultSet = 87;       // "Loading the result set %s"
 inline constexpr int kMsgLoadCancelled = 88;          // "Nothing was loaded: opening %s was ..."
+inline constexpr int kMsgNothingQueued = 93;          // "No link was queued for checking:"
+inline constexpr int kMsgCheckedAlready = 94;         // "%d checked already (...)"
+inline constexpr int kMsgCheckWaiting = 95;           // "%d waiting for their check already"
+inline constexpr int kMsgCheckNotHere = 96;           // "%d not on this machine (...)"
+inline constexpr int kMsgChecksLeft = 97;             // "Checking links: %d left"
+inline constexpr int kMsgCheckFinished = 98;          // "Link check finished: %d good, ..."
+inline constexpr int kMsgUpdateListNotRead = 99;      // "The check for a new version found no ..."
+inline constexpr int kMsgNoSystemTray = 100;          // "This desktop has no system tray..."
 
 // --- interface entries ------------------------------------------------------------------
 inline constexpr int kTextTitle = 129;                    // "Title"
@@ -97,5 +105,6 @@ inline constexpr int kTextShowLower = 458;                // "Show Lower#..."
 inline constexpr int kTextHostMask = 459;                 // "Host mask"
 inline constexpr int kTextFactor = 460;                   // "Factor"
 inline constexpr int kTextLoadProgress = 501;             // "Loading results" (its dialog's title)
+inline constexpr int kTextAddToCategory = 506;            // "Add to Category#..."
 
 }  // namespace trawler::lang

@@ -76,7 +76,9 @@ constexpr std::array kWaymark{
 
 constexpr std::array kProgram{
     Text("LastSaveDir", &L::LastSaveDir),
-    Flag("ShowAtStartup", &L::ShowAtStartup, true),
+    // Off for a new profile: a dialog at every start would stand between the user and the
+    // query box. A profile that stored it on keeps it.
+    Flag("ShowAtStartup", &L::ShowAtStartup, false),
     SettingDefinition{.Name = "FontName",
                       .Kind = ValueKind::String,
                       .Field = &L::FontName,
@@ -104,7 +106,9 @@ constexpr std::array kProgram{
     Flag("SaveAtClose", &L::SaveAtClose, true),
     Flag("GridLines", &L::GridLines, false),
     Date("LastUpdate", &L::LastUpdate),
-    Flag("EndSearchNotify", &L::EndSearchNotify, true),
+    // Off for a new profile: the end of a search shows in the status bar (and on the desktop
+    // when the window is not active) instead of a box to dismiss after every search.
+    Flag("EndSearchNotify", &L::EndSearchNotify, false),
     Flag("PromptForLinkDelete", &L::PromptForLinkDelete, true),
     Flag("PauseSearchNotify", &L::PauseSearchNotify, true),
     Flag("ShowItemHint", &L::ShowItemHint, true),

@@ -39,7 +39,9 @@ void tUpdates::CheckForUpdates() {
   FHttp.Abort();
   FSuccess = false;
   FSignatureProblem.clear();
+  FFailure.clear();
   FAddresses = UpdateUrls;
+  if (FAddresses.empty()) NoteFailure("No address of an update list is set.");
   FIndex = 0;
   TryAddress();
 }
@@ -55,6 +57,7 @@ void tUpdates::TryAddress() {
     FHttp.UserAgent = proxied ? UserAgent : std::string();
     FHttp.MaxBodyBytes = kMaxDescriptorBytes;
     if (FHttp.Get()) return;
+    NoteFailure(url + ": " + (FHttp.ErrorText.empty() ? "cannot be requested" : FHttp.ErrorText));
     ++FIndex;  // an address that cannot even be requested is skipped
   }
   Finish();
@@ -68,7 +71,9 @@ void tUpdates::RequestDone(int error) {
 }
 
 void tUpdates::DescriptorDone(int error) {
+  const std::string &url = FAddresses[FIndex];
   if (error != 0 && error != kCouldNotConnect) {
+    NoteFailure(url + ": " + FHttp.ErrorText);
     Finish();
     return;
   }
@@ -85,6 +90,11 @@ void tUpdates::DescriptorDone(int error) {
       SignatureDone(-1);
       return;
     }
+    NoteFailure(url + ": the answer is no update list");
+  } else if (error != 0) {
+    NoteFailure(url + ": " + FHttp.ErrorText);
+  } else {
+    NoteFailure(url + ": " + std::to_string(FHttp.StatusCode) + " " + FHttp.ReasonPhrase);
   }
   ++FIndex;
   TryAddress();
@@ -103,15 +113,22 @@ void tUpdates::SignatureDone(int error) {
     if (!next.empty()) UpdateUrls = next;
     FSuccess = true;
     FSignatureProblem.clear();
+    FFailure.clear();
     FDescriptorBody.clear();
     Finish();
     return;
   }
   FSignatureProblem =
       "The update list " + FAddresses[FIndex] + " was not used: " + SignatureCheckText(check) + ".";
+  NoteFailure(FSignatureProblem);
   FDescriptorBody.clear();
   ++FIndex;
   TryAddress();
+}
+
+void tUpdates::NoteFailure(const std::string &why) {
+  if (!FFailure.empty()) FFailure += "\n";
+  FFailure += why;
 }
 
 void tUpdates::Finish() {

@@ -49,6 +49,9 @@ class tUpdates {
   // Why the last check found no trusted descriptor although a server
   // answered with one; empty otherwise.
   const std::string &SignatureProblem() const { return FSignatureProblem; }
+  // Why the last check read no update list, one line per address tried ("no address" when
+  // there was none); empty after a successful check.
+  const std::string &Failure() const { return FFailure; }
   const UpdateDescriptor &Descriptor() const { return FDescriptor; }
   UpdateDescriptor &Descriptor() { return FDescriptor; }
 
@@ -70,6 +73,8 @@ class tUpdates {
   bool FFetchingSignature = false;
   bool FSuccess = false;
   std::string FSignatureProblem;
+  std::string FFailure;
+  void NoteFailure(const std::string &why);
   UpdateDescriptor FDescriptor;
 };
 

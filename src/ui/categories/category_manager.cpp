@@ -216,6 +216,11 @@ void TfrmMCats::CreateMenus() {
   QAction *refreshSites = AddItem(pm2, "miRefresh2", 144);
   pm2->addSeparator();
   QAction *deleteSites = AddItem(pm2, "miDeleteSite", 148, Qt::Key_Delete);
+  // Joining a category without the mouse: the same as dropping the sites on it.
+  mAddToCategory = pm2->addMenu(QString());
+  mAddToCategory->setObjectName("mAddToCategory");
+  mAddToCategory->setProperty(kTag, lang::kTextAddToCategory);
+  connect(mAddToCategory, &QMenu::aboutToShow, this, &TfrmMCats::FillAddToCategoryMenu);
   pm2->addSeparator();
   QAction *properties = AddItem(pm2, "miProperties", 364, QKeySequence(Qt::ALT | Qt::Key_Return));
   place(ui->lvSites, pm2);
@@ -297,9 +302,15 @@ void TfrmMCats::FillSiteList() {
   ui->lvSites->clear();
   const std::string category = SelectedCategory();
   for (const presenter::SiteRow &site : presenter::SiteRows(FEngines, category, FLang)) {
-    auto *row =
-        new QTreeWidgetItem(ui->lvSites, {Q(site.Caption), Q(site.HomeUrl), Q(site.Region),
-                                          Q(site.ServedKey), Q(site.FileName), Q(site.EngineKey)});
+    // The "@" column names the category the site serves here; its key is the tip.
+    const std::string served =
+        site.ServedKey.empty()
+            ? std::string()
+            : FLang.CategoryCaption(site.ServedKey, FEngines.CategoryInfo(site.ServedKey).Name);
+    auto *row = new QTreeWidgetItem(ui->lvSites, {Q(site.Caption), Q(site.HomeUrl), Q(site.Region),
+                                                  Q(served.empty() ? site.ServedKey : served),
+                                                  Q(site.FileName), Q(site.EngineKey)});
+    row->setToolTip(3, Q(site.ServedKey));
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                   Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
     row->setCheckState(0, site.Checked ? Qt::Checked : Qt::Unchecked);
@@ -324,7 +335,11 @@ void TfrmMCats::FillTemplateList() {
   QTreeWidgetItem *again = nullptr;
   for (int i = 0; i < FQuick.Count(); ++i) {
     const quickmenu::tQMItem *item = FQuick.Items(i);
-    auto *row = new QTreeWidgetItem(ui->lvQuick, {Q(item->Title()), Q(item->Category())});
+    // The category by the name the user knows it by; its key is the tip.
+    const std::string key = item->Category();
+    const std::string name = FLang.CategoryCaption(key, FEngines.CategoryInfo(key).Name);
+    auto *row = new QTreeWidgetItem(ui->lvQuick, {Q(item->Title()), Q(name.empty() ? key : name)});
+    row->setToolTip(1, Q(key));
     row->setData(0, Qt::UserRole, Q(item->KeyPath()));
     row->setData(0, kOldCaptionRole, Q(item->Title()));
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
@@ -663,6 +678,36 @@ bool TfrmMCats::DragOverCategories(QEvent *event) {
   }
   FPickedSite.clear();
   return true;
+}
+
+// The categories the selected sites can join, each enabled when one of them can.
+void TfrmMCats::FillAddToCategoryMenu() {
+  mAddToCategory->clear();
+  const std::string source = SelectedCategory();
+  const QList<QTreeWidgetItem *> sites = ui->lvSites->selectedItems();
+  for (int i = 0; i < ui->lvCats->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *category = ui->lvCats->topLevelItem(i);
+    const std::string key = S(category->text(1));
+    QAction *entry = mAddToCategory->addAction(category->icon(0), category->text(0));
+    bool any = false;
+    for (QTreeWidgetItem *row : sites)
+      if (const core::TEngine *engine = FEngines.FindEngine(S(row->text(kEngineKeyColumn))))
+        any = any || presenter::CanDropOnCategory(*engine, key);
+    entry->setEnabled(any && !source.empty() && key != source);
+    connect(entry, &QAction::triggered, this, [this, key] { AddSelectedSitesTo(key); });
+  }
+}
+
+void TfrmMCats::AddSelectedSitesTo(const std::string &key) {
+  const std::string source = SelectedCategory();
+  if (source.empty()) return;
+  for (QTreeWidgetItem *row : ui->lvSites->selectedItems()) {
+    const std::string site = S(row->text(kEngineKeyColumn));
+    const core::TEngine *engine = FEngines.FindEngine(site);
+    if (!engine || !presenter::CanDropOnCategory(*engine, key)) continue;
+    row->setSelected(false);
+    FEngines.AddSiteToCategory(key, site, source);
+  }
 }
 
 // --- templates ------------------------------------------------------------------------------

@@ -87,6 +87,8 @@ class TfrmMCats : public QDialog {
 
  private:
   void CreateMenus();
+  void FillAddToCategoryMenu();
+  void AddSelectedSitesTo(const std::string &key);
   QAction *AddItem(QMenu *menu, const char *name, int tag, const QKeySequence &key = {});
   void CategorySelectionChanged();
   void CategoryEdited(QTreeWidgetItem *item);
@@ -137,6 +139,7 @@ class TfrmMCats : public QDialog {
   int FPickedRow = -1;
 
   QMenu *pm1 = nullptr, *pm2 = nullptr, *pmQuick = nullptr;
+  QMenu *mAddToCategory = nullptr;  // in pm2: the categories the selected sites can join
   QAction *miSelect = nullptr, *miCancel = nullptr, *N5 = nullptr;
   QAction *miAddCategory = nullptr, *miRenameCategory = nullptr, *miSelectPicture = nullptr;
   QAction *miDeleteCategory = nullptr;

@@ -27,9 +27,9 @@
 #include "presenter/main/search_rules.h"
 #include "presenter/main/window_title.h"
 #include "presenter/result_view/font_charsets.h"
+#include "results/domain_preferences.h"
 #include "results/list_search_bot.h"
 #include "results/result_set_file.h"
-#include "results/domain_preferences.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
 #include "support/browsers/browsers.h"
@@ -101,6 +101,11 @@ TfrmMain::TfrmMain(std::shared_ptr<context::ProgramContext> context, MainWindowO
   FChecker->LoopbackOnly = FOptions.LocalSites;
   FChecker->OnResult = [this](const results::tBotResult &result) {
     FEngines->ResultList->ApplyCheckResult(result, FSettings.DeleteBadLinks);
+    // The status bar counts the checks down and tells how they went when the last one ends.
+    FCheckTally.Add(result);
+    const int left = static_cast<int>(FChecker->Queue().size()) + FChecker->BusyCount();
+    ShowStatusText(Q(presenter::CheckProgressText(left, FCheckTally, FLang)));
+    if (left == 0) FCheckTally = {};
     RepaintStatusBar();
   };
   // 11. The engine list (it read the black list and the domain preferences as it was made).
@@ -329,6 +334,7 @@ void TfrmMain::ChangeLanguage() {
   if (QAction *translit = FView->Actions().miRL)
     translit->setChecked(text::SameTextIgnoreCase(FSettings.LanguageEncoding, "TRANSLIT"));
   ui->mSimple->setText(Caption(lang::kTextSimpleSearchNote));
+  ShowTrayChoice();
   BuildSearchPanel();  // the grid's labels and lists are texts of the pack too
 }
 
@@ -370,6 +376,11 @@ void TfrmMain::WindowShown() {
   MaybeStartAutomaticCheck();
   FShownStepsDone = true;
   StartupPhaseEnded("shown_steps");
+  // The user asked for the options at every start: they open over the shown window.
+  if (FSettings.ShowAtStartup)
+    QTimer::singleShot(0, this, [this] {
+      if (FAct.aOptions->isEnabled()) FAct.aOptions->trigger();
+    });
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event) {
@@ -413,6 +424,10 @@ void TfrmMain::Destroy() {
     FChecker = nullptr;
   }
   StoreHistory();
+  if (FWebQuery) {
+    FSettings.query = FWebQuery->Query;
+    FSettings.Match = FWebQuery->Match;
+  }
   FSettings.Save(*FStore);
   // A search may still run: the engine list and the result list must not report into a
   // window that is going away.
@@ -478,6 +493,10 @@ bool TfrmMain::AskYesNo(const QString &text, bool warning) {
 }
 
 void TfrmMain::ShowError(const QString &text) { Ask(Asker::Error, text, QMessageBox::Ok); }
+
+void TfrmMain::ShowInformation(const QString &text) {
+  Ask(Asker::Information, text, QMessageBox::Ok);
+}
 
 bool TfrmMain::SearchInRetrievedOn() const { return FAct.s1->isChecked(); }
 

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,7 @@
 #include "presenter/main/search_log.h"
 #include "presenter/main/startup_phases.h"
 #include "presenter/main/url_opener.h"
+#include "presenter/result_view/link_check_report.h"
 #include "support/event/listeners.h"
 #include "support/lang/lang_list.h"
 #include "support/settings/defaults_list.h"
@@ -121,6 +123,9 @@ struct MainWindowOptions {
   std::string UpdateList;
   // Where the start-up steps record their times (--startup-report); none: not recorded.
   presenter::StartupPhases *Startup = nullptr;
+  // Where the window sends a notice for the desktop (title, text); none: the session's
+  // notification service.
+  std::function<void(const QString &, const QString &)> Notify;
 };
 
 class TfrmMain : public QMainWindow, public ResultViewHost {
@@ -146,6 +151,7 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void ItemActionsUpdated() override;
   bool AskYesNo(const QString &text, bool warning) override;
   void ShowError(const QString &text) override;
+  void ShowInformation(const QString &text) override;
 
   // --- what the program entry and the window tests use ---
   const MainActions &Actions() const { return FAct; }
@@ -253,7 +259,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void SearchExecute();
   void StartSearch();
   void RefreshExecute();
-  void NewSearch();
+  // False when the user kept the results (Cancel at the save question).
+  bool NewSearch();
+  void NotifyDesktop(const QString &text);
+  void ShowTrayChoice();
   bool AskToSave();
   bool SaveResultsThroughDialog();
   void PauseExecute();
@@ -429,6 +438,14 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   std::string FVersion;
   std::string FResultFile;
   std::string FTemplateKey;
+  // The web search's words and match mode while Search in retrieved borrows the query box for
+  // its filter; they come back when the mode is left (and are what the store keeps).
+  struct WebQuery {
+    std::string Query;
+    int Match = 0;
+  };
+  std::optional<WebQuery> FWebQuery;
+  presenter::CheckTally FCheckTally;  // the link checks since the checker was last idle
 
   MainActions FAct;
   QMenu *mFile = nullptr, *mSearch = nullptr, *mServices = nullptr, *mHelp = nullptr;
@@ -456,9 +473,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
 
   HintSwitch *FHints = nullptr;
   QSystemTrayIcon *ti = nullptr;
-  TfrmExtractor *frmExtractor = nullptr;  // created on first use
-  TfrmMCats *frmMCats = nullptr;          // created on first use
-  TfrmOptionsN *frmOptions = nullptr;     // created on first use
+  std::vector<QPointer<QWidget>> FHiddenWithTray;  // the windows that went to the tray too
+  TfrmExtractor *frmExtractor = nullptr;           // created on first use
+  TfrmMCats *frmMCats = nullptr;                   // created on first use
+  TfrmOptionsN *frmOptions = nullptr;              // created on first use
   QMenu *pmOptions = nullptr, *mLanguage = nullptr, *mBrowsers = nullptr;
   QActionGroup *FPauseGroup = nullptr, *FBrowserGroup = nullptr;
   std::vector<std::pair<QAction *, std::string_view>> FOptionToggles;

@@ -38,7 +38,7 @@ bool TfrmMain::RunCategoryManager(bool choosing) {
   dialog.ChosenCategory = FSettings.Category;
   dialog.ChoosingMode = choosing;
   dialog.RefreshLists();
-  return dialog.exec() == QDialog::Accepted && !dialog.ChosenCategory.empty();
+  return FAsker->RunDialog(dialog) == QDialog::Accepted && !dialog.ChosenCategory.empty();
 }
 
 void TfrmMain::OpenCategoryChooser() {

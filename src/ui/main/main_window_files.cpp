@@ -112,10 +112,11 @@ void TfrmMain::ShowRecentEntries() {
 }
 
 // Open and the recent files follow New Search: not while a search runs or a set loads.
+// Manage results shares the drop-down but only shows or hides a list, so it stays usable.
 void TfrmMain::UpdateFileActions(bool enabled) {
   if (!pmMRU) return;
   for (QAction *entry : pmMRU->actions())
-    if (!entry->isSeparator()) entry->setEnabled(enabled);
+    if (!entry->isSeparator() && entry != FAct.aManageResults) entry->setEnabled(enabled);
 }
 
 void TfrmMain::LoadResultSet(const std::string &file) {

@@ -361,12 +361,25 @@ void TfrmMain::CreateTray() {
 void TfrmMain::HideToTray() {
   if (!ti) return;  // no tray on this desktop: the window stays minimised instead
   ti->show();
+  // The program's other windows (the update wizard, the category manager, the extractor...)
+  // leave the screen with it. They are minimised, not hidden: a dialog that is running goes
+  // on running and comes back as it was.
+  FHiddenWithTray.clear();
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible() && window->parentWidget() &&
+        window->parentWidget()->window() == this) {
+      FHiddenWithTray.push_back(window);
+      window->showMinimized();
+    }
   hide();
 }
 
 void TfrmMain::RestoreFromTray() {
   if (!ti || !ti->isVisible()) return;
   showNormal();
+  for (const QPointer<QWidget> &window : FHiddenWithTray)
+    if (window) window->showNormal();
+  FHiddenWithTray.clear();
   raise();
   activateWindow();
   ti->hide();

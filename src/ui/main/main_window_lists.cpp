@@ -94,6 +94,7 @@ void TfrmMain::CreateResultLists() {
   lvResults->setProperty("columnTags", QVariantList(std::begin(presenter::kSavedColumnTags),
                                                     std::end(presenter::kSavedColumnTags)));
   FSavedModel = new SavedResultsModel(lvResults);
+  FSavedModel->CategoryName = [this](const std::string &key) { return CategoryDisplayName(key); };
   FSavedModel->OnRename = [this](int row, const std::string &name) {
     return RenameSaved(row, name);
   };
@@ -313,7 +314,11 @@ void TfrmMain::AddResultSet(const std::string &file) {
 // an editor still open then must not reach either.
 void TfrmMain::DetachResultLists() {
   if (FBlackListTab) FBlackListTab->Detach();
-  if (FSavedModel) FSavedModel->OnRename = nullptr;
+  if (FSavedModel) {
+    FSavedModel->OnRename = nullptr;
+    // The list may still be painted while the window goes; the category names go first.
+    FSavedModel->CategoryName = nullptr;
+  }
 }
 
 void TfrmMain::RestoreResultListsState() {

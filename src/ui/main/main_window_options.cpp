@@ -141,12 +141,34 @@ void TfrmMain::OptionToggled(std::string_view setting, bool on) {
   }
 }
 
+// Without a system tray the window cannot go there: the choice is grey and its tip says why,
+// in the drop-down and in the dialog.
+void TfrmMain::ShowTrayChoice() {
+  if (ti) return;
+  const QString why = Msg(lang::kMsgNoSystemTray);
+  QList<QObject *> places;
+  places << findChild<QAction *>(QStringLiteral("miMinimizeToSysTray"));
+  if (frmOptions) places << frmOptions->findChild<QWidget *>(QStringLiteral("cbxSystray"));
+  for (QObject *place : places) {
+    if (auto *action = qobject_cast<QAction *>(place)) {
+      action->setEnabled(false);
+      action->setToolTip(why);
+      action->setStatusTip(why);
+    } else if (auto *box = qobject_cast<QWidget *>(place)) {
+      box->setEnabled(false);
+      box->setToolTip(why);
+      box->setStatusTip(why);
+    }
+  }
+}
+
 void TfrmMain::ShowOptionsMenuChecks() {
   for (const auto &[action, setting] : FOptionToggles) {
     const auto value = presenter::GetSetting(FSettings, setting);
     if (value) action->setChecked(std::get<bool>(*value));
   }
   ShowLanguageChecks();
+  ShowTrayChoice();
   const QList<QAction *> modes = FPauseGroup->actions();
   for (int i = 0; i < modes.size(); ++i) modes[i]->setChecked(i == FSettings.PauseMode);
   // The known browsers, one radio entry each.
@@ -250,8 +272,9 @@ void TfrmMain::OptionsExecute() {
   EnsureOptionsDialog();
   StoreHistory();
   frmOptions->Fill();
+  ShowTrayChoice();
   const settings::tDefaultsList before = FSettings;
-  if (frmOptions->exec() == QDialog::Accepted) {
+  if (FAsker->RunDialog(*frmOptions) == QDialog::Accepted) {
     ApplySettings();
     if (FSearch->Running()) {
       // The running search keeps what it started with; say which edits wait for the next one.

@@ -169,8 +169,12 @@ int TfrmMain::SaveAsExecute(bool offerCancel) {
     FSaveDialog->setObjectName("frmSave");
     ApplyToComponent(FSaveDialog, FLang);
   }
+  // Named after the words the results were searched with, never a filter's expression.
+  const std::string words = !list.Keywords.empty() ? list.Keywords
+                            : FWebQuery            ? FWebQuery->Query
+                                                   : FSettings.query;
   FSaveDialog->SetDefaultName(
-      presenter::DefaultSaveName(list.FileName, FSettings.LastSaveDir, FSettings.query));
+      presenter::DefaultSaveName(list.FileName, FSettings.LastSaveDir, words));
   FSaveDialog->SetCancelOffered(offerCancel);
   const int result = FAsker->RunDialog(*FSaveDialog);
   const std::string file = FSaveDialog->WrittenTarget();

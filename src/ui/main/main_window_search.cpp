@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -26,6 +27,7 @@
 #include "support/text/regex_match.h"
 #include "support/text/string_toolkit.h"
 #include "ui/main/main_window.h"
+#include "ui/platform/desktop_notice.h"
 #include "ui/propgrid/property_grid.h"
 
 #include "support/lang/text_numbers.h"
@@ -127,7 +129,9 @@ void TfrmMain::SearchExecute() {
       pg->setFocus();
       pg->SetCurrentRow(0);
     } else {
+      // The chooser opens at once: the category is what is missing.
       ui->cedtCategory->setFocus();
+      OpenCategoryChooser();
     }
     return;
   }
@@ -223,9 +227,9 @@ bool TfrmMain::AskToSave() {
   }
 }
 
-void TfrmMain::NewSearch() {
-  if (!FAct.aReset->isEnabled()) return;
-  if (!AskToSave()) return;
+bool TfrmMain::NewSearch() {
+  if (!FAct.aReset->isEnabled()) return false;
+  if (!AskToSave()) return false;
   FSettings.Dateb = FSettings.Datee = 0;
   FSettings.Match = FSettings.Match1 = FSettings.Match2 = FSettings.Match3 = 0;
   for (std::string *field : {&FSettings.Sort, &FSettings.Charset, &FSettings.LangTo,
@@ -244,11 +248,14 @@ void TfrmMain::NewSearch() {
   if (FSettings.ClearListBeforeSearch) FEngines->ResultList->Clear();
   BuildSearchPanel();
   FView->UpdateItemActions();
+  return true;
 }
 
 void TfrmMain::QuickTemplateClicked(quickmenu::tQMItem &item) {
   const std::string key = item.KeyPath(), caption = item.Title(), category = item.Category();
-  NewSearch();
+  // Cancel at the save question abandons the template too: the results, title, category and
+  // query stay as they were.
+  if (!NewSearch()) return;
   if (!FEngines->UseSelection(key)) return;
   FTemplateKey = key;
   setWindowTitle(
@@ -273,6 +280,15 @@ void TfrmMain::PauseExecute() {
 void TfrmMain::StopExecute() { FEngines->StopSearch(); }
 
 void TfrmMain::SearchInRetrievedToggled() {
+  // The filter's expression is typed where the web query was: keep the web query aside and
+  // bring it back, so leaving the mode never turns the filter into the next web search.
+  if (FAct.s1->isChecked()) {
+    if (!FWebQuery) FWebQuery = WebQuery{FSettings.query, FSettings.Match};
+  } else if (FWebQuery) {
+    FSettings.query = FWebQuery->Query;
+    FSettings.Match = FWebQuery->Match;
+    FWebQuery.reset();
+  }
   FEngines->ResultList->ClearFilter();
   LayoutSimplePanel();
   BuildSearchPanel();
@@ -285,6 +301,17 @@ void TfrmMain::RegExpToggled(bool down) {
 }
 
 // --- engine list events ---------------------------------------------------------------
+
+void TfrmMain::NotifyDesktop(const QString &text) {
+  if (FOptions.Notify) {
+    FOptions.Notify(QStringLiteral("Trawler"), text);
+    return;
+  }
+  // Without a notification service, the tray icon's balloon when the icon shows.
+  if (!ShowDesktopNotice(QStringLiteral("Trawler"), text) && ti && ti->isVisible() &&
+      QSystemTrayIcon::supportsMessages())
+    ti->showMessage(QStringLiteral("Trawler"), text);
+}
 
 void TfrmMain::ShowLog() {
   const QSignalBlocker block(ui->cbxLog);
@@ -405,7 +432,12 @@ void TfrmMain::SearchDone() {
   FView->UpdateItemActions();
   SetCheckerSlots(
       presenter::CheckerSlotsAfterSearch(FSettings.ConnectionsLimit, FSettings.AutoCheckLinks));
+  // The end is told without a box to dismiss: in the status bar, and on the desktop when the
+  // user is working in another window. The box stays a choice of the Confirmation options.
+  const bool elsewhere = !isActiveWindow();
   BringForward();
+  ShowStatusText(Q(line));
+  if (elsewhere) NotifyDesktop(Q(line));
   if (FSettings.EndSearchNotify) Ask(Asker::Information, Q(line), QMessageBox::Ok);
   if (FSiteListPending) UpdateSiteList();
 }

@@ -240,7 +240,8 @@ void TfrmMain::FillRegionsMenu() {
                     [&](const std::string &r) { return text::SameTextIgnoreCase(r, region); });
       if (checked) enabled.push_back(region);
       FEngines->SaveRegions();
-      FEngines->SelectCategory(FSettings.Category);
+      // Again by the current mode: a quick template's or an opened set's sites stay chosen.
+      ReapplySelection();
       if (FFlow.State() == presenter::SearchState::Idle) BuildSearchPanel();
     });
   }

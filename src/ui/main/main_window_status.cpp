@@ -60,7 +60,8 @@ void TfrmMain::RepaintStatusBar() {
   };
   FPanelOnline->setPixmap(picture(IsOnline() ? 3 : 4));
   FPanelSearch->setPixmap(picture(FFlow.State() == presenter::SearchState::Idle ? 2 : 0));
-  const bool checking = FChecker && !FChecker->Queue().empty();
+  // A check handed to a checker has left the queue but is not done yet.
+  const bool checking = FChecker && !FChecker->Idle();
   FPanelChecker->setPixmap(picture(checking ? 5 : 6));
   FPanelChecker->setProperty("busy", checking);
   FPanelSearch->setProperty("busy", FFlow.State() != presenter::SearchState::Idle);

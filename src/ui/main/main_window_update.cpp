@@ -110,8 +110,13 @@ void TfrmMain::UpdateChecked() {
   FAct.aUpdate->setEnabled(true);
   FSettings.LastUpdate = text::Now();
   if (!u.Success()) {
-    // A list that was not trusted is explained when the user asked for the check.
-    if (manual && !u.SignatureProblem().empty()) ShowUpdateWizard();
+    // A check the user asked for says why it found nothing: no address, an address that did
+    // not answer or answered with something else, or a list that was not trusted.
+    if (manual)
+      Ask(Asker::Error,
+          Msg(lang::kMsgUpdateListNotRead) + QStringLiteral("\r\n") +
+              QString::fromStdString(u.Failure()),
+          QMessageBox::Ok);
     return;
   }
   // 2. Only a trusted descriptor gets here.

@@ -116,8 +116,13 @@ void ResultView::CreateItemActions() {
   mark(FAct.aItemMarkUnchecked, "aItemMarkUnchecked", 260,
        [](results::tResultsList& l) { l.SetSelectedCheckState(results::csUnchecked); });
 
-  QAction* properties = FAct.aItemProperties = MakeAction("aItemProperties", 160, true);
-  properties->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+  // Alt+Enter is a command of the window: it shows the selected result's properties wherever
+  // the focus is (the query box, the tabs below), not only in the list.
+  QAction* properties = FAct.aItemProperties = MakeAction("aItemProperties", 160);
+  properties->setShortcuts(
+      {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
+  properties->setShortcutContext(Qt::WindowShortcut);
+  FView->window()->addAction(properties);
   properties->setIcon(pictures::ToolPicture(160));
   connect(properties, &QAction::triggered, this, &ResultView::ShowProperties);
 

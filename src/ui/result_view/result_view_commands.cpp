@@ -14,6 +14,7 @@
 #include "presenter/domain_preferences/preference_step.h"
 #include "presenter/result_view/black_list_commands.h"
 #include "presenter/result_view/filter_buttons.h"
+#include "presenter/result_view/link_check_report.h"
 #include "results/list_search_bot.h"
 #include "results/results_list.h"
 #include "results/url_result.h"
@@ -79,12 +80,21 @@ void ResultView::DeleteSelected(bool permanently) {
 void ResultView::CheckSelected() {
   results::tListSearchBot* checker = FHost.LinkChecker();
   if (!checker) return;
-  bool queued = false;
+  // Every selected row is accounted for, so a command that queues nothing can say why.
+  presenter::CheckRequest request;
   for (int row : SelectedRows()) {
     const results::tUrlResult* result = ResultOfRow(row);
-    if (result && result->CheckState == results::csUnchecked && checker->Enqueue(result->MainUrl()))
-      queued = true;
+    if (!result) continue;
+    if (result->CheckState != results::csUnchecked)
+      ++request.CheckedAlready;
+    else if (checker->Enqueue(result->MainUrl()))
+      ++request.Queued;
+    else if (checker->MayCheck(result->MainUrl()))
+      ++request.Waiting;
+    else
+      ++request.NotHere;
   }
+  const bool queued = request.Queued > 0;
   const settings::tDefaultsList& s = FHost.Settings();
   checker->Proxy = s.ProxyHost;
   checker->ProxyPort = s.ProxyPort > 0 ? std::to_string(s.ProxyPort) : std::string();
@@ -100,6 +110,14 @@ void ResultView::CheckSelected() {
   if (goOn && !checker->Dispatching()) checker->Dispatch();
   FHost.RepaintStatusBar();
   UpdateItemActions();
+  const int left = static_cast<int>(checker->Queue().size()) + checker->BusyCount();
+  if (goOn && queued) {
+    FHost.ShowStatusText(
+        QString::fromStdString(presenter::CheckProgressText(left, {}, FHost.Lang())));
+  } else if (const std::string why = presenter::NothingQueuedText(request, FHost.Lang());
+             !why.empty()) {
+    FHost.ShowInformation(QString::fromStdString(why));
+  }
 }
 
 void ResultView::MassDelete(const std::string& pattern) {
@@ -126,7 +144,7 @@ static void AddAndDeleteMatching(ResultView& view, ResultViewHost& host,
 void ResultView::AddToBlackList(const std::string& text, bool permanent) {
   if (text.empty()) return;
   results::tResultsList& list = List();
-  presenter::WithTemporaryRefresh(
+  presenter::WithBlackListRefresh(
       list, [&] { AddAndDeleteMatching(*this, FHost, list, text, permanent); });
   UpdateItemActions();
 }
@@ -150,7 +168,7 @@ void ResultView::PreferencesChanged() {
 
 void ResultView::AddSelectedToBlackList(bool permanent) {
   results::tResultsList& list = List();
-  presenter::WithTemporaryRefresh(list, [&] {
+  presenter::WithBlackListRefresh(list, [&] {
     // Always the first selected row; its entry may delete it (and others)
     // from the view. A row that is still there afterwards is deselected,
     // so the loop ends when no row is selected.

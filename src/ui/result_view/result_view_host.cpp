@@ -18,4 +18,8 @@ void ResultViewHost::ShowError(const QString& text) {
   QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Trawler"), text);
 }
 
+void ResultViewHost::ShowInformation(const QString& text) {
+  QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Trawler"), text);
+}
+
 }  // namespace trawler::ui

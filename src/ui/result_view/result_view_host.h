@@ -55,6 +55,8 @@ class ResultViewHost {
   virtual bool AskYesNo(const QString& text, bool warning);
   // Tells of a command that failed. By default a message box over the active window.
   virtual void ShowError(const QString& text);
+  // Tells why a command did nothing. By default a message box over the active window.
+  virtual void ShowInformation(const QString& text);
 };
 
 }  // namespace trawler::ui

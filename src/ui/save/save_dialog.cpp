@@ -81,7 +81,10 @@ void TfrmSave::showEvent(QShowEvent *event) {
   if (!selection) ui->rbAllScope->setChecked(true);
   ui->lblStatus->clear();
   ui->pb->hide();
-  ui->btnOK->setFocus();
+  // The keys start on the output type: the arrows choose among the types and Enter begins
+  // (a start on Begin let Down reach Close, and Enter then closed without saving).
+  for (QRadioButton *type : {ui->rbInternal, ui->rbHtml, ui->rbCsv, ui->rbFavorites, ui->rbJson})
+    if (type->isChecked()) type->setFocus();
 }
 
 QString TfrmSave::Message(int n, const std::string &file) const {

@@ -30,8 +30,10 @@ QVariant SavedResultsModel::data(const QModelIndex &index, int role) const {
       return QString::fromStdString(row.Name);
     case presenter::scKeywords:
       return QString::fromStdString(row.Keywords);
-    case presenter::scCategory:
-      return QString::fromStdString(row.Category);
+    case presenter::scCategory: {
+      const QString name = CategoryName ? CategoryName(row.Category) : QString();
+      return name.isEmpty() ? QString::fromStdString(row.Category) : name;
+    }
     case presenter::scDate:
       return QString::fromStdString(row.DateText);
     case presenter::scCount:

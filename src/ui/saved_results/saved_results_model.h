@@ -33,6 +33,9 @@ class SavedResultsModel : public QAbstractTableModel {
   // The row whose name is `name` ignoring case, or -1.
   int RowOf(const std::string &name) const;
 
+  // The name the user knows a category key by (none: the key shows).
+  std::function<QString(const std::string &key)> CategoryName;
+
   // A row's name was edited to `name`; true when the rename happened.
   std::function<bool(int row, const std::string &name)> OnRename;
 

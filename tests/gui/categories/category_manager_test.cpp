@@ -337,7 +337,9 @@ class CategoryManagerTest : public QObject {
 
       Click(cats, Row(cats, QStringLiteral("Fish")));
       QCOMPARE(Captions(sites), (QStringList{"alpha", "bravo"}));
-      QCOMPARE(Row(sites, QStringLiteral("bravo"))->text(3), QStringLiteral("0"));
+      // The "@" column names the category the site serves here; the key is its tip.
+      QCOMPARE(Row(sites, QStringLiteral("bravo"))->text(3), QStringLiteral("Common search"));
+      QCOMPARE(Row(sites, QStringLiteral("bravo"))->toolTip(3), QStringLiteral("0"));
       ClickCheckBox(sites, Row(sites, QStringLiteral("bravo")));  // untick
       QCOMPARE(Row(sites, QStringLiteral("bravo"))->checkState(0), Qt::Unchecked);
     });
@@ -425,6 +427,43 @@ class CategoryManagerTest : public QObject {
     });
     const std::string key = FWindow->Engines().UserCategories.front().substr(0, 2);
     QCOMPARE(FWindow->Engines().CategoryInfo(key).Image, 3);
+  }
+
+  // Add to Category in the sites' menu does what a drop on the category does, without the
+  // mouse's drag; the site's own category is not offered.
+  void sitesJoinACategoryFromTheMenu() {
+    OpenWindow();
+    WithManager(false, [this](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      QTreeWidget *sites = List(dialog, "lvSites");
+      Click(cats, Row(cats, QStringLiteral("Common search")));
+      Click(sites, Row(sites, QStringLiteral("alpha")));
+      bool chose = false;
+      WhenShown([] { return QApplication::activePopupWidget(); },
+                [&chose](QWidget *popup) {
+                  auto *menu = qobject_cast<QMenu *>(popup);
+                  QMenu *add = menu ? menu->findChild<QMenu *>("mAddToCategory") : nullptr;
+                  QVERIFY(add);
+                  QTest::mouseClick(menu, Qt::LeftButton, {},
+                                    menu->actionGeometry(add->menuAction()).center());
+                  QTRY_VERIFY(add->isVisible());
+                  QAction *target = nullptr;
+                  for (QAction *entry : add->actions()) {
+                    if (entry->text() == QStringLiteral("Search engines")) target = entry;
+                    if (entry->text() == QStringLiteral("Common search"))
+                      QVERIFY(!entry->isEnabled());
+                  }
+                  QVERIFY(target && target->isEnabled());
+                  QTest::mouseClick(add, Qt::LeftButton, {}, add->actionGeometry(target).center());
+                  chose = true;
+                });
+      const QPoint at = sites->visualItemRect(Row(sites, QStringLiteral("alpha"))).center();
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, sites->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(sites->viewport(), &event);
+      QVERIFY(chose);
+      Click(cats, Row(cats, QStringLiteral("Search engines")));
+      QCOMPARE(Captions(sites), (QStringList{"alpha", "charlie", "delta", "echo"}));
+    });
   }
 
   void deleteRemovesOnlyAddedSitesAndRegionsFilterTheList() {

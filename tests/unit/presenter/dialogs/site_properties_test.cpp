@@ -92,6 +92,16 @@ TEST(SiteProperties, DescribesTheSiteForTheSelectedCategory) {
   for (const SiteParamRow &row : site.Params) params.push_back(row.Caption);
   EXPECT_EQ(params, (std::vector<std::string>{"Keyword(s)", "Language", "Country"}));
   EXPECT_EQ(site.Params[1].Input, engine.Inputs[2].get());
+
+  // A user category the site was added to is listed by its name, and can be the selected one.
+  const std::string pond = list.AddUserCategory("Pond fishing");
+  ASSERT_FALSE(pond.empty());
+  engine.CategoryAliases = {pond + "=n"};
+  const SiteProperties added = DescribeSite(engine, pond, lang);
+  ASSERT_EQ(added.Categories.size(), 3u);
+  EXPECT_EQ(added.Categories[2].Key, pond);
+  EXPECT_EQ(added.Categories[2].Caption, "Pond fishing");
+  EXPECT_EQ(added.SelectedCategory, 2);
 }
 
 TEST(SiteProperties, LastSearchTexts) {

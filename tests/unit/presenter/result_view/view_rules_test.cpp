@@ -47,6 +47,50 @@ TEST(ComputeFilterButtons, HintsCarryTheCountsAndPictureShowsDeleted) {
   EXPECT_EQ(s.DeletedPicture, 28);
 }
 
+// A count names the rows its button shows: a deleted result is no new or old link of the
+// normal view, and the deleted view counts only its own. The counts follow every mark change,
+// a freed result and a recount after a load.
+TEST(ComputeFilterButtons, CountsAgreeWithTheRowsOfTheViewShown) {
+  results::tResultsList list;
+  lang::tALanglist lang;
+  for (int i = 0; i < 6; ++i) list.CreateResult().AddUrl("http://a.lan/" + std::to_string(i));
+  list.Items(0)->SetIsNew(false);
+  list.Items(1)->SetDeleted(true);  // new and deleted
+  list.Items(2)->SetDeleted(true);
+  list.Items(2)->SetIsNew(false);  // old and deleted
+  list.Items(3)->SetIsNew(false);
+  list.Items(3)->SetDeleted(true);  // old and deleted, marked in the other order
+  const auto rowsShown = [&list](int mode) {
+    list.SetViewMode(mode);
+    int rows = 0;
+    for (int i = 0; i < list.Count(); ++i) rows += list.Items(i)->Visible() ? 1 : 0;
+    return rows;
+  };
+  const auto expectAgreement = [&](const char* step) {
+    for (bool deletedView : {false, true}) {
+      const int extra = deletedView ? results::vmDeleted : 0;
+      list.SetViewMode(extra);
+      const FilterButtonsState s = ComputeFilterButtons(list, lang);
+      EXPECT_EQ(s.NewHint, "New links: " + std::to_string(rowsShown(results::vmNewOnly + extra)))
+          << step << deletedView;
+      EXPECT_EQ(s.OldHint, "Old links: " + std::to_string(rowsShown(results::vmOldOnly + extra)))
+          << step << deletedView;
+      EXPECT_EQ(s.DeletedHint, "Deleted: " + std::to_string(rowsShown(results::vmDeleted))) << step;
+    }
+  };
+  expectAgreement("marked");
+  EXPECT_EQ(list.NewCountIn(false), 2);
+  EXPECT_EQ(list.OldCountIn(true), 2);
+  list.Items(1)->SetIsNew(false);
+  expectAgreement("deleted turned old");
+  list.Items(2)->SetDeleted(false);
+  expectAgreement("undeleted");
+  list.FreeResult(list.Items(3));
+  expectAgreement("freed");
+  list.Recount();
+  expectAgreement("recounted");
+}
+
 TEST(ComputeItemActions, FollowsSelectionCountAndDeletedView) {
   struct Case {
     int selected;

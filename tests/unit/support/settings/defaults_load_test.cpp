@@ -168,8 +168,8 @@ TEST_F(SettingsTest, WrongTypedValueIsReplacedByItsDefault) {
   const Case cases[] = {
       {kDefaultsKey, "FontSize", [](auto &k) { k.WriteString("FontSize", "12"); }, RegType::Integer,
        [](const tDefaultsList &s) { return s.FontSize == 8; }},
-      {kDefaultsKey, "ShowAtStartup", [](auto &k) { k.WriteString("ShowAtStartup", "0"); },
-       RegType::Integer, [](const tDefaultsList &s) { return s.ShowAtStartup; }},
+      {kDefaultsKey, "ShowAtStartup", [](auto &k) { k.WriteString("ShowAtStartup", "1"); },
+       RegType::Integer, [](const tDefaultsList &s) { return !s.ShowAtStartup; }},
       {kDefaultsKey, "IdentifyAs", [](auto &k) { k.WriteInteger("IdentifyAs", 5); },
        RegType::String, [](const tDefaultsList &s) { return s.IdentifyAs == DefaultUserAgent(); }},
       {kDefaultsKey, "LastUpdate", [](auto &k) { k.WriteInteger("LastUpdate", 44000); },

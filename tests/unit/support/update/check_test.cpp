@@ -88,6 +88,45 @@ TEST(CheckForUpdates, TriesAddressesInOrderUntilOneHoldsADescriptor) {
   }
 }
 
+// A check that reads no list says why, one line per address tried, so a check the user asked
+// for can tell it; a check that read one has nothing to say.
+TEST(CheckForUpdates, FailureNamesEachAddressTriedAndWhy) {
+  ScriptedHttpServer server;
+  ServeSigned(server, "/good.xml", Descriptor(""));
+  ServeSigned(server, "/nomain.xml", "<general></general>");
+  server.Handle("/unsigned.xml", Serve(200, Descriptor("")));
+  const std::string refused = "http://127.0.0.1:1/twlver.xml";
+  struct Case {
+    std::vector<std::string> addresses;
+    std::vector<std::string> lines;  // what each line of the failure holds, in order
+  } cases[] = {
+      {{server.Url("/missing.xml"), server.Url("/nomain.xml"), refused},
+       {server.Url("/missing.xml") + ": 404",
+        server.Url("/nomain.xml") + ": the answer is no update list", refused + ": "}},
+      {{server.Url("/unsigned.xml")},
+       {"The update list " + server.Url("/unsigned.xml") + " was not used"}},
+      {{}, {"No address of an update list is set."}},
+      {{refused, server.Url("/good.xml")}, {}},
+  };
+  for (const auto &c : cases) {
+    platform::PollEventLoop loop;
+    update::tUpdates u(loop);
+    u.UpdateUrls = c.addresses;
+    CheckRun run;
+    ASSERT_TRUE(RunCheck(u, loop, run));
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < u.Failure().size();) {
+      const std::size_t end = std::min(u.Failure().find('\n', from), u.Failure().size());
+      lines.push_back(u.Failure().substr(from, end - from));
+      from = end + 1;
+    }
+    ASSERT_EQ(lines.size(), c.lines.size()) << u.Failure();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << lines[i];
+    EXPECT_EQ(u.Success(), c.lines.empty());
+  }
+}
+
 // A descriptor is believed only with a signature that a trusted key verifies; otherwise
 // nothing of it is kept (no updates, no new addresses) and the reason is.
 TEST(CheckForUpdates, DescriptorWithoutValidSignatureIsNotTrusted) {
