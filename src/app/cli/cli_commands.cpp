@@ -155,10 +155,6 @@ int RunSearch(const CliOptions &options) {
   if (options.timeout) settings.Timeout = *options.timeout;
   for (const auto &[role, value] : options.params)
     presenter::SetSearchParameter(request.Parameters, role, value);  // checked when read
-  if (!options.proxyHost.empty()) {
-    settings.ProxyHost = options.proxyHost;
-    settings.ProxyPort = options.proxyPort;
-  }
   if (!options.debugLogDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options.debugLogDir, ec);

@@ -343,11 +343,7 @@ void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
   if (result && result->Visible()) FView->AddResult(*result);
   if (result && FSettings.AutoCheckLinks && result->CheckState == 1 &&
       FChecker->Enqueue(result->MainUrl())) {
-    FChecker->Proxy = FSettings.ProxyHost;
-    FChecker->ProxyPort = std::to_string(FSettings.ProxyPort);
-    FChecker->ProxyUser = FSettings.ProxyUser;
-    FChecker->ProxyPassword = FSettings.ProxyPassword;
-    FChecker->ProxyBypass = FSettings.OverrideProxy;
+    FChecker->Proxy = FSettings.Proxy();
     FChecker->Timeout = FSettings.Timeout;
     if (!FChecker->Dispatching()) FChecker->Dispatch();
     RepaintStatusBar();
