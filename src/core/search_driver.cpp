@@ -543,11 +543,17 @@ void TEngineList::StopEngine(TEngine &engine) {
   engine.Suspended = false;
   engine.SuspendRequested = false;
   engine.Ready = false;
-  if (engine.Http && engine.Http->Busy()) {
+  const bool aborted = engine.Http && engine.Http->Busy();
+  if (aborted) {
     engine.Http->Abort();
     DecConnections(Connections);
   }
   ReleaseHost(engine);
+  // Stopped between two requests (paused after a page, or waiting for its next one), the
+  // site has answered: its pages so far are its part of the search. A request cut off says
+  // nothing about the site.
+  const bool answered = !engine.Timings.empty() && engine.Timings.back().TotalMs >= 0;
+  if (engine.Active && !aborted && answered && !engine.Verdict) RecordHealth(engine);
   if (onSearchEngineDone) onSearchEngineDone(&engine);
   engine.Active = false;
 }

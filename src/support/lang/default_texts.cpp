@@ -317,8 +317,7 @@ constexpr NumberedText kInterface[] = {
     {314, "Permanent link delete"},
     {315, "Pack Results"},
     {316, "Undelete"},
-    {317,
-     "Uncheck a site file or a site to leave it out of every search, whatever the category"},
+    {317, "Uncheck a site file or a site to leave it out of every search, whatever the category"},
     {318, "SDFs (servers sets)"},
     {319, "Servers"},
     {320, "Search templates"},
@@ -410,6 +409,10 @@ constexpr NumberedText kInterface[] = {
     {458, "Show Lower#Divide the score of this site's pages by 2"},
     {459, "Host mask"},
     {460, "Factor"},
+    {491,
+     "Proxy type#An HTTP proxy, or a SOCKS5 proxy that also looks the sites' names up (as "
+     "Tor needs)"},
+    {492, "HTTP%SOCKS5 (names resolved by the proxy)%"},
 };
 
 std::vector<std::string> ToLines(std::span<const NumberedText> texts) {

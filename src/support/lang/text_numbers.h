@@ -94,5 +94,7 @@ inline constexpr int kTextShowHigher = 457;               // "Show Higher#..."
 inline constexpr int kTextShowLower = 458;                // "Show Lower#..."
 inline constexpr int kTextHostMask = 459;                 // "Host mask"
 inline constexpr int kTextFactor = 460;                   // "Factor"
+inline constexpr int kTextProxyType = 491;                // "Proxy type#..."
+inline constexpr int kTextProxyTypes = 492;               // "HTTP%SOCKS5 (names resolved ...)%"
 
 }  // namespace trawler::lang

@@ -21,11 +21,13 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
     std::set<int> unused;
   } cases[] = {
       {"messages", BuiltInMessages(), 0, 68, {25, 26, 32, 48}},
-      {"interface", BuiltInInterface(), 100, 460, {336}},
+      {"interface", BuiltInInterface(), 100, 492, {336}},
   };
   // The small dialogs' texts start at 440, leaving the numbers after 385 to texts added
   // with other windows.
   for (int n = 386; n < 440; ++n) cases[1].unused.insert(n);
+  // The proxy type's texts start at 491.
+  for (int n = 461; n < 491; ++n) cases[1].unused.insert(n);
   for (const Case &c : cases) {
     std::set<int> expected;
     for (int n = c.first; n <= c.last; ++n)
