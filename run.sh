@@ -27,6 +27,8 @@ PACKAGES=(
   python3
   libsodium-dev
   nginx-light tinyproxy
+  # the SOCKS5 proxy of the end-to-end search through a proxy that resolves the names
+  microsocks
   qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev fonts-dejavu-core
   # the Debian package and its checks
   help2man file dpkg-dev lintian desktop-file-utils appstream libxml2-utils shared-mime-info

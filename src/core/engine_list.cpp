@@ -111,6 +111,7 @@ TEngineList::TEngineList(platform::EventLoop &loop, platform::RegistryStore &reg
 }
 
 TEngineList::~TEngineList() {
+  FLoop.removeTimer(FGateTimer);
   StatsQueue.clear();
   DestroyFiles();
   if (StatsClient && StatsClient->Busy()) StatsClient->Abort();

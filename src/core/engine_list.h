@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/categories.h"
+#include "core/health/host_gate.h"
 #include "core/health/search_health.h"
 #include "core/sdf_records.h"
 #include "core/search_types.h"
@@ -32,6 +33,7 @@
 #include "platform/registry.h"
 #include "support/event/listeners.h"
 #include "support/settings/program_key.h"
+#include "support/settings/proxy.h"
 #include "support/text/dates.h"
 
 namespace trawler::results {
@@ -78,11 +80,7 @@ class TEngineList {
   bool PostStats = false;
   bool ExactMode = false;
   tPauseMode PauseMode = pmLimit;
-  std::string Proxy;
-  int ProxyPort = 0;
-  std::string ProxyUser;
-  std::string ProxyPassword;
-  std::string ProxyOverride;
+  settings::ProxyValue Proxy;  // the proxy of every request (ApplyProxy)
   std::string IdentifyAs;
   int Timeout = 0;
   int Prioritet = 0;
@@ -165,6 +163,19 @@ class TEngineList {
   // resting sites anyway (the user's choice for a search).
   bool IncludePaused = false;
   health::SearchHealth &Health() { return *FHealth; }
+
+  // --- politeness -------------------------------------------------------------------------
+  // At most this many requests open to one host (host and port) at once, and between two
+  // requests to it at least the interval its site file asks for ("requestinterval="). The
+  // scheduler passes over an engine whose host is busy or resting and takes it up again when
+  // a request to the host ends or the interval is over; the user's Resume and Repeat send at
+  // once. On this machine's servers each site counts as a host of its own (the demo's sites
+  // share one address), unless LoopbackIsOneHost.
+  int MaxConnectionsPerHost = health::kDefaultOpenPerHost;
+  bool LoopbackIsOneHost = false;
+  // The host an engine's next request counts against.
+  std::string HostOf(const TEngine &engine) const;
+  const health::HostGate &Gate() const { return FGate; }
 
   // --- site files -----------------------------------------------------------------------
   // Loads every *.sdf file of dir (in file-name byte order); returns "" or an error text.
@@ -289,10 +300,19 @@ class TEngineList {
   void SortByOrder(bool renumber);
   // The verdict on an engine's part of the search, stored with the site's history.
   void RecordHealth(TEngine &engine);
+  // Whether the engine's next request may go to its host now; when the host wants a rest
+  // first, the scheduler is woken once it is over.
+  bool HostAdmits(const TEngine &engine);
+  void HoldHost(TEngine &engine);
+  void ReleaseHost(TEngine &engine);
+  void WakeAfter(std::int64_t waitMs);
 
   platform::EventLoop &FLoop;
   platform::RegistryStore &FRegistry;
   std::unique_ptr<health::SearchHealth> FHealth;
+  health::HostGate FGate;
+  platform::TimerId FGateTimer = 0;
+  std::int64_t FGateTimerDueMs = 0;
   std::mt19937 FRandom;
   event::Subscriptions FResultListEvents;  // the result list's events this list passes on
 };

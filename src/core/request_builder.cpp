@@ -178,7 +178,7 @@ std::string TEngineList::CategoryUrl(const TEngine &engine, const TStrings &bloc
 void TEngineList::ApplyProxy(TEngine &engine) {
   auto &http = HttpOf(engine);
   http.NoCache = true;
-  settings::ApplyProxy(http, {Proxy, ProxyPort, ProxyUser, ProxyPassword, ProxyOverride}, http.Url);
+  settings::ApplyProxy(http, Proxy, http.Url);
 }
 
 void TEngineList::PrepareEngine(TEngine &engine) {

@@ -201,6 +201,8 @@ class TEngine {
   // result page.
   std::vector<std::string> BlockMarkers;
   std::string ResultMarker;
+  // "requestinterval=": milliseconds the site wants between two requests to its host.
+  int RequestIntervalMs = 0;
 
   // --- run-time state of a search -----------------------------------------------------
   bool Active = false;
@@ -247,6 +249,8 @@ class TEngine {
   std::string LastRetryAfter;
   bool LastUnreadable = false;
   int LastTransferError = 0;
+  // The host the open request counts against (empty: none open).
+  std::string HostHeld;
   // What the site's part of the last search amounted to; nullopt while it runs or when it
   // was not asked (a resting site) or stopped.
   std::optional<health::OutcomeVerdict> Verdict;

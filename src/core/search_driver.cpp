@@ -34,6 +34,11 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
 void DecConnections(int &connections) {
   if (connections > 0) --connections;
 }
@@ -101,6 +106,52 @@ std::string StatsValue(const std::string &value) {
 
 }  // namespace
 
+std::string TEngineList::HostOf(const TEngine &engine) const {
+  const platform::HttpClient *http = engine.Http.get();
+  return health::GateKeyOf(http ? http->Url : std::string(), EngineKey(engine), LoopbackIsOneHost);
+}
+
+bool TEngineList::HostAdmits(const TEngine &engine) {
+  const platform::HttpClient *http = engine.Http.get();
+  // An engine without a request to send finishes, and one asked to pause pauses: neither
+  // sends anything.
+  if (!http || http->Url.empty() || engine.SuspendRequested) return true;
+  const std::int64_t now = NowMs();
+  const health::HostGate::Answer answer =
+      FGate.MayStart(HostOf(engine), now, engine.RequestIntervalMs);
+  if (answer.Full) return false;  // the end of a request to the host schedules again
+  if (answer.WaitMs > 0) {
+    WakeAfter(answer.WaitMs);
+    return false;
+  }
+  return true;
+}
+
+void TEngineList::HoldHost(TEngine &engine) {
+  ReleaseHost(engine);
+  engine.HostHeld = HostOf(engine);
+  FGate.Started(engine.HostHeld, NowMs());
+}
+
+void TEngineList::ReleaseHost(TEngine &engine) {
+  if (engine.HostHeld.empty()) return;
+  FGate.Finished(engine.HostHeld);
+  engine.HostHeld.clear();
+}
+
+void TEngineList::WakeAfter(std::int64_t waitMs) {
+  const std::int64_t due = NowMs() + waitMs;
+  if (FGateTimer != 0 && FGateTimerDueMs <= due) return;  // an earlier wake comes first
+  FLoop.removeTimer(FGateTimer);
+  FGateTimerDueMs = due;
+  FGateTimer = FLoop.addTimer(std::chrono::milliseconds(waitMs), false, [this] {
+    FGateTimer = 0;
+    // A search that ended meanwhile has nothing to send (and must not be reported ended
+    // twice).
+    if (AnyActive()) FillConnections();
+  });
+}
+
 bool TEngineList::IsSelected(const TEngine &engine) const {
   return engine.InCategory && engine.Checked &&
          std::find(EnabledRegions.begin(), EnabledRegions.end(), engine.Region) !=
@@ -140,6 +191,7 @@ void TEngineList::ResetEngines() {
 void TEngineList::StartSearch() {
   OverallResults = 0;
   Connections = 0;
+  FGate.SetMaxOpen(MaxConnectionsPerHost);
   if (RefreshMode) {
     SearchWord = ResultList->Keywords;
     Category = ResultList->Category;
@@ -213,6 +265,7 @@ void TEngineList::ResetForSearch(TEngine &engine) {
   http.TimeoutSeconds = Timeout > 0 ? Timeout : 0;
   ConnectClient(engine);
   if (http.Busy()) http.Abort();
+  ReleaseHost(engine);
 }
 
 bool TEngineList::Schedule(TEngine *justFinished) {
@@ -248,16 +301,19 @@ bool TEngineList::ScheduleOne(TEngine *justFinished, bool &taken) {
           return;
         }
     };
-    pick([](const TEngine &e) {
-      return e.Active && !e.Suspended && e.Ready && e.Stage == tStage::Next && e.Immediately;
-    });
-    pick([](const TEngine &e) {
-      return e.Active && !e.Suspended && e.Ready && e.Stage == tStage::Presearch;
+    // Each pass looks only at engines whose host takes a request now.
+    pick([&](const TEngine &e) {
+      return e.Active && !e.Suspended && e.Ready && e.Stage == tStage::Next && e.Immediately &&
+             HostAdmits(e);
     });
     pick([&](const TEngine &e) {
-      return &e != justFinished && !e.Suspended && e.Active && e.Ready && e.Stage == tStage::First;
+      return e.Active && !e.Suspended && e.Ready && e.Stage == tStage::Presearch && HostAdmits(e);
     });
-    pick([](const TEngine &e) { return e.Active && !e.Suspended && e.Ready; });
+    pick([&](const TEngine &e) {
+      return &e != justFinished && !e.Suspended && e.Active && e.Ready &&
+             e.Stage == tStage::First && HostAdmits(e);
+    });
+    pick([&](const TEngine &e) { return e.Active && !e.Suspended && e.Ready && HostAdmits(e); });
     if (next) {
       taken = true;
       next->Ready = false;
@@ -341,6 +397,7 @@ void TEngineList::SendOrFinish(TEngine &engine) {
   }
   engine.RequestStarted = Clock::now();
   engine.Timings.push_back({-1, -1, http->Url, !get, 0});
+  HoldHost(engine);
   const bool started = get ? http->Get() : http->Post();
   if (!started) {
     // The client refused the address (no scheme it can fetch): the engine fails like
@@ -363,6 +420,7 @@ void TEngineList::OnCookie(TEngine &engine, const std::string &, bool &accept) {
 
 void TEngineList::PageDone(TEngine &engine, int error) {
   DecConnections(Connections);
+  ReleaseHost(engine);
   platform::HttpClient &http = HttpOf(engine);
   if (!engine.Timings.empty()) {
     engine.Timings.back().TotalMs = MsSince(engine.RequestStarted);
@@ -485,10 +543,17 @@ void TEngineList::StopEngine(TEngine &engine) {
   engine.Suspended = false;
   engine.SuspendRequested = false;
   engine.Ready = false;
-  if (engine.Http && engine.Http->Busy()) {
+  const bool aborted = engine.Http && engine.Http->Busy();
+  if (aborted) {
     engine.Http->Abort();
     DecConnections(Connections);
   }
+  ReleaseHost(engine);
+  // Stopped between two requests (paused after a page, or waiting for its next one), the
+  // site has answered: its pages so far are its part of the search. A request cut off says
+  // nothing about the site.
+  const bool answered = !engine.Timings.empty() && engine.Timings.back().TotalMs >= 0;
+  if (engine.Active && !aborted && answered && !engine.Verdict) RecordHealth(engine);
   if (onSearchEngineDone) onSearchEngineDone(&engine);
   engine.Active = false;
 }
@@ -535,7 +600,7 @@ void TEngineList::SendStats() {
   http.NoCache = true;
   http.Url = StatsQueue.front();
   StatsQueue.erase(StatsQueue.begin());
-  settings::ApplyProxy(http, {Proxy, ProxyPort, ProxyUser, ProxyPassword, ProxyOverride}, http.Url);
+  settings::ApplyProxy(http, Proxy, http.Url);
   http.OnRequestDone = [this](int error) { StatsDone(error); };
   http.UserAgent = AgentVersion;
   http.TimeoutSeconds = Timeout > 0 ? Timeout : 0;

@@ -33,6 +33,7 @@ void TSearchSession::ApplySettings() {
   const settings::tDefaultsList &s = FSettings;
   TEngineList &list = FList;
   list.MaxConnections = SearchConnections(s.ConnectionsLimit, s.AutoCheckLinks);
+  list.MaxConnectionsPerHost = s.ConnectionsPerHost;
   list.AcceptCookies = s.AllowCookie;
   list.PauseMode = static_cast<tPauseMode>(
       s.PauseMode >= pmLimit && s.PauseMode <= pmNone ? s.PauseMode : pmLimit);
@@ -45,11 +46,7 @@ void TSearchSession::ApplySettings() {
   list.AddQuery = s.UrlStatScript;
   list.IdentifyAs = s.IdentifyAs;
   list.Timeout = s.Timeout;
-  list.Proxy = s.ProxyHost;
-  list.ProxyPort = s.ProxyPort;
-  list.ProxyUser = s.ProxyUser;
-  list.ProxyPassword = s.ProxyPassword;
-  list.ProxyOverride = s.OverrideProxy;
+  list.Proxy = s.Proxy();
   // Debug logs need a folder to go to.
   list.Debug = s.Debug && !s.DebugDir.empty();
   list.DebugNeedResult = s.DebugNeedResult;

@@ -415,6 +415,9 @@ void FileReader::SiteKey(std::string_view line) {
     if (!Trimmed(value).empty()) e.BlockMarkers.emplace_back(Trimmed(value));
   } else if (KeyValue(line, "resultmarker=", value)) {
     e.ResultMarker = Trimmed(value);
+  } else if (KeyValue(line, "requestinterval=", value)) {
+    // Milliseconds, at most a minute: a longer rest would hold a search up for nothing.
+    e.RequestIntervalMs = std::clamp(text::IntOfText(Trimmed(value), 0), 0, 60000);
   } else if (AsciiStartsWithIgnoringCase(line, "category")) {
     context_ = Context::CategoryBlock;
   } else if (AsciiStartsWithIgnoringCase(line, "cgi1")) {

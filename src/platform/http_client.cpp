@@ -30,9 +30,7 @@ struct RequestSettings {
   Method method = kGet;
   std::string referer, userAgent, accept, acceptLanguage, acceptCharset, cookie;
   bool noCache = false;
-  std::string proxyHost;
-  int proxyPort = 0;
-  std::string proxyUser, proxyPassword;
+  ProxyServer proxy;
   std::string postBody;
   int timeoutSeconds = 0;
   std::size_t maxBodyBytes = 0;
@@ -211,17 +209,20 @@ bool HttpClient::Impl::StartHop(const std::string& url, Method method) {
   }
 
   // Environment proxy variables are ignored: the settings alone decide.
-  auto proxyHost = http_text::StripControlBytes(s.proxyHost);
+  const bool socks = s.proxy.Kind == ProxyKind::Socks5h;
+  auto proxyHost = http_text::StripControlBytes(s.proxy.Host);
   curl_easy_setopt(easy, CURLOPT_PROXY, proxyHost.c_str());
   curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
   if (!proxyHost.empty()) {
-    curl_easy_setopt(easy, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
-    if (s.proxyPort > 0) curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(s.proxyPort));
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    if (!s.proxyUser.empty()) {
-      curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-      curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, s.proxyUser.c_str());
-      curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, s.proxyPassword.c_str());
+    // socks5h: the site's name goes to the proxy unresolved; nothing is looked up here.
+    curl_easy_setopt(easy, CURLOPT_PROXYTYPE,
+                     static_cast<long>(socks ? CURLPROXY_SOCKS5_HOSTNAME : CURLPROXY_HTTP));
+    curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(s.proxy.PortToUse()));
+    if (!socks) curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!s.proxy.User.empty()) {
+      if (!socks) curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+      curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, s.proxy.User.c_str());
+      curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, s.proxy.Password.c_str());
     }
   }
 
@@ -417,10 +418,7 @@ bool HttpClient::Start(int method) {
   s.acceptCharset = AcceptCharset;
   s.cookie = Cookie;
   s.noCache = NoCache;
-  s.proxyHost = ProxyHost;
-  s.proxyPort = ProxyPort;
-  s.proxyUser = ProxyUser;
-  s.proxyPassword = ProxyPassword;
+  s.proxy = Proxy;
   s.postBody = PostBody;
   s.timeoutSeconds = TimeoutSeconds;
   s.maxBodyBytes = MaxBodyBytes;

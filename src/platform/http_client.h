@@ -48,6 +48,31 @@ namespace trawler::platform {
 // How many time-outs a whole answer may take, however steadily it trickles in.
 inline constexpr int kWholeAnswerTimeouts = 4;
 
+enum class ProxyKind {
+  Http,     // an HTTP proxy (https addresses through CONNECT)
+  Socks5h,  // a SOCKS5 proxy that also looks the sites' names up, as Tor needs
+};
+
+// The proxy server a request goes through.
+struct ProxyServer {
+  // The port a proxy of each kind usually listens on: used when none is given.
+  static constexpr int kUsualHttpPort = 80;
+  static constexpr int kUsualSocksPort = 1080;
+
+  ProxyKind Kind = ProxyKind::Http;
+  std::string Host;  // empty: a direct connection
+  int Port = 0;      // outside 1..65535: none given
+  std::string User;  // not empty: the proxy is sent this user and the password
+  std::string Password;
+
+  // The one "no port" rule: the port given, else the kind's usual port.
+  int PortToUse() const {
+    if (Port >= 1 && Port <= 65535) return Port;
+    return Kind == ProxyKind::Socks5h ? kUsualSocksPort : kUsualHttpPort;
+  }
+  bool operator==(const ProxyServer&) const = default;
+};
+
 class HttpClient {
  public:
   static constexpr const char* kDefaultAccept =
@@ -72,13 +97,10 @@ class HttpClient {
   std::string AcceptCharset;
   std::string Cookie;
   bool NoCache = false;  // sends "Pragma: no-cache"
-  // Proxy: empty host = direct connection (environment proxies are ignored; whether an
-  // address bypasses the proxy is the caller's decision). A non-empty user sends basic
-  // authentication to the proxy.
-  std::string ProxyHost;
-  int ProxyPort = 0;
-  std::string ProxyUser;
-  std::string ProxyPassword;
+  // Proxy: an empty host is a direct connection (environment proxies are ignored; whether
+  // an address bypasses the proxy is the caller's decision). A user is sent to an HTTP proxy
+  // as basic authentication, to a SOCKS5 proxy as its user name and password.
+  ProxyServer Proxy;
   // Body of Post(), sent as "application/x-www-form-urlencoded" with its length.
   std::string PostBody;
   // > 0: connect time-out, and a request that makes no progress for this many seconds

@@ -17,6 +17,7 @@
 #include "platform/event_loop.h"
 #include "results/bot_result.h"
 #include "results/search_bot.h"
+#include "support/settings/proxy.h"
 
 namespace trawler::results {
 
@@ -30,12 +31,8 @@ class tListSearchBot {
   // The pool grows to MaxBots + 1 checkers, so a limit of 0 still checks,
   // one address at a time.
   int MaxBots = 0;
-  std::string Proxy;      // proxy host; empty for none
-  std::string ProxyPort;  // as text
-  std::string ProxyUser;
-  std::string ProxyPassword;
-  std::string ProxyBypass;  // ";"-separated host masks reached directly
-  int Timeout = 0;          // seconds a check may take; 0 for no limit
+  settings::ProxyValue Proxy;  // the proxy of every check (its host empty for none)
+  int Timeout = 0;             // seconds a check may take; 0 for no limit
   // Sent with every check; empty sends none. Some servers refuse requests
   // that do not name their program, so the owner may set the program's own.
   std::string UserAgent;

@@ -58,10 +58,7 @@ bool tSearchBot::Send() {
   const tListSearchBot& pool = *FOwner;
   FHttp->Url = Url;
   FHttp->UserAgent = pool.UserAgent;
-  settings::ApplyProxy(*FHttp,
-                       {pool.Proxy, text::IntOfText(text::TrimBlanks(pool.ProxyPort), 0),
-                        pool.ProxyUser, pool.ProxyPassword, pool.ProxyBypass},
-                       Url);
+  settings::ApplyProxy(*FHttp, pool.Proxy, Url);
   const std::uint64_t requestId = ++FRequestId;
   FHttp->OnRequestDone = [this, requestId](int error) { RequestDone(requestId, error); };
   StartTimer(requestId);

@@ -50,6 +50,7 @@ std::string HttpRequest::header(const std::string &name) const {
 
 struct MiniHttpServer::Connection {
   int fd = -1;
+  std::string peer;
   std::string in;
   bool requestDone = false;
   bool responding = false;
@@ -114,12 +115,18 @@ void MiniHttpServer::stop() {
 
 void MiniHttpServer::acceptAll() {
   for (;;) {
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr *>(&from), &fromLength,
+                       SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
+    char peer[INET_ADDRSTRLEN] = "";
+    ::inet_ntop(AF_INET, &from.sin_addr, peer, sizeof peer);
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     auto c = std::make_unique<Connection>();
     c->fd = fd;
+    c->peer = peer;
     connections_.push_back(std::move(c));
     int now = ++open_;
     int prev = maxOpen_.load();
@@ -157,6 +164,7 @@ bool MiniHttpServer::parseRequest(Connection &c) {
   if (contentLength > kMaxRequestBytes) contentLength = kMaxRequestBytes;
   if (c.in.size() < headEnd + 4 + contentLength) return false;
   req.body = c.in.substr(headEnd + 4, contentLength);
+  req.peer = c.peer;
   auto q = req.target.find('?');
   req.path = req.target.substr(0, q);
   if (q != std::string::npos) req.query = req.target.substr(q + 1);

@@ -23,6 +23,7 @@ struct HttpRequest {
   std::string query;                                         // text after "?", raw
   std::vector<std::pair<std::string, std::string>> headers;  // as received
   std::string body;
+  std::string peer;                                   // the client's address ("127.0.0.1")
   std::string header(const std::string &name) const;  // first match ignoring case, "" if none
 };
 

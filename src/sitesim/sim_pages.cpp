@@ -195,6 +195,8 @@ void AppendSite(std::string &out, const SimSite &site, const std::string &base) 
   if (site.dates) out += "    dateformat=dd|.|mm|.|yyyy\n";
   if (site.post) out += "    cgitype=post\n";
   if (site.immediately) out += "    immediately=1\n";
+  if (site.requestIntervalMs > 0)
+    out += "    requestinterval=" + std::to_string(site.requestIntervalMs) + "\n";
   out += "    category\n    {\n";
   for (std::size_t i = 0; i < site.categoryKeys.size(); ++i)
     out += "      c" + std::to_string(i) + "=" + site.categoryKeys[i] + "\n";

@@ -55,7 +55,8 @@ struct SimSite {
   // Answer every search with this page (status errorStatus, else 200) instead of results: a
   // challenge page, or a page that is not the site's result page at all.
   std::string otherPage;
-  bool hang = false;  // never answer a search
+  bool hang = false;          // never answer a search
+  int requestIntervalMs = 0;  // the rest the site file asks for between requests (0: none)
 };
 
 // The twenty sites of the offline demo: a mix of paging styles, spellings,

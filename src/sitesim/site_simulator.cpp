@@ -199,7 +199,8 @@ HttpResponse SiteSimulator::handle(const HttpRequest &req) {
   if (keepRequests_) {
     if (log_.size() >= kMaxLoggedRequests)
       log_.erase(log_.begin(), log_.begin() + kMaxLoggedRequests / 2);
-    log_.push_back({req.method, req.target, req.body, req.headers});
+    log_.push_back({req.method, req.target, req.body, req.headers, req.peer,
+                    std::chrono::steady_clock::now()});
   }
 
   const std::string &path = req.path;

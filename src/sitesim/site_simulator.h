@@ -12,6 +12,7 @@
 // It runs on its own thread, so a test can drive its client's event loop while
 // the simulator answers.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,8 @@ namespace trawler::sitesim {
 struct RecordedRequest {
   std::string method, target, body;
   std::vector<std::pair<std::string, std::string>> headers;
+  std::string peer;                                // the client's address
+  std::chrono::steady_clock::time_point received;  // when the request was read
   std::string header(const std::string &name) const;
 };
 

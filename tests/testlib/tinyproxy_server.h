@@ -5,8 +5,7 @@
 // goes away.
 //
 //   TinyproxyServer proxy;
-//   http.ProxyHost = "127.0.0.1"; http.ProxyPort = proxy.Port();
-//   http.ProxyUser = proxy.User(); http.ProxyPassword = proxy.Password();
+//   http.Proxy = {ProxyKind::Http, "127.0.0.1", proxy.Port(), proxy.User(), proxy.Password()};
 //
 // Without (or with wrong) credentials tinyproxy answers 407.
 

@@ -154,10 +154,6 @@ int RunSearch(const CliOptions &options) {
   if (options.timeout) settings.Timeout = *options.timeout;
   for (const auto &[role, value] : options.params)
     presenter::SetSearchParameter(request.Parameters, role, value);  // checked when read
-  if (!options.proxyHost.empty()) {
-    settings.ProxyHost = options.proxyHost;
-    settings.ProxyPort = options.proxyPort;
-  }
   if (!options.debugLogDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options.debugLogDir, ec);
@@ -329,9 +325,12 @@ int RunCheckSites(const CliOptions &options) {
         Fail("no site \"" + name + "\" (trawler-cli sites lists them)");
         return 2;
       }
-      wanted.push_back(e);
+      // A site named twice (by key and by caption) is still checked once.
+      if (std::find(wanted.begin(), wanted.end(), e) == wanted.end()) wanted.push_back(e);
     }
   }
+  // A resting site is not asked (the search reports it paused), unless the user says so.
+  list.IncludePaused = options.includePaused;
   // One search per category and example query, each site reading one page.
   std::map<std::pair<std::string, std::string>, std::vector<core::TEngine *>> groups;
   std::vector<core::TEngine *> untestable;
@@ -377,17 +376,24 @@ int RunCheckSites(const CliOptions &options) {
   bool broken = false;
   std::string json;
   for (auto &r : all) {
+    // A site that rests was not asked: it is neither working nor broken now.
+    const bool paused = r.state == EngineState::Skipped && r.engine->Resting.has_value();
     const bool ok = r.hits > 0 && r.state != EngineState::Error && r.state != EngineState::Skipped;
-    broken |= !ok;
+    broken |= !ok && !paused;
+    const char *status = paused ? "paused" : ok ? "ok" : "broken";
     const std::string next = nextPage(r);
     if (options.format == OutputFormat::Json) {
       json += std::string(json.empty() ? "\n" : ",\n") + "{\"key\":" + JsonQuoted(r.key) +
-              ",\"caption\":" + JsonQuoted(r.caption) + ",\"status\":\"" + (ok ? "ok" : "broken") +
+              ",\"caption\":" + JsonQuoted(r.caption) + ",\"status\":\"" + status +
               "\",\"answered\":" + (answered(r) ? "true" : "false") +
               ",\"hits\":" + std::to_string(r.hits) +
               ",\"next_page\":" + (next.empty() ? "null" : JsonQuoted(next)) +
               ",\"ms\":" + std::to_string(static_cast<long>(r.totalMs)) +
               ",\"error\":" + (r.error.empty() ? std::string("null") : JsonQuoted(r.error)) + "}";
+      continue;
+    }
+    if (paused) {
+      std::printf("%-6s %s\t%s\t%s\n", status, r.key.c_str(), r.caption.c_str(), r.error.c_str());
       continue;
     }
     std::printf("%-6s %s\t%s\t%s\t%d hits\t%s\t%ld ms%s%s\n", ok ? "ok" : "BROKEN", r.key.c_str(),

@@ -2,6 +2,7 @@
 
 #include "presenter/search_panel/search_parameters.h"
 #include "results/domain_preferences.h"
+#include "support/settings/proxy.h"
 
 #include <cerrno>
 #include <climits>
@@ -214,15 +215,13 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       if (!value(o.debugLogDir)) return r;
     } else if (a == "--proxy") {
       if (!value(text)) return r;
-      auto colon = text.rfind(':');
-      int port = 0;
-      if (colon == std::string::npos || colon == 0 || !ReadInt(text.substr(colon + 1), 1, port) ||
-          port > 65535) {
-        r.error = "option --proxy takes HOST:PORT, not \"" + text + "\"";
+      std::string problem;
+      const auto proxy = settings::ParseProxyOption(text, problem);
+      if (!proxy) {
+        r.error = "option --proxy " + problem;
         return r;
       }
-      o.proxyHost = text.substr(0, colon);
-      o.proxyPort = port;
+      o.proxy = *proxy;
     } else if (a == "--json") {
       o.format = OutputFormat::Json;
       o.formatGiven = true;
@@ -432,7 +431,10 @@ const char *HelpText() {
          "  --max-kb-total N       kilobytes received by all sites together (0: no limit)\n"
          "  --connections N        requests open at once\n"
          "  --timeout SECONDS      give up on a site that sends nothing for this long\n"
-         "  --proxy HOST:PORT      send requests through this HTTP proxy\n"
+         "  --proxy [http://|socks5h://][USER@]HOST:PORT\n"
+         "                         send requests through this HTTP or SOCKS5 proxy (socks5h:\n"
+         "                         the proxy looks the sites' names up, as Tor needs); the\n"
+         "                         password is the setting ProxyPassword (in the keyring)\n"
          "  --include-paused       also ask the sites that rest after limiting our rate,\n"
          "                         refusing us or failing in a row\n"
          "  --param ROLE=VALUE     a search parameter the sites take (repeatable): language,\n"
@@ -450,7 +452,8 @@ const char *HelpText() {
          "  --quiet                no progress display\n"
          "\n"
          "Options of sites: --category KEY, --format text|json.\n"
-         "Options of check-sites: --engine KEY (repeatable), --json.\n"
+         "Options of check-sites: --engine KEY (repeatable), --json, --include-paused (a\n"
+         "resting site is listed as paused and not asked without it), --proxy.\n"
          "Options of import-opensearch: -o FILE, --category KEY (default 0).\n"
          "Options of blacklist, prefs and saved: --format text|json; blacklist --temporary FILE.\n"
          "Options of extract:\n"

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http_client.h"
 #include "results/result_order.h"
 
 namespace trawler::cli {
@@ -48,8 +49,8 @@ struct CliOptions {
   int matchMode = 0;                 // 0 all, 1 any, 2 exact, 3 boolean
   std::vector<std::string> engines;  // only these engine keys (or captions)
   std::optional<int> maxPerEngine, maxTotal, maxKbPerEngine, maxKbTotal, connections, timeout;
-  std::string proxyHost;
-  int proxyPort = 0;
+  // --proxy: the proxy server (its password comes from the settings); no host: none given.
+  platform::ProxyServer proxy;
   std::string debugLogDir;  // empty: no debug logs
   // Search parameters by the sites' input roles (--param ROLE=VALUE), in the given order.
   std::vector<std::pair<std::string, std::string>> params;

@@ -29,6 +29,15 @@ bool CliSession::Open(const CliOptions &options, std::string &error) {
   program.LoadSettings();
   // A terminal checks no links, so no connection is kept back for the link checker.
   program.Settings().AutoCheckLinks = false;
+  // --proxy replaces the stored proxy for this run, its bypass list too: every request goes
+  // through it. A user named there signs in with the stored password (which the keyring keeps
+  // when one answers), never with one typed on a command line.
+  if (!options.proxy.Host.empty()) {
+    settings::ProxyValue proxy;
+    static_cast<platform::ProxyServer &>(proxy) = options.proxy;
+    if (!proxy.User.empty()) proxy.Password = program.Settings().ProxyPassword;
+    program.Settings().SetProxy(proxy);
+  }
 
   core::TEngineList &list = program.Engines();
   const std::string loadError = program.LoadSites();

@@ -52,8 +52,7 @@ bool ReadFromAddress(const CliOptions &options, std::string &bytes, std::string 
   http.Accept = "application/opensearchdescription+xml, application/xml;q=0.9, */*;q=0.1";
   http.TimeoutSeconds = options.timeout.value_or(30);
   http.MaxBodyBytes = kReadLimit;
-  http.ProxyHost = options.proxyHost;
-  http.ProxyPort = options.proxyPort;
+  http.Proxy = options.proxy;
   bool done = false;
   http.OnDocData = [&](const char *data, std::size_t n) { bytes.append(data, n); };
   http.OnRequestDone = [&](int) { done = true; };

@@ -13,10 +13,19 @@ namespace trawler::core::health {
 
 inline constexpr int kDefaultOpenPerHost = 2;
 
+// Whether a host is this machine (localhost, a name under .localhost, 127.x.x.x, [::1]).
+bool IsLoopbackHost(std::string_view host);
+
+// The host a request to url counts against: the host in lower case and the port spelled out
+// ("example.org:443"). A server on this machine is the user's own or a stand-in for sites --
+// the demo's and the tests' simulated sites all share one address -- so there, unless
+// loopbackIsOneHost, each site counts as a host of its own ("127.0.0.1:8080 sim:alpha").
+std::string GateKeyOf(std::string_view url, std::string_view siteKey, bool loopbackIsOneHost);
+
 class HostGate {
  public:
-  explicit HostGate(int maxOpenPerHost = kDefaultOpenPerHost)
-      : FMaxOpen(maxOpenPerHost < 1 ? 1 : maxOpenPerHost) {}
+  explicit HostGate(int maxOpenPerHost = kDefaultOpenPerHost) { SetMaxOpen(maxOpenPerHost); }
+  void SetMaxOpen(int maxOpenPerHost) { FMaxOpen = maxOpenPerHost < 1 ? 1 : maxOpenPerHost; }
 
   struct Answer {
     bool Full = false;        // as many requests are open as allowed: wait for one to finish

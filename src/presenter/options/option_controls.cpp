@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "support/lang/text_numbers.h"
 #include "support/settings/defaults_list.h"
 #include "support/settings/defaults_table.h"
 #include "support/text/case_folding.h"
@@ -65,6 +66,7 @@ constexpr std::array kControls{
     Spin("seMaxConnections", 236, P::Internet, "ConnectionsLimit", 2, 100),
     Spin("seTimeout", 113, P::Internet, "Timeout", 1, 600),
     // Proxy
+    OptionControl{"cbxProxyType", lang::kTextProxyTypes, P::Proxy, K::ProxyType, "ProxyType"},
     OptionControl{"edtProxy", 115, P::Proxy, K::Text, "ProxyHost"},
     Spin("sePort", 116, P::Proxy, "ProxyPort", 1, 65535),
     OptionControl{"edtProxyUser", 117, P::Proxy, K::Text, "ProxyUser"},

@@ -44,6 +44,7 @@ enum class ControlKind {
   Colour,     // colour chooser: blue-green-red bytes
   PauseMode,  // drop-down: the entry's index
   Identify,   // drop-down of the three user agents
+  ProxyType,  // drop-down: HTTP, SOCKS5; the stored kind name ("http", "socks5h")
 };
 
 struct OptionControl {

@@ -419,6 +419,10 @@ constexpr NumberedText kInterface[] = {
     {458, "Show Lower#Divide the score of this site's pages by 2"},
     {459, "Host mask"},
     {460, "Factor"},
+    {491,
+     "Proxy type#An HTTP proxy, or a SOCKS5 proxy that also looks the sites' names up (as "
+     "Tor needs)"},
+    {492, "HTTP%SOCKS5 (names resolved by the proxy)%"},
     {501, "Loading results"},
     {506, "&Add to Category#Add the selected sites to another category"},
 };

@@ -104,6 +104,8 @@ inline constexpr int kTextShowHigher = 457;               // "Show Higher#..."
 inline constexpr int kTextShowLower = 458;                // "Show Lower#..."
 inline constexpr int kTextHostMask = 459;                 // "Host mask"
 inline constexpr int kTextFactor = 460;                   // "Factor"
+inline constexpr int kTextProxyType = 491;                // "Proxy type#..."
+inline constexpr int kTextProxyTypes = 492;               // "HTTP%SOCKS5 (names resolved ...)%"
 inline constexpr int kTextLoadProgress = 501;             // "Loading results" (its dialog's title)
 inline constexpr int kTextAddToCategory = 506;            // "Add to Category#..."
 

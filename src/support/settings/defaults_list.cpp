@@ -312,6 +312,27 @@ void tDefaultsList::DiscoverProxy() {
   ProxyHost = proxy->Host;
   ProxyPort = proxy->Port;
   OverrideProxy = proxy->Bypass;
+  ProxyType = ProxyKindName(platform::ProxyKind::Http);  // the variables name HTTP proxies
+}
+
+ProxyValue tDefaultsList::Proxy() const {
+  ProxyValue proxy;
+  proxy.Kind = ProxyKindNamed(ProxyType).value_or(platform::ProxyKind::Http);
+  proxy.Host = ProxyHost;
+  proxy.Port = ProxyPort;
+  proxy.User = ProxyUser;
+  proxy.Password = ProxyPassword;
+  proxy.Bypass = OverrideProxy;
+  return proxy;
+}
+
+void tDefaultsList::SetProxy(const ProxyValue &proxy) {
+  ProxyType = ProxyKindName(proxy.Kind);
+  ProxyHost = proxy.Host;
+  ProxyPort = proxy.Port;
+  ProxyUser = proxy.User;
+  ProxyPassword = proxy.Password;
+  OverrideProxy = proxy.Bypass;
 }
 
 bool ReadRegistryBool(platform::RegistryStore &store, platform::Hive root, std::string_view key,

@@ -21,6 +21,7 @@
 #include "platform/registry.h"
 #include "platform/secret_service.h"
 #include "support/settings/program_key.h"
+#include "support/settings/proxy.h"
 #include "support/settings/proxy_discovery.h"
 #include "support/settings/url_list.h"
 #include "support/text/dates.h"
@@ -78,6 +79,11 @@ class tDefaultsList {
   // Where DiscoverProxy reads the environment; tests put a fixed one here.
   EnvironmentLookup Environment = ProcessEnvironment();
 
+  // The proxy the settings name, as every request takes it (an unknown ProxyType is an HTTP
+  // proxy), and the way back into the stored fields.
+  ProxyValue Proxy() const;
+  void SetProxy(const ProxyValue &proxy);
+
   // --- "\Software\Oxbow\Waymark" ---
   std::int32_t Timeout = 0;  // seconds
   std::string ProxyHost;     // empty: no proxy
@@ -85,6 +91,7 @@ class tDefaultsList {
   std::string ProxyUser;
   std::string ProxyPassword;
   std::string OverrideProxy;  // ";"-separated host masks that bypass the proxy
+  std::string ProxyType;      // "http" or "socks5h" (ProxyKindName)
 
   // --- "\Software\Oxbow\Trawler\Defaults" ---
   std::string LastSaveDir;
@@ -119,6 +126,7 @@ class tDefaultsList {
   std::int32_t PauseMode = 0;  // tPauseMode ordinal
   bool UseExtList = false;
   std::int32_t ConnectionsLimit = 0;
+  std::int32_t ConnectionsPerHost = 0;
   std::int32_t FontSize = 0;
   std::int32_t HitsPerEngine = 0;
   std::int32_t HitsPerAll = 0;

@@ -71,6 +71,8 @@ constexpr std::array kWaymark{
     Number("ProxyPort", &L::ProxyPort, 80, Counts(1, 65535)),
     Text("ProxyUser", &L::ProxyUser),
     Text("ProxyPassword", &L::ProxyPassword),
+    // Missing in profiles from before SOCKS proxies: their proxy is an HTTP proxy.
+    Text("ProxyType", &L::ProxyType, "http"),
     Unread("AlwaysNew", ValueKind::Boolean, 1),
 };
 
@@ -123,6 +125,9 @@ constexpr std::array kProgram{
     // With AutoCheckLinks one connection goes to the checker, so fewer than
     // two would leave the search none.
     Number("ConnectionsLimit", &L::ConnectionsLimit, 10, Counts(2, 100)),
+    // Requests open to one host at once, so that several sites of one service, or many pages
+    // of one site, do not look like a flood.
+    Number("ConnectionsPerHost", &L::ConnectionsPerHost, 2, Counts(1, 100)),
     Number("FontSize", &L::FontSize, 8, Counts(8, 16)),
     Number("HitsPerEngine", &L::HitsPerEngine, 100, Counts(10, 100000)),
     Number("HitsPerAll", &L::HitsPerAll, 1000, Counts(10, 100000)),

@@ -267,8 +267,7 @@ void UpdateRunner::Download() {
   FLength = 0;
   if (OnProgress) OnProgress(0, 0);
   FHttp.Url = url;
-  const bool proxied =
-      settings::ApplyProxy(FHttp, {Proxy, ProxyPort, ProxyUser, ProxyPassword, ProxyOverride}, url);
+  const bool proxied = settings::ApplyProxy(FHttp, Proxy, url);
   if (proxied && !UserAgent.empty()) FHttp.UserAgent = UserAgent;
   // A stated size is the most that is accepted: a larger answer is not the package.
   FHttp.MaxBodyBytes =

@@ -15,6 +15,7 @@
 
 #include "platform/event_loop.h"
 #include "platform/http_client.h"
+#include "support/settings/proxy.h"
 #include "support/update/update_descriptor.h"
 
 namespace trawler::update {
@@ -41,9 +42,8 @@ class UpdateRunner {
   std::filesystem::path TempDirectory;
   // The program's writable data folder ("%program_directory%").
   std::filesystem::path ProgramDirectory;
-  std::string Proxy;
-  int ProxyPort = 0;
-  std::string ProxyUser, ProxyPassword, ProxyOverride, UserAgent;
+  settings::ProxyValue Proxy;
+  std::string UserAgent;
 
   // Largest download accepted.
   std::size_t MaxDownloadBytes = std::size_t{512} << 20;

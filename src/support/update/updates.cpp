@@ -52,8 +52,7 @@ void tUpdates::TryAddress() {
     const std::string &url = FAddresses[FIndex];
     FBody.clear();
     FHttp.Url = url;
-    const bool proxied = settings::ApplyProxy(
-        FHttp, {Proxy, ProxyPort, ProxyUser, ProxyPassword, ProxyOverride}, url);
+    const bool proxied = settings::ApplyProxy(FHttp, Proxy, url);
     FHttp.UserAgent = proxied ? UserAgent : std::string();
     FHttp.MaxBodyBytes = kMaxDescriptorBytes;
     if (FHttp.Get()) return;

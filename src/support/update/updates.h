@@ -14,6 +14,7 @@
 
 #include "platform/event_loop.h"
 #include "platform/http_client.h"
+#include "support/settings/proxy.h"
 #include "support/update/update_descriptor.h"
 #include "support/update/update_signature.h"
 
@@ -25,10 +26,7 @@ class tUpdates {
   ~tUpdates();
 
   std::string CheckVersion;  // the running program's version
-  std::string Proxy;
-  int ProxyPort = 0;
-  std::string ProxyUser, ProxyPassword;
-  std::string ProxyOverride;  // ";"-separated host masks that bypass the proxy
+  settings::ProxyValue Proxy;
   std::string UserAgent;
   // Raised once at the end of every check, successful or not.
   std::function<void()> OnCheck;

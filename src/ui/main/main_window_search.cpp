@@ -371,11 +371,7 @@ void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
   // A black page (made deleted) is not worth a request, whatever the view shows.
   if (result && !result->Deleted() && FSettings.AutoCheckLinks && result->CheckState == 1 &&
       FChecker->Enqueue(result->MainUrl())) {
-    FChecker->Proxy = FSettings.ProxyHost;
-    FChecker->ProxyPort = std::to_string(FSettings.ProxyPort);
-    FChecker->ProxyUser = FSettings.ProxyUser;
-    FChecker->ProxyPassword = FSettings.ProxyPassword;
-    FChecker->ProxyBypass = FSettings.OverrideProxy;
+    FChecker->Proxy = FSettings.Proxy();
     FChecker->Timeout = FSettings.Timeout;
     if (!FChecker->Dispatching()) FChecker->Dispatch();
     RepaintStatusBar();

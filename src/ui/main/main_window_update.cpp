@@ -87,11 +87,7 @@ void TfrmMain::StartUpdateCheck() {
   update::tUpdates &u = *FUpdates;
   u.UpdateUrls = FOptions.UpdateList.empty() ? FSettings.UpdateUrls
                                              : std::vector<std::string>{FOptions.UpdateList};
-  u.Proxy = FSettings.ProxyHost;
-  u.ProxyPort = FSettings.ProxyPort;
-  u.ProxyUser = FSettings.ProxyUser;
-  u.ProxyPassword = FSettings.ProxyPassword;
-  u.ProxyOverride = FSettings.OverrideProxy;
+  u.Proxy = FSettings.Proxy();
   u.UserAgent = FSettings.IdentifyAs;
   u.TrustedKeys = update::TrustedUpdateKeys(*FStore);
   if (!IsOnline() && u.Tag == 2) {
@@ -145,11 +141,7 @@ void TfrmMain::ShowUpdateWizard() {
   UpdateWizardOptions o;
   o.LanguageId = FLang.PackLangId();
   o.ProgramVersion = FVersion;
-  o.Proxy = FSettings.ProxyHost;
-  o.ProxyPort = FSettings.ProxyPort;
-  o.ProxyUser = FSettings.ProxyUser;
-  o.ProxyPassword = FSettings.ProxyPassword;
-  o.ProxyOverride = FSettings.OverrideProxy;
+  o.Proxy = FSettings.Proxy();
   o.UserAgent = FSettings.IdentifyAs;
   o.TempDirectory = platform::TempDirectory();
   o.ProgramDirectory = UpdateDataDirectory();

@@ -169,6 +169,11 @@ void TfrmOptionsN::FillControl(const OptionControl &control) {
       qobject_cast<QComboBox *>(widget)->setCurrentIndex(
           presenter::UserAgentIndex(textValue().toStdString()));
       break;
+    case ControlKind::ProxyType:
+      // The entries stand in the order of the kinds; a name of no kind shows HTTP.
+      qobject_cast<QComboBox *>(widget)->setCurrentIndex(static_cast<int>(
+          settings::ProxyKindNamed(textValue().toStdString()).value_or(platform::ProxyKind::Http)));
+      break;
   }
 }
 
@@ -203,6 +208,11 @@ void TfrmOptionsN::SaveControl(const OptionControl &control) {
       break;
     case ControlKind::PauseMode:
       value = std::int32_t{std::max(0, qobject_cast<QComboBox *>(widget)->currentIndex())};
+      break;
+    case ControlKind::ProxyType:
+      value = std::string(settings::ProxyKindName(
+          qobject_cast<QComboBox *>(widget)->currentIndex() == 1 ? platform::ProxyKind::Socks5h
+                                                                 : platform::ProxyKind::Http));
       break;
   }
   presenter::SetSetting(FSettings, control.Setting, value);
@@ -240,6 +250,8 @@ void TfrmOptionsN::ApplyProxyRule() {
                                                          ui->edtProxyUser->text().toStdString());
   ui->sePort->setEnabled(view.Port);
   ui->lblPort->setEnabled(view.Port);
+  ui->cbxProxyType->setEnabled(view.Port);
+  ui->lblProxyType->setEnabled(view.Port);
   ui->lblProxyUser->setEnabled(view.User);
   ui->edtProxyUser->setEnabled(view.User);
   ui->aeOverrideProxy->setEnabled(view.Bypass);

@@ -96,11 +96,7 @@ void ResultView::CheckSelected() {
   }
   const bool queued = request.Queued > 0;
   const settings::tDefaultsList& s = FHost.Settings();
-  checker->Proxy = s.ProxyHost;
-  checker->ProxyPort = s.ProxyPort > 0 ? std::to_string(s.ProxyPort) : std::string();
-  checker->ProxyUser = s.ProxyUser;
-  checker->ProxyPassword = s.ProxyPassword;
-  checker->ProxyBypass = s.OverrideProxy;
+  checker->Proxy = s.Proxy();
   checker->Timeout = s.Timeout;
 
   bool goOn = true;

@@ -86,10 +86,6 @@ void TfrmUpdate::Prepare(const UpdateWizardOptions &options) {
   FRunner.TempDirectory = options.TempDirectory;
   FRunner.ProgramDirectory = options.ProgramDirectory;
   FRunner.Proxy = options.Proxy;
-  FRunner.ProxyPort = options.ProxyPort;
-  FRunner.ProxyUser = options.ProxyUser;
-  FRunner.ProxyPassword = options.ProxyPassword;
-  FRunner.ProxyOverride = options.ProxyOverride;
   FRunner.UserAgent = options.UserAgent;
   FRunner.ReloadSites = FRunner.ReloadLanguages = FRunner.ReloadIcons = false;
   FListFilled = false;

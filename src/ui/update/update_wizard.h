@@ -33,9 +33,8 @@ class Asker;
 struct UpdateWizardOptions {
   std::string LanguageId = "0";  // the current pack's language identifier
   std::string ProgramVersion;
-  std::string Proxy;
-  int ProxyPort = 0;
-  std::string ProxyUser, ProxyPassword, ProxyOverride, UserAgent;
+  settings::ProxyValue Proxy;
+  std::string UserAgent;
   std::filesystem::path TempDirectory;     // downloads
   std::filesystem::path ProgramDirectory;  // the writable data folder updates install into
   Asker *Questions = nullptr;              // asks before anything downloaded is started

@@ -216,6 +216,8 @@ class OptionsDialogTest : public QObject {
         return std::int32_t{2};
       case ControlKind::Identify:
         return std::string(presenter::UserAgents().back());  // a browser's, not the default
+      case ControlKind::ProxyType:
+        return std::string("socks5h");
       case ControlKind::Font: {
         // A family other than the one shown: which fonts a machine has decides the list.
         auto *box = Child<QFontComboBox>(dialog, control.Control);
@@ -259,6 +261,10 @@ class OptionsDialogTest : public QObject {
         break;
       case ControlKind::PauseMode:
         qobject_cast<QComboBox *>(widget)->setCurrentIndex(std::get<std::int32_t>(value));
+        break;
+      case ControlKind::ProxyType:
+        qobject_cast<QComboBox *>(widget)->setCurrentIndex(std::get<std::string>(value) ==
+                                                           "socks5h");
         break;
       default:
         qobject_cast<QComboBox *>(widget)->setCurrentText(text());
@@ -349,6 +355,10 @@ class OptionsDialogTest : public QObject {
             same = ui::StoredFromColour(qobject_cast<ui::TColourButton *>(widget)->Colour()) ==
                    std::get<std::int32_t>(value);
             break;
+          case ControlKind::ProxyType:
+            same = qobject_cast<QComboBox *>(widget)->currentIndex() ==
+                   (std::get<std::string>(value) == "socks5h" ? 1 : 0);
+            break;
           case ControlKind::Charset:
           case ControlKind::PauseMode:
             same = qobject_cast<QComboBox *>(widget)->currentIndex() ==
@@ -424,6 +434,37 @@ class OptionsDialogTest : public QObject {
       QTest::keyClick(user, Qt::Key_Backspace);
       QTest::keyClick(user, Qt::Key_Backspace);
       QVERIFY(!password->isEnabled());
+    });
+  }
+
+  void aSocksProxyIsChosenByKeysAndStoredWithItsType() {
+    OpenWindow();
+    WithOptions([](ui::TfrmOptionsN &dialog) {
+      auto *type = Child<QComboBox>(dialog, "cbxProxyType");
+      auto *host = Child<QLineEdit>(dialog, "edtProxy");
+      ShowPageOf(dialog, type);
+      QCOMPARE(type->currentIndex(), 0);  // a profile without a type has an HTTP proxy
+      QVERIFY(!type->isEnabled());        // no host, no proxy to choose a type for
+      QTest::keyClicks(Focus(host), "127.0.0.1");
+      QVERIFY(type->isEnabled());
+      QTest::keyClick(Focus(type), Qt::Key_Down);
+      QCOMPARE(type->currentIndex(), 1);
+      auto *port = Child<QSpinBox>(dialog, "sePort");
+      QTest::keyClick(Focus(port), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(port, "9050");
+      QTest::keyClick(Focus(Child<QPushButton>(dialog, "btnSave")), Qt::Key_Space);
+    });
+    const settings::tDefaultsList stored = Stored();
+    QCOMPARE(stored.ProxyType, std::string("socks5h"));
+    QCOMPARE(stored.Proxy().Kind, platform::ProxyKind::Socks5h);
+    QCOMPARE(stored.Proxy().Host, std::string("127.0.0.1"));
+    QCOMPARE(stored.Proxy().PortToUse(), 9050);
+    // The window's settings, which its searches, link checks and updates take, hold it too.
+    QCOMPARE(FWindow->Settings().Proxy().Kind, platform::ProxyKind::Socks5h);
+    // Opened again, the dialog shows the SOCKS5 proxy.
+    WithOptions([](ui::TfrmOptionsN &dialog) {
+      QCOMPARE(Child<QComboBox>(dialog, "cbxProxyType")->currentIndex(), 1);
+      QVERIFY(Child<QComboBox>(dialog, "cbxProxyType")->isEnabled());
     });
   }
 

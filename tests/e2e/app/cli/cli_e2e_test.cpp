@@ -12,11 +12,13 @@
 #include <sstream>
 
 #include "cli_run.h"
+#include "core/health/site_health_store.h"
 #include "platform/registry.h"
 #include "results/result_set_file.h"
 #include "results/result_set_loader.h"
 #include "results/results_list.h"
 #include "sitesim/site_simulator.h"
+#include "testlib/microsocks_server.h"
 
 namespace trawler::cli {
 namespace {
@@ -374,6 +376,87 @@ TEST_F(CliTest, CheckSitesNamesTheBrokenOnes) {
   const CliRun one = Cli({"check-sites", "--engine", "sitesim:s03"});
   EXPECT_EQ(one.code, 0) << one.out << one.err;
   EXPECT_EQ(Count(one.out, "\n"), 1);
+}
+
+TEST_F(CliTest, CheckSitesAsksEachSiteOnceFeedsItsHistoryAndLeavesARestingSiteAlone) {
+  auto sites = Sites(3);
+  sites[1].errorStatus = 429;  // limits our rate for ten minutes
+  sites[1].retryAfter = "600";
+  StartSites(sites);
+  auto asked = [this](const std::string &id) {
+    return sim_->requestsTo("/site/" + id + "/").size();
+  };
+  auto history = [this](const std::string &key) {
+    platform::RegistryStore store(root_ / "profile");
+    return core::health::SiteHealthStore(store).Load(key).History.Records();
+  };
+
+  // Site 1 named twice, by key and by caption: asked once all the same.
+  const CliRun first = Cli({"check-sites", "--json", "--engine", "sitesim:s01", "--engine",
+                            "Site 1", "--engine", "sitesim:s02", "--engine", "sitesim:s03"});
+  EXPECT_EQ(first.code, 1) << first.out << first.err;  // the 429 is a failure of this check
+  EXPECT_EQ(Count(first.out, "\"key\":\"sitesim:s01\""), 1) << first.out;
+  for (const char *id : {"s01", "s02", "s03"}) EXPECT_EQ(asked(id), 1u) << id;
+  // Its verdicts went into the sites' history, as a search's do.
+  ASSERT_EQ(history("sitesim:s01").size(), 1u);
+  EXPECT_EQ(history("sitesim:s01")[0].Outcome, core::health::SiteOutcome::Hits);
+  EXPECT_GT(history("sitesim:s01")[0].Hits, 0);
+  ASSERT_EQ(history("sitesim:s02").size(), 1u);
+  EXPECT_EQ(history("sitesim:s02")[0].Outcome, core::health::SiteOutcome::RateLimited);
+
+  // Now Site 2 rests: listed as paused, not asked, and not counted as broken.
+  const CliRun second = Cli({"check-sites"});
+  EXPECT_EQ(second.code, 0) << second.out << second.err;
+  EXPECT_NE(second.out.find("paused sitesim:s02\tSite 2\tpaused until "), std::string::npos)
+      << second.out;
+  EXPECT_NE(second.out.find("(too many requests)"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("ok     sitesim:s03"), std::string::npos) << second.out;
+  EXPECT_EQ(asked("s02"), 1u);
+  EXPECT_EQ(asked("s01"), 2u);
+  EXPECT_EQ(history("sitesim:s01").size(), 2u);
+  EXPECT_EQ(history("sitesim:s02").size(), 1u);
+  const CliRun json = Cli({"check-sites", "--json", "--engine", "sitesim:s02"});
+  EXPECT_EQ(json.code, 0) << json.err;
+  EXPECT_NE(json.out.find("\"status\":\"paused\""), std::string::npos) << json.out;
+  EXPECT_EQ(asked("s02"), 1u);
+  // Asked anyway when the user says so.
+  EXPECT_EQ(Cli({"check-sites", "--engine", "sitesim:s02", "--include-paused"}).code, 1);
+  EXPECT_EQ(asked("s02"), 2u);
+}
+
+TEST_F(CliTest, ASearchThroughASocks5ProxyReachesTheSitesOnlyThroughItWithTheirNamesUnresolved) {
+  if (!testsupport::MicrosocksServer::Installed())
+    GTEST_SKIP() << testsupport::MicrosocksServer::kMissing;
+  testsupport::MicrosocksServer proxy;
+  sim_ = std::make_unique<sitesim::SiteSimulator>(Sites(2));
+  ASSERT_NE(sim_->start(), 0);
+  // The sites are named, not numbered: a name the proxy has to look up.
+  const std::string named = "http://localhost:" + std::to_string(sim_->port());
+  fs::create_directories(root_ / "sites");
+  std::ofstream(root_ / "sites" / "sitesim.sdf") << sitesim::SiteFileText(sim_->sites(), named);
+  // The proxy's password is the stored one, as for an HTTP proxy.
+  ASSERT_EQ(Cli({"config", "set", "ProxyPassword", proxy.Password()}, false).code, 0);
+
+  const std::string address =
+      "socks5h://" + proxy.User() + "@127.0.0.1:" + std::to_string(proxy.Port());
+  const CliRun r = Cli({"search", "red", "fox", "--proxy", address, "--format", "json", "--quiet"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_GT(Count(r.out, "\"url\""), 10);
+  const auto requests = sim_->requests();
+  ASSERT_FALSE(requests.empty());
+  for (const auto &request : requests)  // none came straight from this program
+    EXPECT_EQ(request.peer, testsupport::MicrosocksServer::kOutgoingAddress) << request.target;
+  // The proxy was asked for the sites by name: nothing was looked up here.
+  EXPECT_NE(proxy.Log().find("connected to localhost:" + std::to_string(sim_->port())),
+            std::string::npos)
+      << proxy.Log();
+
+  // Without the password the proxy refuses, and the search says every site failed.
+  ASSERT_EQ(Cli({"config", "set", "ProxyPassword", "wrong"}, false).code, 0);
+  sim_->clearRequests();
+  const CliRun refused = Cli({"search", "red", "fox", "--proxy", address, "--quiet"});
+  EXPECT_EQ(refused.code, 3) << refused.out;
+  EXPECT_TRUE(sim_->requests().empty());
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST_F(SearchSessionTest, SettingsReachTheEngineList) {
   settings_.PostStats = true;
   settings_.ExactMode = true;
   settings_.Timeout = 17;
+  settings_.ProxyType = "socks5h";
   settings_.ProxyHost = "proxy.example";
   settings_.ProxyPort = 3128;
   settings_.ProxyUser = "u";
@@ -76,11 +77,14 @@ TEST_F(SearchSessionTest, SettingsReachTheEngineList) {
   EXPECT_TRUE(list_->PostStats);
   EXPECT_TRUE(list_->ExactMode);
   EXPECT_EQ(list_->Timeout, 17);
-  EXPECT_EQ(list_->Proxy, "proxy.example");
-  EXPECT_EQ(list_->ProxyPort, 3128);
-  EXPECT_EQ(list_->ProxyUser, "u");
-  EXPECT_EQ(list_->ProxyPassword, "p");
-  EXPECT_EQ(list_->ProxyOverride, "*.local");
+  settings::ProxyValue proxy;
+  proxy.Kind = platform::ProxyKind::Socks5h;
+  proxy.Host = "proxy.example";
+  proxy.Port = 3128;
+  proxy.User = "u";
+  proxy.Password = "p";
+  proxy.Bypass = "*.local";
+  EXPECT_EQ(list_->Proxy, proxy);
   EXPECT_EQ(list_->IdentifyAs, "Agent/1");
   EXPECT_EQ(list_->AddQuery, "http://stats.example/");
   // Debug logs are written only into a folder that is named.

@@ -22,8 +22,7 @@ TEST(CliOptions, SearchTakesOptionsAnywhereAndWordsInOrder) {
   EXPECT_FALSE(o.maxTotal.has_value());
   EXPECT_EQ(o.format, OutputFormat::Json);
   EXPECT_EQ(o.outputFile, "out.json");
-  EXPECT_EQ(o.proxyHost, "proxy.lan");
-  EXPECT_EQ(o.proxyPort, 3128);
+  EXPECT_EQ(o.proxy, (platform::ProxyServer{platform::ProxyKind::Http, "proxy.lan", 3128, "", ""}));
   EXPECT_TRUE(o.quiet);
 }
 
@@ -83,9 +82,6 @@ TEST(CliOptions, UsageErrorsNameTheProblem) {
       {{"search", "x", "--sort", "Score"},
        "option --sort takes score, relevance, date, title or engines, not \"Score\""},
       {{"search", "x", "--sort"}, "option --sort needs a value"},
-      {{"search", "x", "--proxy", "host"}, "option --proxy takes HOST:PORT, not \"host\""},
-      {{"search", "x", "--proxy", "host:99999"},
-       "option --proxy takes HOST:PORT, not \"host:99999\""},
       {{"search", "x", "--engine"}, "option --engine needs a value"},
       {{"search", "x", "--colour"}, "unknown option \"--colour\""},
       {{"convert", "a.twf"}, "convert needs an input and an output file"},

@@ -180,6 +180,30 @@ TEST(HostGate, AFewOpenAtOnceAndTheLeastIntervalBetweenStarts) {
   EXPECT_EQ(gate.Open("a.lan"), 0);
 }
 
+TEST(HostGate, ARequestCountsAgainstItsHostAndPortAndOnThisMachineAgainstItsSite) {
+  const struct {
+    const char *url;
+    bool loopbackIsOneHost;
+    const char *key;
+  } cases[] = {
+      {"https://Search.Example/q?x=1", false, "search.example:443"},
+      {"http://search.example/q", false, "search.example:80"},
+      {"http://user:pw@search.example:8080/q", false, "search.example:8080"},
+      {"HTTP://[2001:db8::1]:81/", false, "[2001:db8::1]:81"},
+      {"http://[2001:db8::1]/", false, "[2001:db8::1]:80"},
+      // This machine: each site a host of its own, unless told otherwise.
+      {"http://127.0.0.1:4711/site/a/search", false, "127.0.0.1:4711 sim:a"},
+      {"http://127.0.0.1:4711/site/a/search", true, "127.0.0.1:4711"},
+      {"http://localhost:4711/", false, "localhost:4711 sim:a"},
+      {"http://sim.localhost/", false, "sim.localhost:80 sim:a"},
+      {"http://[::1]:4711/", false, "[::1]:4711 sim:a"},
+      {"http://127.example/", false, "127.example:80"},
+      {"http://mylocalhost/", false, "mylocalhost:80"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(GateKeyOf(c.url, "sim:a", c.loopbackIsOneHost), c.key) << c.url;
+}
+
 class SiteHealthStoreTest : public ::testing::Test {
  protected:
   SiteHealthStoreTest()

@@ -374,10 +374,11 @@ TEST_F(RequestTest, RandomAgentIsSpreadOverEveryBrowserAgent) {
 }
 
 TEST_F(RequestTest, ProxyUnlessBypassed) {
-  list_->Proxy = "127.0.0.1";
-  list_->ProxyPort = 3128;
-  list_->ProxyUser = "u";
-  list_->ProxyPassword = "p";
+  list_->Proxy.Kind = platform::ProxyKind::Socks5h;
+  list_->Proxy.Host = "127.0.0.1";
+  list_->Proxy.Port = 3128;
+  list_->Proxy.User = "u";
+  list_->Proxy.Password = "p";
   struct Case {
     const char *override;
     bool direct;
@@ -385,12 +386,12 @@ TEST_F(RequestTest, ProxyUnlessBypassed) {
   const Case cases[] = {
       {"", false}, {"*.test", true}, {"other.test;h.test", true}, {"h.*", true}, {"x.test", false}};
   for (const auto &c : cases) {
-    list_->ProxyOverride = c.override;
+    list_->Proxy.Bypass = c.override;
     TEngine &engine = Engine("");
     list_->BuildSearchRequest(engine);
-    EXPECT_EQ(engine.Http->ProxyHost, c.direct ? "" : "127.0.0.1") << c.override;
-    EXPECT_EQ(engine.Http->ProxyPort, c.direct ? 0 : 3128) << c.override;
-    EXPECT_EQ(engine.Http->ProxyUser, c.direct ? "" : "u") << c.override;
+    EXPECT_EQ(engine.Http->Proxy,
+              c.direct ? platform::ProxyServer{} : static_cast<platform::ProxyServer>(list_->Proxy))
+        << c.override;
   }
 }
 

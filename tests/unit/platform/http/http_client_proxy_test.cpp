@@ -8,6 +8,7 @@
 
 using trawler::platform::HttpClient;
 using trawler::platform::PollEventLoop;
+using trawler::platform::ProxyKind;
 using trawler::platform::testing::HttpRecorder;
 using trawler::platform::testing::WaitDone;
 using trawler::testsupport::NginxServer;
@@ -34,10 +35,7 @@ TEST(HttpClientProxy, CredentialsDecideWhetherTheProxyServes) {
     HttpClient http(loop);
     HttpRecorder r(http);
     http.Url = nginx.Url("/page2.html");
-    http.ProxyHost = "127.0.0.1";
-    http.ProxyPort = proxy.Port();
-    http.ProxyUser = c.user;
-    http.ProxyPassword = c.password;
+    http.Proxy = {ProxyKind::Http, "127.0.0.1", proxy.Port(), c.user, c.password};
     ASSERT_TRUE(http.Get());
     ASSERT_TRUE(WaitDone(loop, r));
     EXPECT_EQ(0, r.error) << http.ErrorText;  // a refusal by the proxy is an answer too

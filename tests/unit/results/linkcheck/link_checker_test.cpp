@@ -441,15 +441,15 @@ TEST_F(LinkChecker, GoesThroughTheProxyUnlessTheHostIsExempt) {
   server.Handle("/page", [](const Request&, Connection& c) {
     c.SendResponse(200, "OK", {"Server: the site"}, "");
   });
-  bots.Proxy = "127.0.0.1";
-  bots.ProxyPort = std::to_string(proxy.Port());
+  bots.Proxy.Host = "127.0.0.1";
+  bots.Proxy.Port = proxy.Port();
   struct Case {
     const char* bypass;
     const char* server;
   } cases[] = {{"", " the proxy"}, {"*.example;127.0.0.1", " the site"}};
   for (const Case& c : cases) {
     results.clear();
-    bots.ProxyBypass = c.bypass;
+    bots.Proxy.Bypass = c.bypass;
     bots.Enqueue(target);
     ASSERT_TRUE(CheckAll());
     ASSERT_EQ(results.size(), 1u);

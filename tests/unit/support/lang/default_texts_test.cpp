@@ -29,10 +29,6 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
   // The small dialogs' texts start at 440, leaving the numbers after 385 to texts added
   // with other windows.
   for (int n = 386; n < 440; ++n) cases[1].unused.insert(n);
-  // Messages 69 to 92 are kept for texts of other windows.
-  for (int n = 69; n < 93; ++n) cases[0].unused.insert(n);
-  // Interface texts 461 to 505 are kept for texts of other windows.
-  for (int n = 461; n < 506; ++n) cases[1].unused.insert(n);
   for (const Case &c : cases) {
     std::set<int> expected;
     for (int n = c.first; n <= c.last; ++n)
