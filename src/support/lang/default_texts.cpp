@@ -86,6 +86,14 @@ constexpr NumberedText kMessages[] = {
     {66, "The domain preferences could not be read."},
     {67, "Results searched: %d. Nothing found."},
     {68, "Results searched: %d. Lines added: %d."},
+    {69, "paused until %s (%s)"},
+    {70, "No longer paused: asked in the next search"},
+    {71, "broken: its last answer did not look like its result pages"},
+    {72, "answering"},
+    {73, "median %s, 95th percentile %s"},
+    {74, "%d of the last %d searches answered"},
+    {75, "No answer kept in this run"},
+    {76, "The settings store did not take the change: the site stays paused."},
 };
 
 // Entry 336 is not used.
@@ -410,6 +418,16 @@ constexpr NumberedText kInterface[] = {
     {458, "Show Lower#Divide the score of this site's pages by 2"},
     {459, "Host mask"},
     {460, "Factor"},
+    {461, "Health"},
+    {462, "Search It Anyway#Ask this resting site in the next search"},
+    {463, "Last searches"},
+    {464, "Total time"},
+    {465, "Hits per search"},
+    {466, "Last answer"},
+    {467, "When"},
+    {468, "Outcome"},
+    {469,
+     "hits%no hits%broken%access refused%too many requests%timed out%network error%server error%"},
 };
 
 std::vector<std::string> ToLines(std::span<const NumberedText> texts) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/engine_list.h"
+#include "core/search_session.h"
 #include "presenter/main/recent_entries.h"
 #include "presenter/main/result_set_fields.h"
 #include "presenter/main/window_title.h"
@@ -150,7 +151,9 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     for (const std::string &line : results::SplitLines(log)) FLog.Append(line);
     FLog.SelectLast();
     ShowLog();
-    if (!IsOldFormat(file)) FEngineRows.Assign(presenter::RowsFromServerLog(serversLog));
+    if (!IsOldFormat(file))
+      FSearch->Reports().Assign(
+          presenter::ReportsFromRows(presenter::RowsFromServerLog(serversLog)));
     loaded = true;
     if (!IsOldFormat(file) && list.LoadCutShort)
       Ask(Asker::Warning,
@@ -203,7 +206,7 @@ bool TfrmMain::SaveResultSet(const std::string &file) {
   results::tResultsList &results = *FEngines->ResultList;
   try {
     results::SaveToFile(results, file, JoinLines(FLog.Lines()), true, results.Plain, false,
-                        presenter::ServerLogFromRows(FEngineRows.Rows()));
+                        presenter::ServerLogFromRows(EngineRowList()));
   } catch (const std::exception &error) {
     Ask(Asker::Error, Q(error.what()), QMessageBox::Ok);
     return false;

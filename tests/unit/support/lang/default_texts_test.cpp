@@ -20,8 +20,8 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
     int last;
     std::set<int> unused;
   } cases[] = {
-      {"messages", BuiltInMessages(), 0, 68, {25, 26, 32, 48}},
-      {"interface", BuiltInInterface(), 100, 460, {336}},
+      {"messages", BuiltInMessages(), 0, 76, {25, 26, 32, 48}},
+      {"interface", BuiltInInterface(), 100, 469, {336}},
   };
   // The small dialogs' texts start at 440, leaving the numbers after 385 to texts added
   // with other windows.
@@ -64,7 +64,7 @@ TEST(DefaultTexts, SampledTextsAsTheProgramShowsThem) {
       {62, "Save extract to file"},
       {65, "The domain preferences could not be written. Nothing was changed."},
       {25, ""},
-      {69, ""},
+      {69, "paused until %s (%s)"},
   };
   for (const Case &c : messages) EXPECT_EQ(list.MessageText(c.n), c.text) << c.n;
 
