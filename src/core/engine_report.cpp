@@ -21,6 +21,8 @@ const char *StateName(EngineState state) {
       return "error";
     case EngineState::Skipped:
       return "skipped";
+    case EngineState::Suspended:
+      return "suspended";
   }
   return "";
 }
@@ -35,39 +37,113 @@ void EngineReports::Attach(TEngineList &list, const std::vector<TEngine *> &sele
     r.caption = e->Caption;
     items_.push_back(r);
   }
-  auto change = [this](EngineReport *r, EngineState state, const std::string &error = {}) {
-    if (!r) return;
-    // The first verdict stands: an engine that failed is not "done" when it leaves.
-    if (r->state == EngineState::Error || r->state == EngineState::Skipped) return;
-    r->state = state;
-    if (!error.empty()) r->error = error;
-    Refresh();
-    if (OnChange) OnChange(*r);
+  OnReset();
+  auto change = [this](TEngine *e, EngineState state, EngineStep step) {
+    if (EngineReport *r = e ? Find(e) : nullptr) Changed(*r, state, step);
   };
-  listening_ += list.onSearchStart.Subscribe([this, change](TEngine *e) {
-    if (!e) return;
-    EngineReport *r = Find(e);
-    if (r && r->state == EngineState::Waiting) change(r, EngineState::Running);
+  listening_ += list.onSearchQueue.Subscribe(
+      [change](TEngine *e) { change(e, EngineState::Waiting, EngineStep::Queued); });
+  listening_ += list.onSearchStart.Subscribe([change](TEngine *e) {
+    if (e)
+      change(e, EngineState::Running, e->StatsPosted ? EngineStep::Preparing : EngineStep::Started);
   });
-  listening_ += list.onSearchEngineDone.Subscribe(
-      [this, change](TEngine *e) { change(Find(e), EngineState::Done); });
-  listening_ +=
-      list.onSearchEngineError.Subscribe([this, change](TEngine *e, const std::string &message) {
-        if (e) change(Find(e), EngineState::Error, message);
-      });
-  listening_ +=
-      list.onSearchError.Subscribe([this, change](TEngine *e, int, const std::string &message) {
-        change(Find(e), EngineState::Skipped, message);
-      });
-  listening_ += list.onSearchProgress.Subscribe([this](TEngine *e, results::tUrlResult *) {
-    if (EngineReport *r = Find(e); r && OnChange) {
-      Refresh();
+  listening_ += list.OnGetSearch.Subscribe([change](TEngine *e) {
+    if (e && e->Active && !e->Suspended) change(e, EngineState::Running, EngineStep::Receiving);
+  });
+  listening_ += list.onSearchProgress.Subscribe([this, change](TEngine *e, results::tUrlResult *) {
+    if (e && e->Active) {
+      change(e, EngineState::Running, EngineStep::Reading);
+    } else if (EngineReport *r = e ? Find(e) : nullptr) {
+      RefreshCounters(*r, *e);
       OnChange(*r);
     }
   });
+  listening_ += list.onSearchSuspend.Subscribe([this](TEngine *e) {
+    if (EngineReport *r = e ? Find(e) : nullptr) Changed(*r, EngineState::Suspended, r->step);
+  });
+  listening_ += list.onSearchEngineDone.Subscribe([this](TEngine *e) {
+    if (EngineReport *r = e ? Find(e) : nullptr) Changed(*r, EngineState::Done, r->step);
+  });
+  listening_ += list.onSearchEngineError.Subscribe([this](TEngine *e, const std::string &message) {
+    EngineReport *r = e ? Find(e) : nullptr;
+    if (!r || r->state == EngineState::Error || r->state == EngineState::Skipped) return;
+    r->error = message;
+    Changed(*r, EngineState::Error, r->step);
+  });
+  listening_ +=
+      list.onSearchError.Subscribe([this](TEngine *e, int code, const std::string &message) {
+        EngineReport *r = e ? Find(e) : nullptr;
+        if (!r || r->state == EngineState::Error || r->state == EngineState::Skipped) return;
+        r->error = message;
+        r->errorCode = code;
+        r->pause = e->Resting;
+        r->resumed = false;
+        Changed(*r, EngineState::Skipped, r->step);
+      });
+  // Repeating an engine's last request starts it afresh, whatever ended it.
+  listening_ += list.onSearchRepeat.Subscribe([this](TEngine *e) {
+    EngineReport *r = e ? Find(e) : nullptr;
+    if (!r) return;
+    r->state = EngineState::Running;
+    r->error.clear();
+    r->errorCode = 0;
+    r->pause.reset();
+    Changed(*r, EngineState::Running, EngineStep::Started);
+  });
+}
+
+void EngineReports::Changed(EngineReport &r, EngineState state, EngineStep step) {
+  // The first verdict stands: an engine that failed or was not asked is not "done" when it
+  // leaves, nor queued when the driver finishes it at its next turn.
+  if (r.state != EngineState::Error && r.state != EngineState::Skipped) {
+    r.state = state;
+    r.step = step;
+  }
+  if (r.engine) RefreshCounters(r, *r.engine);
+  OnChange(r);
+}
+
+int EngineReports::IndexOf(const EngineReport &report) const {
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (&items_[i] == &report) return static_cast<int>(i);
+  return -1;
+}
+
+EngineReport EngineReports::ReportFor(TEngine &engine) {
+  if (const EngineReport *r = Find(&engine)) return *r;
+  return ReportOf(engine);
+}
+
+void EngineReports::Clear() {
+  listening_.Reset();
+  items_.clear();
+  OnReset();
+}
+
+void EngineReports::Assign(std::vector<EngineReport> reports) {
+  listening_.Reset();
+  items_ = std::move(reports);
+  OnReset();
+}
+
+void EngineReports::ForgetEngines() {
+  listening_.Reset();
+  for (auto &r : items_) r.engine = nullptr;
+  OnReset();
+}
+
+bool EngineReports::Resume(TEngineList &list, const TEngine &engine) {
+  if (!list.Health().Resume(TEngineList::EngineKey(engine))) return false;
+  EngineReport *r = Find(&engine);
+  if (r && r->pause && !r->resumed) {
+    r->resumed = true;
+    OnChange(*r);
+  }
+  return true;
 }
 
 EngineReport *EngineReports::Find(const TEngine *engine) {
+  if (!engine) return nullptr;
   for (auto &r : items_)
     if (r.engine == engine) return &r;
   return nullptr;
@@ -75,6 +151,7 @@ EngineReport *EngineReports::Find(const TEngine *engine) {
 
 void RefreshCounters(EngineReport &r, const TEngine &e) {
   r.hits = e.HitCount;
+  r.total = e.TotalCount;
   r.bytes = e.BytesReceived;
   r.pages = 0;
   r.totalMs = 0;
@@ -97,22 +174,28 @@ EngineReport ReportOf(TEngine &engine) {
   r.caption = engine.Caption;
   RefreshCounters(r, engine);
   r.error = engine.ErrorText;
-  if (engine.Active)
+  if (engine.Active) {
     r.state = EngineState::Running;
-  else if (!engine.ErrorText.empty())
+  } else if (engine.Resting) {
+    r.state = EngineState::Skipped;
+    r.pause = engine.Resting;
+  } else if (!engine.ErrorText.empty()) {
     r.state = EngineState::Error;
-  else if (!engine.Timings.empty())
+  } else if (!engine.Timings.empty()) {
     r.state = EngineState::Done;
+  }
   return r;
 }
 
 void EngineReports::Refresh() {
-  for (auto &r : items_) RefreshCounters(r, *r.engine);
+  for (auto &r : items_)
+    if (r.engine) RefreshCounters(r, *r.engine);
 }
 
 void EngineReports::MarkStopped() {
   for (auto &r : items_)
-    if (r.state == EngineState::Waiting || r.state == EngineState::Running)
+    if (r.state == EngineState::Waiting || r.state == EngineState::Running ||
+        r.state == EngineState::Suspended)
       r.state = EngineState::Stopped;
 }
 

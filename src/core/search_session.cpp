@@ -82,6 +82,7 @@ void TSearchSession::Run(bool refresh) {
   }
   ApplySearchParameters(FRequest.Parameters, FList);
   FList.ResetEngines();
+  FReports.Attach(FList, FList.SelectedEngines());
   // Set before the start: a search with nothing to ask ends inside StartSearch.
   FRunning = true;
   FList.StartSearch();

@@ -5,12 +5,14 @@
 // statistics, proxy, time-out, user agent), puts the request there, starts the search or
 // repeats it (Refresh), and reports the end of the search through OnSearchDone.
 //
-// The session listens to the engine list's onSearchDone beside anyone else.
+// The session listens to the engine list's onSearchDone beside anyone else, and keeps the one
+// per-engine report of the search (Reports) that every front end shows.
 
 #include <functional>
 #include <string>
 
 #include "core/engine_list.h"
+#include "core/engine_report.h"
 #include "core/search_request.h"
 #include "core/search_types.h"
 
@@ -53,6 +55,10 @@ class TSearchSession {
   // True from a start until the end of the search has been reported.
   bool Running() const { return FRunning; }
 
+  // How each engine of the last search fared; renewed at every start, before the first
+  // engine event.
+  EngineReports &Reports() { return FReports; }
+
   // Raised when the search has ended: every engine done or stopped and no request open.
   // The last engines finishing together, or a stop after the end, may report it again, with
   // Running() already false.
@@ -67,6 +73,7 @@ class TSearchSession {
   TSearchRequest FRequest;
   bool FHasRequest = false;
   event::Subscription FListDone;
+  EngineReports FReports;
 };
 
 }  // namespace trawler::core

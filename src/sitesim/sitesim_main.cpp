@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sitesim/site_simulator.h"
 
@@ -15,19 +16,21 @@ void OnSignal(int) { gStop = 1; }
 
 const char *const kHelp =
     "Usage: trawler-sitesim [--port N] [--sites N] [--latency MS] [--total N] [--overlap P]\n"
-    "                       [--write-sites DIR]\n"
+    "                       [--write-sites DIR] [--rate-limited ID]...\n"
     "\n"
     "Plays N simulated search sites (default 20) on 127.0.0.1:PORT (default: a free\n"
     "port) until interrupted. --write-sites writes DIR/sitesim.sdf describing them,\n"
     "so Trawler can search them offline. --latency delays every answer; --total sets\n"
     "the hits every site has for a query, --overlap the share (0-100) of them that\n"
-    "name pages other sites return too.\n";
+    "name pages other sites return too. --rate-limited answers every search of site ID\n"
+    "(s01, s02, ...) with 429 Too Many Requests and Retry-After: 3600.\n";
 
 }  // namespace
 
 int main(int argc, char **argv) {
   int port = 0, count = 20, latency = 0, total = 0, overlap = -1;
   std::string writeDir;
+  std::vector<std::string> rateLimited;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char *name) -> std::string {
@@ -52,6 +55,8 @@ int main(int argc, char **argv) {
       overlap = std::atoi(value("--overlap").c_str());
     } else if (a == "--write-sites") {
       writeDir = value("--write-sites");
+    } else if (a == "--rate-limited") {
+      rateLimited.push_back(value("--rate-limited"));
     } else {
       std::fprintf(stderr, "trawler-sitesim: unknown option \"%s\" (try --help)\n", a.c_str());
       return 2;
@@ -70,6 +75,11 @@ int main(int argc, char **argv) {
     s.latencyMs = latency;
     if (total > 0) s.total = total;
     if (overlap >= 0) s.overlapPercent = overlap;
+    for (const std::string &id : rateLimited)
+      if (s.id == id) {
+        s.errorStatus = 429;
+        s.retryAfter = "3600";
+      }
   }
   trawler::sitesim::SiteSimulator sim(sites);
   if (!sim.start(port)) {

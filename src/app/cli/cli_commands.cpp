@@ -14,6 +14,7 @@
 #include "app/cli/config_command.h"
 #include "app/cli/curate_commands.h"
 #include "app/cli/extract_command.h"
+#include "app/cli/health_command.h"
 #include "app/cli/import_opensearch.h"
 #include "app/cli/progress_display.h"
 #include "app/cli/result_output.h"
@@ -166,10 +167,12 @@ int RunSearch(const CliOptions &options) {
   }
 
   list.IncludePaused = options.includePaused;
-  EngineReports reports;
-  reports.Attach(list, selected);
+  // The session's report of the search, renewed when it starts.
+  EngineReports &reports = session.Search().Reports();
   ProgressDisplay progress(reports, stderr, isatty(STDERR_FILENO) != 0);
-  if (!options.quiet) reports.OnChange = [&](const EngineReport &r) { progress.Changed(r); };
+  event::Subscription showing;
+  if (!options.quiet)
+    showing = reports.OnChange.Subscribe([&](const EngineReport &r) { progress.Changed(r); });
   RunSearchToEnd(session, std::move(request), reports);
   if (!options.quiet) progress.Finish();
 
@@ -499,6 +502,8 @@ int RunCommand(const CliOptions &options) {
       return RunConfig(options);
     case Command::SitesSwitch:
       return RunSitesSwitch(options);
+    case Command::SitesHealth:
+      return RunSitesHealth(options);
     default:
       return 2;
   }

@@ -168,6 +168,8 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
       o.partial = true;
     } else if (a == "--include-paused") {
       o.includePaused = true;
+    } else if (a == "--health") {
+      o.health = true;
     } else if (a == "--reset-store") {
       o.resetStore = true;
     } else if (a == "--restore-backup") {
@@ -291,7 +293,7 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
     o.command = Command::Config;
     o.commandArgs = positional;
   } else if (name == "sites") {
-    o.command = Command::Sites;
+    o.command = o.health ? Command::SitesHealth : Command::Sites;
     if (!positional.empty())
       r.error = "sites takes no words (\"" + positional[0] + "\")";
     else if (o.format != OutputFormat::Text && o.format != OutputFormat::Json)
@@ -363,6 +365,8 @@ ParseResult ParseCommandLine(const std::vector<std::string> &args) {
   } else {
     r.error = "unknown command \"" + name + "\"";
   }
+  if (r.error.empty() && o.health && o.command != Command::SitesHealth)
+    r.error = "--health goes with sites (trawler-cli sites --health)";
   return r;
 }
 
@@ -377,6 +381,9 @@ const char *HelpText() {
          "  sites                  list the categories and the sites, and which would be searched\n"
          "                         sites resume KEY: ask a resting site again (see "
          "--include-paused)\n"
+         "                         sites --health: each site's state (ok, broken, paused until\n"
+         "                         when and why), its last outcomes, median and 95th percentile\n"
+         "                         of its times and its hits per search (--format text or json)\n"
          "                         sites enable|disable KEY|FILE-ID: switch a site (FILE:SITE,\n"
          "                         its id or caption) or a whole site file on or off for every\n"
          "                         later search\n"

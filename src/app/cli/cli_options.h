@@ -28,7 +28,8 @@ enum class Command {
   Extract,
   Config,
   SitesSwitch,
-  Categories
+  Categories,
+  SitesHealth
 };
 enum class OutputFormat { Text, Json, Csv, Html, Twf };
 
@@ -70,6 +71,8 @@ struct CliOptions {
   bool partial = false;
   // search: ask the sites that rest (they limited our rate, refused us or kept failing) too.
   bool includePaused = false;
+  // sites --health: each site's standing and history instead of the site list.
+  bool health = false;
 
   // blacklist list|add|remove|clear, saved list|scan|remove: the action and its words
   std::string action;

@@ -19,7 +19,9 @@ ProgressDisplay::ProgressDisplay(EngineReports &reports, std::FILE *out, bool li
 
 void ProgressDisplay::Changed(const EngineReport &report) {
   if (!live_) {
-    if (report.state != EngineState::Waiting && report.state != EngineState::Running)
+    // One line per engine, when it has finished; later events about it add nothing.
+    if (report.state != EngineState::Waiting && report.state != EngineState::Running &&
+        report.state != EngineState::Suspended && printed_.insert(report.key).second)
       std::fprintf(out_, "%s\n", EngineLine(report).c_str());
     return;
   }

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "core/engine_report.h"
 
@@ -27,6 +29,7 @@ class ProgressDisplay {
   std::FILE *out_;
   bool live_;
   int drawnLines_ = 0;
+  std::set<std::string> printed_;  // keys of the engines whose line was printed
   std::chrono::steady_clock::time_point lastDraw_{};
 };
 

@@ -26,7 +26,7 @@ std::string_view PauseReasonText(SiteOutcome reason) {
   return "resting";
 }
 
-std::string PauseText(const SitePause &pause, std::int64_t now) {
+std::string PauseEndText(const SitePause &pause, std::int64_t now) {
   const std::time_t until = static_cast<std::time_t>(pause.Until);
   const std::time_t today = static_cast<std::time_t>(now);
   std::tm end{}, start{};
@@ -35,8 +35,23 @@ std::string PauseText(const SitePause &pause, std::int64_t now) {
   char when[32];
   const bool sameDay = end.tm_year == start.tm_year && end.tm_yday == start.tm_yday;
   std::strftime(when, sizeof when, sameDay ? "%H:%M" : "%d %b %H:%M", &end);
-  return "paused until " + std::string(when) + " (" + std::string(PauseReasonText(pause.Reason)) +
-         ")";
+  return when;
+}
+
+std::string TimeText(std::int64_t when, const char *format, bool utc) {
+  const std::time_t t = static_cast<std::time_t>(when);
+  std::tm parts{};
+  if (utc)
+    gmtime_r(&t, &parts);
+  else
+    localtime_r(&t, &parts);
+  char text[64];
+  return std::strftime(text, sizeof text, format, &parts) ? text : "";
+}
+
+std::string PauseText(const SitePause &pause, std::int64_t now) {
+  return "paused until " + PauseEndText(pause, now) + " (" +
+         std::string(PauseReasonText(pause.Reason)) + ")";
 }
 
 SiteStanding StandingAfter(const SiteStanding &before, const OutcomeVerdict &verdict,

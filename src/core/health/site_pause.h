@@ -40,6 +40,10 @@ SiteStanding StandingAfter(const SiteStanding &before, const OutcomeVerdict &ver
 // What a user reads of a pause: "paused until 14:32 (too many requests)"; the day is added
 // when the pause ends on another day than now ("paused until 14 Dec 09:05 (...)").
 std::string PauseText(const SitePause &pause, std::int64_t now);
+// The end of the pause alone, as PauseText shows it: "14:32", or "14 Dec 09:05".
+std::string PauseEndText(const SitePause &pause, std::int64_t now);
+// A moment (Unix seconds) in a strftime format, in local time or in UTC.
+std::string TimeText(std::int64_t when, const char *format, bool utc = false);
 // The reason alone: "too many requests", "access refused", "timed out", ...
 std::string_view PauseReasonText(SiteOutcome reason);
 

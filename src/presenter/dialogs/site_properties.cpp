@@ -5,7 +5,9 @@
 
 #include "core/categories.h"
 #include "core/engine_list.h"
+#include "core/health/search_health.h"
 #include "core/name_value_list.h"
+#include "presenter/main/engine_rows.h"
 #include "support/lang/lang_list.h"
 #include "support/lang/text_numbers.h"
 #include "support/text/string_toolkit.h"
@@ -177,11 +179,18 @@ SiteSearchTexts SearchTexts(const core::EngineReport &report, const lang::tALang
     case EngineState::Stopped:
       texts.Status = lang.CaptionText(lang::kTextStop);
       break;
+    case EngineState::Suspended:
+      texts.Status = lang.MessageText(lang::kMsgSearchSuspended);
+      break;
     case EngineState::Error:
     case EngineState::Skipped:
       texts.Status = report.error.empty() ? std::string(kUnknown) : report.error;
       break;
   }
+  // A resting site was not asked: its status is the pause, in the user's language.
+  if (report.state == EngineState::Skipped && report.pause)
+    texts.Status = report.resumed ? lang.MessageText(lang::kMsgAskedNextSearch)
+                                  : PausedText(*report.pause, lang, core::health::UnixNow());
   const bool searched = report.state != EngineState::Waiting || !report.requests.empty();
   texts.FirstByte = MillisecondsText(report.firstByteMs);
   texts.Time = searched ? MillisecondsText(report.totalMs) : kUnknown;

@@ -11,7 +11,8 @@ EngineMenuState EngineMenuFor(const EngineMenuInputs &in) {
   m.StopChecked = p > 2;
   m.OpenEnabled = in.HasLastUrl;
   m.CopyEnabled = in.HasLastUrl;
-  m.RepeatEnabled = m.OpenEnabled && p > 2 && in.CanRepeat;
+  m.RepeatEnabled = m.OpenEnabled && p > 2 && in.CanRepeat && !in.Resting;
+  m.ResumeEnabled = in.Resting;
   m.PlayEnabled = !m.PlayChecked && (p == 0 || p == 2);
   m.PauseEnabled = !m.PauseChecked && (p == 0 || p == 1);
   m.StopEnabled = !m.StopChecked && p <= 2;

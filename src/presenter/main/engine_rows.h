@@ -1,15 +1,18 @@
 #pragma once
-// The rows of the Engines tab: one per engine that took part in the current search, with
-// its state text, state picture and counters. The engine remembers its row in StateRow.
-// Rows outlive a search; when the site descriptions are reloaded the engines they point
-// at are gone, so the links are cleared while the rows stay.
+// The rows of the Engines tab: what the search's engine reports look like there, one row per
+// engine that took part, with its state text and picture in the user's language and its
+// counters. The rows are computed from the one report the search session keeps; a result set
+// stores them and gives them back as reports linked to no engine.
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace trawler::core {
-class TEngine;
+#include "core/engine_report.h"
+#include "core/health/site_pause.h"
+
+namespace trawler::lang {
+class tALanglist;
 }
 
 namespace trawler::presenter {
@@ -21,42 +24,33 @@ enum EnginePicture : int {
   epSuspended = 2,
   epDone = 3,
   epError = 4,
+  epPaused = 5,  // the site rested and was not asked
 };
 
 struct EngineRow {
-  core::TEngine *Engine = nullptr;  // none once the link was cleared
   std::string Caption;
   std::string State;
   std::string Received;
   std::string Total;
   std::string Transferred;
   int Picture = epQueued;
+  // The site's answer did not look like its result pages: the row is flagged, with a tip.
+  bool Broken = false;
+  std::string Tip;
 };
 
-class EngineRows {
- public:
-  // Told which row changed (or that rows were added or removed: -1).
-  std::function<void(int row)> OnRowChanged;
-  std::function<void()> OnReset;
+// The row of one report at time now (Unix seconds, for the end of a pause).
+EngineRow RowOf(const core::EngineReport &report, const lang::tALanglist &lang, std::int64_t now);
+std::vector<EngineRow> RowsOf(const std::vector<core::EngineReport> &reports,
+                              const lang::tALanglist &lang, std::int64_t now);
+// Reports for rows read back from a result set: each keeps its saved state text, and its
+// picture gives the state (an unknown picture reads as done).
+std::vector<core::EngineReport> ReportsFromRows(const std::vector<EngineRow> &rows);
 
-  int Count() const { return static_cast<int>(FRows.size()); }
-  const EngineRow &Row(int index) const { return FRows.at(static_cast<std::size_t>(index)); }
-  const std::vector<EngineRow> &Rows() const { return FRows; }
-
-  // Adds a row for the engine when it has none (StateRow -1 or past the last row), then
-  // shows text and picture and the engine's counters. Returns the row index.
-  int ShowEngineState(core::TEngine &engine, const std::string &text, int picture);
-  // Removes every row.
-  void Clear();
-  // Replaces every row (rows read back from a saved result set, linked to no engine).
-  void Assign(std::vector<EngineRow> rows);
-  // Clears every row's engine link (the engines were replaced).
-  void ForgetEngines();
-  // The engine of a row, or none (no such row, or its link was cleared).
-  core::TEngine *EngineAt(int index) const;
-
- private:
-  std::vector<EngineRow> FRows;
-};
+// "paused until 14:32 (too many requests)" in the user's language.
+std::string PausedText(const core::health::SitePause &pause, const lang::tALanglist &lang,
+                       std::int64_t now);
+// An outcome in the user's language ("too many requests", "broken", ...).
+std::string OutcomeText(core::health::SiteOutcome outcome, const lang::tALanglist &lang);
 
 }  // namespace trawler::presenter

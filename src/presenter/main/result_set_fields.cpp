@@ -6,7 +6,8 @@ namespace trawler::presenter {
 
 namespace {
 
-constexpr int kUnknownPicture = 5;
+// A picture that does not read shows none (5 is the paused site's).
+constexpr int kUnknownPicture = -1;
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;

@@ -16,7 +16,8 @@ namespace trawler::presenter {
 std::string ServerLogFromRows(const std::vector<EngineRow> &rows);
 
 // The rows of an engine log: six fields separated by "#"; the picture is the first field's
-// integer (5 when it is not a number), and everything after the fifth "#" is the caption,
+// integer (-1, no picture, when it is not a number), and everything after the fifth "#" is the
+// caption,
 // "#" included. A line with fewer fields fills what it has.
 std::vector<EngineRow> RowsFromServerLog(std::string_view log);
 

@@ -18,9 +18,11 @@
 #include "core/categories.h"
 #include "core/engine_list.h"
 #include "core/engine_report.h"
+#include "core/health/search_health.h"
 #include "core/name_value_list.h"
 #include "platform/registry.h"
 #include "presenter/categories/category_rules.h"
+#include "presenter/dialogs/site_health.h"
 #include "presenter/dialogs/site_properties.h"
 #include "support/lang/lang_list.h"
 #include "support/lang/text_numbers.h"
@@ -31,6 +33,7 @@
 #include "ui/dialogs/form_placement.h"
 #include "ui/dialogs/select_image.h"
 #include "ui/dialogs/site_properties.h"
+#include "ui/pictures/pictures.h"
 #include "ui/translate/translate.h"
 #include "ui_category_manager.h"
 
@@ -314,8 +317,17 @@ void TfrmMCats::FillSiteList() {
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                   Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
     row->setCheckState(0, site.Checked ? Qt::Checked : Qt::Unchecked);
-    if (const core::TEngine *engine = FEngines.FindEngine(site.EngineKey))
-      row->setToolTip(0, Q(presenter::SiteTip(FEngines, *engine, FLang)));
+    if (const core::TEngine *engine = FEngines.FindEngine(site.EngineKey)) {
+      // A broken or resting site is marked, and its tip says why first.
+      const presenter::SiteHealthMark mark =
+          presenter::MarkOf(FEngines, *engine, FLang, core::health::UnixNow());
+      const std::string tip = presenter::SiteTip(FEngines, *engine, FLang);
+      row->setToolTip(0, Q(mark.Tip.empty() ? tip : mark.Tip + "\r\n\r\n" + tip));
+      if (mark.Mark != presenter::SiteMark::None)
+        row->setIcon(0, pictures::WithHealthMark({}, mark.Mark == presenter::SiteMark::Broken
+                                                         ? pictures::HealthMark::Broken
+                                                         : pictures::HealthMark::Paused));
+    }
   }
   // Until the user's own widths are stored, caption and address fit their texts.
   for (int column : {0, 1}) {
@@ -574,8 +586,20 @@ void TfrmMCats::ShowProperties() {
       if (FHost.OpenUrl) FHost.OpenUrl(url);
     };
   }
+  const std::string key = core::TEngineList::EngineKey(*engine);
+  FSiteProperties->OnResume = [this, key] {
+    core::TEngine *site = FEngines.FindEngine(key);
+    if (!site) return;
+    const bool resumed = FHost.ResumeSite ? FHost.ResumeSite(*site) : FEngines.Health().Resume(key);
+    if (!resumed) return;
+    FSiteProperties->ShowHealth(
+        presenter::HealthTextsOf(FEngines, *site, FLang, core::health::UnixNow()));
+    FillSiteList();
+  };
   FSiteProperties->Fill(presenter::DescribeSite(*engine, SelectedCategory(), FLang),
-                        core::ReportOf(*engine));
+                        FHost.ReportFor ? FHost.ReportFor(*engine) : core::ReportOf(*engine));
+  FSiteProperties->ShowHealth(
+      presenter::HealthTextsOf(FEngines, *engine, FLang, core::health::UnixNow()));
   FSiteProperties->exec();
 }
 

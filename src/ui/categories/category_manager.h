@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "core/engine_report.h"
+
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
@@ -54,6 +56,12 @@ struct CategoryManagerHost {
   std::function<QList<QIcon>()> CategoryPictures;
   // Asks a yes/no question with a warning; true for yes. None: a message box.
   std::function<bool(const QString &text)> Confirm;
+  // The site's part in the last search, as the program's search report has it. None: what
+  // the engine itself remembers.
+  std::function<core::EngineReport(core::TEngine &engine)> ReportFor;
+  // Searches a resting site anyway; false when that failed (the host said why). None: the
+  // pause is ended in the store.
+  std::function<bool(core::TEngine &engine)> ResumeSite;
 };
 
 class TfrmMCats : public QDialog {

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -38,6 +39,28 @@ TfrmSiteProperties::TfrmSiteProperties(const lang::tALanglist &lang, QWidget *pa
   header->setSectionResizeMode(0, QHeaderView::Stretch);
   connect(ui->lvParams, &QListWidget::itemSelectionChanged, this,
           &TfrmSiteProperties::ParamSelectionChanged);
+  QHeaderView *healthHeader = ui->lvHealth->header();
+  healthHeader->setStretchLastSection(false);
+  healthHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
+  healthHeader->setSectionResizeMode(1, QHeaderView::Stretch);
+  ui->btnResume->hide();
+  connect(ui->btnResume, &QPushButton::clicked, this, [this] {
+    if (OnResume) OnResume();
+  });
+}
+
+void TfrmSiteProperties::ShowHealth(const presenter::SiteHealthTexts &health) {
+  ui->lblHealthState->setText(Q(health.State));
+  ui->btnResume->setVisible(health.Paused);
+  ui->lblOutcomes->setText(Q(health.Outcomes));
+  ui->lblHealthFirstByte->setText(Q(health.FirstByte));
+  ui->lblHealthTotal->setText(Q(health.Total));
+  ui->lblHitsPerSearch->setText(Q(health.HitsPerSearch));
+  ui->lvHealth->clear();
+  for (const presenter::SiteHealthRow &row : health.Rows)
+    new QTreeWidgetItem(ui->lvHealth,
+                        {Q(row.When), Q(row.Outcome), Q(row.FirstByte), Q(row.Total), Q(row.Hits)});
+  ui->mLastAnswer->setPlainText(Q(health.LastAnswer));
 }
 
 TfrmSiteProperties::~TfrmSiteProperties() = default;

@@ -3,6 +3,8 @@
 // link), description file, key, region, description and the categories it serves.
 // Additional: the match modes it supports and its search parameters, each with the values
 // it offers. Last search: how the site's part of the last search went, request by request.
+// Health: its state (answering, broken, paused until when), the outcome of its last searches,
+// its times and hits per search, its last answer, and a button to search it anyway.
 // Every text from the site or a page is shown as text.
 
 #include <QDialog>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "core/engine_report.h"
+#include "presenter/dialogs/site_health.h"
 #include "presenter/dialogs/site_properties.h"
 
 namespace Ui {
@@ -34,8 +37,13 @@ class TfrmSiteProperties : public QDialog {
   // Shows a site and its last search; the first parameter row is selected.
   void Fill(const presenter::SiteProperties &site, const core::EngineReport &report);
 
+  // Shows the site's health (again, after a Resume).
+  void ShowHealth(const presenter::SiteHealthTexts &health);
+
   // A click on the address: the caller opens it.
   std::function<void(const std::string &url)> OnOpenUrl;
+  // Search It Anyway on the Health page: the caller ends the pause and shows the health again.
+  std::function<void()> OnResume;
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,18 +1,22 @@
 #include "ui/main/engines_model.h"
 
+#include "core/health/search_health.h"
+#include "presenter/main/engine_rows.h"
 #include "ui/pictures/pictures.h"
 
 namespace trawler::ui {
 
-EnginesModel::EnginesModel(presenter::EngineRows &rows, QObject *parent)
-    : QAbstractTableModel(parent), FRows(rows) {
-  FRows.OnReset = [this] {
+EnginesModel::EnginesModel(core::EngineReports &reports, const lang::tALanglist &lang,
+                           QObject *parent)
+    : QAbstractTableModel(parent), FReports(reports), FLang(lang) {
+  FListening += FReports.OnReset.Subscribe([this] {
     beginResetModel();
     endResetModel();
-  };
-  FRows.OnRowChanged = [this](int row) {
-    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
-  };
+  });
+  FListening += FReports.OnChange.Subscribe([this](const core::EngineReport &report) {
+    const int row = FReports.IndexOf(report);
+    if (row >= 0) emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+  });
 }
 
 void EnginesModel::SetHeaderTexts(const QStringList &texts) {
@@ -20,8 +24,12 @@ void EnginesModel::SetHeaderTexts(const QStringList &texts) {
   emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
 }
 
+void EnginesModel::Repaint() {
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
+}
+
 int EnginesModel::rowCount(const QModelIndex &parent) const {
-  return parent.isValid() ? 0 : FRows.Count();
+  return parent.isValid() ? 0 : static_cast<int>(FReports.Items().size());
 }
 
 int EnginesModel::columnCount(const QModelIndex &parent) const {
@@ -29,8 +37,14 @@ int EnginesModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant EnginesModel::data(const QModelIndex &index, int role) const {
-  if (!index.isValid() || index.row() >= FRows.Count()) return {};
-  const presenter::EngineRow &row = FRows.Row(index.row());
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::DecorationRole &&
+      role != Qt::TextAlignmentRole)
+    return {};
+  const presenter::EngineRow row = presenter::RowOf(
+      FReports.Items()[static_cast<std::size_t>(index.row())], FLang, core::health::UnixNow());
+  if (role == Qt::ToolTipRole && index.column() == colCaption && !row.Tip.empty())
+    return QString::fromStdString(row.Caption + "\n" + row.Tip);
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
     switch (index.column()) {
       case colCaption:
@@ -47,8 +61,10 @@ QVariant EnginesModel::data(const QModelIndex &index, int role) const {
         return {};
     }
   }
-  if (role == Qt::DecorationRole && index.column() == colCaption)
-    return pictures::EnginePicture(row.Picture);
+  if (role == Qt::DecorationRole && index.column() == colCaption) {
+    const QIcon picture = pictures::EnginePicture(row.Picture);
+    return row.Broken ? pictures::WithHealthMark(picture, pictures::HealthMark::Broken) : picture;
+  }
   if (role == Qt::TextAlignmentRole && index.column() >= colReceived)
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   return {};

@@ -1,11 +1,16 @@
 #pragma once
-// The Engines tab's table: a model over the engine rows of the current search.
+// The Engines tab's table: a model over the search session's engine reports, one row per
+// engine of the current search. It listens to the reports and shows each in the user's
+// language; it keeps no state of its own.
 
 #include <QAbstractTableModel>
 
-#include <functional>
+#include "core/engine_report.h"
+#include "support/event/listeners.h"
 
-#include "presenter/main/engine_rows.h"
+namespace trawler::lang {
+class tALanglist;
+}
 
 namespace trawler::ui {
 
@@ -14,10 +19,13 @@ class EnginesModel : public QAbstractTableModel {
  public:
   enum Column { colCaption, colState, colReceived, colTotal, colTransferred, kColumnCount };
 
-  explicit EnginesModel(presenter::EngineRows &rows, QObject *parent = nullptr);
+  EnginesModel(core::EngineReports &reports, const lang::tALanglist &lang,
+               QObject *parent = nullptr);
 
   // Header texts in column order.
   void SetHeaderTexts(const QStringList &texts);
+  // Every row again (the language changed, or a pause ended).
+  void Repaint();
 
   int rowCount(const QModelIndex &parent = {}) const override;
   int columnCount(const QModelIndex &parent = {}) const override;
@@ -28,8 +36,10 @@ class EnginesModel : public QAbstractTableModel {
                      int role) override;
 
  private:
-  presenter::EngineRows &FRows;
+  core::EngineReports &FReports;
+  const lang::tALanglist &FLang;
   QStringList FHeaders;
+  event::Subscriptions FListening;
 };
 
 }  // namespace trawler::ui

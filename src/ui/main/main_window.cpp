@@ -20,6 +20,7 @@
 
 #include "context/program_context.h"
 #include "core/engine_list.h"
+#include "core/health/search_health.h"
 #include "core/search_session.h"
 #include "platform/paths.h"
 #include "platform/program_info.h"
@@ -111,7 +112,7 @@ TfrmMain::TfrmMain(std::shared_ptr<context::ProgramContext> context, MainWindowO
   // 11. The engine list (it read the black list and the domain preferences as it was made).
   StartupPhaseEnded("engine_list");
 
-  FEnginesModel = new EnginesModel(FEngineRows, this);
+  FEnginesModel = new EnginesModel(FSearch->Reports(), FLang, this);
   ui->lvSearch->setModel(FEnginesModel);
   ui->lvSearch->verticalHeader()->hide();
   ui->lvSearch->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -243,30 +244,20 @@ void TfrmMain::WireEngineList() {
   on += list.OnLoadFile.Subscribe([this](core::TEngineList &) { OnLoadFile(); });
   on += list.onSearchStart.Subscribe([this](core::TEngine *e) { SearchStarted(e, false); });
   on += list.onSearchRepeat.Subscribe([this](core::TEngine *e) { SearchStarted(e, true); });
-  on += list.onSearchQueue.Subscribe([this](core::TEngine *e) {
-    if (e) ShowEngineState(e, FLang.MessageText(lang::kMsgQueued), presenter::epQueued);
-  });
-  on += list.OnGetSearch.Subscribe([this](core::TEngine *e) {
-    if (e && e->Active && !e->Suspended)
-      ShowEngineState(e, FLang.MessageText(lang::kMsgReceiving), presenter::epWorking);
-  });
   on += list.onSearchProgress.Subscribe(
       [this](core::TEngine *e, results::tUrlResult *r) { NewResult(e, r); });
-  on += list.onSearchEngineDone.Subscribe([this](core::TEngine *e) {
-    if (e) ShowEngineState(e, FLang.MessageText(lang::kMsgSearchFinished), presenter::epDone);
-  });
+  // The Engines tab shows the session's engine reports; errors without an engine go to the log.
   on += list.onSearchEngineError.Subscribe([this](core::TEngine *e, const std::string &text) {
-    if (e) {
-      ShowEngineState(e, text, presenter::epError);
-    } else {
-      FLog.Append(text);
-      ShowLog();
-    }
+    if (e) return;
+    FLog.Append(text);
+    ShowLog();
   });
-  on += list.onSearchError.Subscribe([this](core::TEngine *e, int code, const std::string &text) {
-    if (!e) return;
-    const std::string known = FLang.MessageText(code, "\x01");
-    ShowEngineState(e, known == "\x01" ? text : known, presenter::epError);
+  // A resting site is not asked: the log says so, as its row does.
+  on += list.onSearchError.Subscribe([this](core::TEngine *e, int, const std::string &) {
+    if (!e || !e->Resting) return;
+    FLog.Append(e->Caption + ": " +
+                presenter::PausedText(*e->Resting, FLang, core::health::UnixNow()));
+    ShowLog();
   });
   on += list.onSearchSuspend.Subscribe([this](core::TEngine *e) { SearchSuspended(e); });
   on += list.onSearchResume.Subscribe([this](core::TEngine *e) { SearchResumed(e); });

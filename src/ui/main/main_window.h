@@ -156,7 +156,10 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   // --- what the program entry and the window tests use ---
   const MainActions &Actions() const { return FAct; }
   presenter::SearchState State() const { return FFlow.State(); }
-  const presenter::EngineRows &EngineRowList() const { return FEngineRows; }
+  // The Engines tab's rows as it shows them.
+  std::vector<presenter::EngineRow> EngineRowList() const;
+  // The search's engine reports the Engines tab shows.
+  core::EngineReports &EngineReportList() const;
   const presenter::SearchLog &Log() const { return FLog; }
   ResultView *View() const { return FView.get(); }
   // The category chosen from the Categories menu (as its click does).
@@ -171,6 +174,9 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void LoadResultSet(const std::string &file);
   // Shows the properties of a site and of its part in the last search (modal).
   void ShowSiteProperties(core::TEngine &engine);
+  // Search a resting site anyway: its pause ends and the next search asks it. False (after
+  // saying so) when the store refused.
+  bool ResumeSite(core::TEngine &engine);
   // The recent files of the Open drop-down, newest first.
   const std::vector<std::string> &RecentFiles() const { return FRecentFiles; }
   // The advanced search parameter grid of the Search tab.
@@ -276,7 +282,6 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void SearchResumed(core::TEngine *engine);
   void SearchDone();
   void NewResult(core::TEngine *engine, results::tUrlResult *result);
-  void ShowEngineState(core::TEngine *engine, const std::string &text, int picture);
   void ShowLog();
   void SetCheckerSlots(int workers);
   void UpdateSearchActions();
@@ -424,7 +429,6 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   std::unique_ptr<update::tUpdates> FUpdates;
   TfrmUpdate *FUpdateWizard = nullptr;
 
-  presenter::EngineRows FEngineRows;
   EnginesModel *FEnginesModel = nullptr;
   presenter::SearchLog FLog;
   presenter::UrlOpener FOpener;

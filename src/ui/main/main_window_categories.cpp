@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "core/engine_list.h"
+#include "core/search_session.h"
 #include "presenter/categories/quick_search.h"
 #include "support/lang/text_numbers.h"
 #include "support/quickmenu/quick_menu.h"
@@ -26,6 +27,8 @@ TfrmMCats &TfrmMain::MCats() {
     host.CategoriesChanged = [this] { CategoriesEdited(); };
     host.CategoryPictures = [this] { return CategoryPictures(*style()); };
     host.Confirm = [this](const QString &text) { return AskYesNo(text, true); };
+    host.ReportFor = [this](core::TEngine &engine) { return FSearch->Reports().ReportFor(engine); };
+    host.ResumeSite = [this](core::TEngine &engine) { return ResumeSite(engine); };
     frmMCats = new TfrmMCats(*FEngines, *FQuickMenu, FLang, *FStore, std::move(host), this);
     frmMCats->setObjectName("frmMCats");
     frmMCats->setWindowIcon(FAct.aManageCats->icon());

@@ -5,9 +5,13 @@
 
 #include "core/engine_list.h"
 #include "core/engine_report.h"
+#include "core/health/search_health.h"
+#include "core/search_session.h"
 #include "presenter/dialogs/about_box.h"
+#include "presenter/dialogs/site_health.h"
 #include "presenter/dialogs/site_properties.h"
 #include "results/html_inline.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/url_list.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/email_dialog.h"
@@ -58,9 +62,27 @@ void TfrmMain::ShowSiteProperties(core::TEngine &engine) {
     FSiteProperties = new TfrmSiteProperties(FLang, this);
     FSiteProperties->OnOpenUrl = [this](const std::string &url) { OpenCheckedUrl(url); };
   }
+  // The engine is found again by its key: the site files may be reloaded meanwhile.
+  const std::string key = core::TEngineList::EngineKey(engine);
+  FSiteProperties->OnResume = [this, key] {
+    if (core::TEngine *site = FEngines->FindEngine(key)) ResumeSite(*site);
+  };
   FSiteProperties->Fill(presenter::DescribeSite(engine, FEngines->Category, FLang),
-                        core::ReportOf(engine));
+                        FSearch->Reports().ReportFor(engine));
+  FSiteProperties->ShowHealth(
+      presenter::HealthTextsOf(*FEngines, engine, FLang, core::health::UnixNow()));
   FSiteProperties->open();
+}
+
+bool TfrmMain::ResumeSite(core::TEngine &engine) {
+  if (!FSearch->Reports().Resume(*FEngines, engine)) {
+    Ask(Asker::Error, Msg(lang::kMsgResumeNotStored), QMessageBox::Ok);
+    return false;
+  }
+  if (FSiteProperties && FSiteProperties->isVisible())
+    FSiteProperties->ShowHealth(
+        presenter::HealthTextsOf(*FEngines, engine, FLang, core::health::UnixNow()));
+  return true;
 }
 
 void TfrmMain::OpenCheckedUrl(const std::string &url) {

@@ -1,5 +1,5 @@
 // The Engines tab's context menu: Play, Pause and Stop of one engine, Repeat last search
-// step, Open and Copy of the engine's last request address.
+// step, Search it anyway (a resting site), Open and Copy of the engine's last request address.
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -10,7 +10,11 @@
 #include <QUrl>
 
 #include "core/engine_list.h"
+#include "core/health/search_health.h"
+#include "core/search_session.h"
 #include "presenter/main/engine_menu.h"
+#include "presenter/main/engine_rows.h"
+#include "support/lang/text_numbers.h"
 #include "ui/main/main_window.h"
 #include "ui_main_window.h"
 
@@ -24,10 +28,15 @@ void TfrmMain::CreateEnginesMenu() {
     const char *name;
     int tag;
     QKeySequence key;
-  } entries[] = {{"miEnginePlay", 382, Qt::Key_Insert}, {"miEnginePause", 383, {}},
-                 {"miEngineStop", 384, Qt::Key_Delete}, {"-", 0, {}},
-                 {"miEngineRepeat", 373, {}},           {"-", 0, {}},
-                 {"miEngineOpen", 149, Qt::Key_Return}, {"miEngineCopy", 150, {}},
+  } entries[] = {{"miEnginePlay", 382, Qt::Key_Insert},
+                 {"miEnginePause", 383, {}},
+                 {"miEngineStop", 384, Qt::Key_Delete},
+                 {"-", 0, {}},
+                 {"miEngineRepeat", 373, {}},
+                 {"miEngineResume", lang::kTextSearchAnyway, {}},
+                 {"-", 0, {}},
+                 {"miEngineOpen", 149, Qt::Key_Return},
+                 {"miEngineCopy", 150, {}},
                  {"-", 0, {}},
                  {"miEngineProperties", 364, QKeySequence(Qt::ALT | Qt::Key_Return)}};
   for (const auto &entry : entries) {
@@ -62,17 +71,28 @@ int SelectedRow(const QTableView *view) {
   return current.isValid() ? current.row() : -1;
 }
 
+const core::EngineReport *ReportAt(core::EngineReports &reports, int row) {
+  if (row < 0 || row >= static_cast<int>(reports.Items().size())) return nullptr;
+  return &reports.Items()[static_cast<std::size_t>(row)];
+}
+
+// A resting site not yet asked for anyway.
+bool Resting(const core::EngineReport &report) {
+  return report.state == core::EngineState::Skipped && report.pause && !report.resumed;
+}
+
 }  // namespace
 
 void TfrmMain::ShowEnginesMenu(const QPoint &pos) {
-  const int row = SelectedRow(ui->lvSearch);
-  core::TEngine *engine = FEngineRows.EngineAt(row);
+  const core::EngineReport *report = ReportAt(FSearch->Reports(), SelectedRow(ui->lvSearch));
+  core::TEngine *engine = report ? report->engine : nullptr;
   presenter::EngineMenuInputs in;
   in.Linked = engine != nullptr;
   if (engine) {
-    in.Picture = FEngineRows.Row(row).Picture;
+    in.Picture = presenter::RowOf(*report, FLang, core::health::UnixNow()).Picture;
     in.HasLastUrl = !engine->LastUrl.empty();
     in.CanRepeat = FEngines->CanRepeat(*engine);
+    in.Resting = Resting(*report);
   }
   const presenter::EngineMenuState m = presenter::EngineMenuFor(in);
   auto set = [this](const char *name, bool checked, bool enabled) {
@@ -86,6 +106,7 @@ void TfrmMain::ShowEnginesMenu(const QPoint &pos) {
   set("miEngineStop", m.StopChecked, m.StopEnabled);
   FEngineGroup->setExclusive(true);
   set("miEngineRepeat", false, m.RepeatEnabled);
+  set("miEngineResume", false, m.ResumeEnabled);
   set("miEngineOpen", false, m.OpenEnabled);
   set("miEngineCopy", false, m.CopyEnabled);
   set("miEngineProperties", false, engine != nullptr);
@@ -93,10 +114,10 @@ void TfrmMain::ShowEnginesMenu(const QPoint &pos) {
 }
 
 void TfrmMain::EngineCommand(const QString &command) {
-  const int row = SelectedRow(ui->lvSearch);
-  core::TEngine *engine = FEngineRows.EngineAt(row);
+  const core::EngineReport *report = ReportAt(FSearch->Reports(), SelectedRow(ui->lvSearch));
+  core::TEngine *engine = report ? report->engine : nullptr;
   if (!engine) return;  // the row's engine was replaced by a site list reload
-  const int picture = FEngineRows.Row(row).Picture;
+  const int picture = presenter::RowOf(*report, FLang, core::health::UnixNow()).Picture;
   core::TEngineList &list = *FEngines;
   if (command == "miEnginePlay") {
     if ((picture == 0 || picture == 2) && engine->Active && (engine->Suspended || engine->Ready))
@@ -111,6 +132,8 @@ void TfrmMain::EngineCommand(const QString &command) {
     }
   } else if (command == "miEngineRepeat") {
     if (picture > 2 && list.CanRepeat(*engine)) list.RepeatLastRequest(*engine);
+  } else if (command == "miEngineResume") {
+    if (Resting(*report)) ResumeSite(*engine);
   } else if (command == "miEngineOpen") {
     OpenUrl("", engine->LastUrl);
   } else if (command == "miEngineProperties") {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/engine_list.h"
+#include "core/search_session.h"
 #include "presenter/main/recent_entries.h"
 #include "presenter/main/result_set_fields.h"
 #include "presenter/main/window_title.h"
@@ -154,7 +155,9 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     for (const std::string &line : results::SplitLines(logs.Log)) FLog.Append(line);
     FLog.SelectLast();
     ShowLog();
-    if (!old) FEngineRows.Assign(presenter::RowsFromServerLog(logs.ServersLog));
+    if (!old)
+      FSearch->Reports().Assign(
+          presenter::ReportsFromRows(presenter::RowsFromServerLog(logs.ServersLog)));
     loaded = true;
     if (!old && list.LoadCutShort)
       Ask(Asker::Warning,
@@ -223,7 +226,7 @@ bool TfrmMain::SaveResultSet(const std::string &file) {
   results::tResultsList &results = *FEngines->ResultList;
   try {
     results::SaveToFile(results, file, JoinLines(FLog.Lines()), true, results.Plain, false,
-                        presenter::ServerLogFromRows(FEngineRows.Rows()));
+                        presenter::ServerLogFromRows(EngineRowList()));
   } catch (const std::exception &error) {
     Ask(Asker::Error, Q(error.what()), QMessageBox::Ok);
     return false;

@@ -154,7 +154,7 @@ int TfrmMain::SaveAsExecute(bool offerCancel) {
     host.Questions = FAsker;
     host.Lang = &FLang;
     host.SearchLog = [this] { return JoinLines(FLog.Lines()); };
-    host.ServersLog = [this] { return presenter::ServerLogFromRows(FEngineRows.Rows()); };
+    host.ServersLog = [this] { return presenter::ServerLogFromRows(EngineRowList()); };
     host.FavoritesFolder = (platform::DataDirectory() / "Favorites").string();
     host.ShowStatus = [this](const QString &text) { ShowStatusText(text); };
     host.ViewOrder = [this] {

@@ -13,6 +13,7 @@
 
 #include <QTextBrowser>
 #include "core/engine_list.h"
+#include "core/health/search_health.h"
 #include "core/search_session.h"
 #include "presenter/categories/quick_search.h"
 #include "presenter/main/query_history.h"
@@ -174,7 +175,6 @@ void TfrmMain::StartSearch() {
   ui->cbxLog->setFocus();
   FLog.Clear();
   ShowLog();
-  FEngineRows.Clear();
   if (FSettings.ClearListBeforeSearch) {
     FView->BeginUpdate();
     list.ResultList->Clear();
@@ -205,7 +205,6 @@ void TfrmMain::RefreshExecute() {
   ui->cbxLog->setFocus();
   FLog.Clear();
   ShowLog();
-  FEngineRows.Clear();
   FView->SearchStarted();
   FView->UpdateItemActions();
   FSearch->Repeat(PanelParameters());
@@ -243,7 +242,7 @@ bool TfrmMain::NewSearch() {
   FEngines->SelectionMode = 0;
   FEngines->SelectCategory(FSettings.Category);
   ShowCategoryTitle();
-  FEngineRows.Clear();
+  FSearch->Reports().Clear();
   ui->pc->setCurrentWidget(ui->tbs1);
   if (FSettings.ClearListBeforeSearch) FEngines->ResultList->Clear();
   BuildSearchPanel();
@@ -320,8 +319,10 @@ void TfrmMain::ShowLog() {
   ui->cbxLog->setCurrentIndex(FLog.Selected());
 }
 
-void TfrmMain::ShowEngineState(core::TEngine *engine, const std::string &text, int picture) {
-  if (engine) FEngineRows.ShowEngineState(*engine, text, picture);
+core::EngineReports &TfrmMain::EngineReportList() const { return FSearch->Reports(); }
+
+std::vector<presenter::EngineRow> TfrmMain::EngineRowList() const {
+  return presenter::RowsOf(FSearch->Reports().Items(), FLang, core::health::UnixNow());
 }
 
 void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
@@ -352,18 +353,11 @@ void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
       ShowLog();
     }
   }
-  if (!engine) {
-    if (!repeat) {
-      FLog.SetStatusLine(lang::FormatMessage(FLang.MessageText(lang::kMsgSearchStartedAt), {Now()}),
-                         false);
-      ShowLog();
-    }
-    return;
+  if (!engine && !repeat) {
+    FLog.SetStatusLine(lang::FormatMessage(FLang.MessageText(lang::kMsgSearchStartedAt), {Now()}),
+                       false);
+    ShowLog();
   }
-  ShowEngineState(engine,
-                  FLang.MessageText(engine->StatsPosted ? lang::kMsgPreparationStarted
-                                                        : lang::kMsgSearchStarted),
-                  presenter::epWorking);
 }
 
 void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
@@ -376,17 +370,11 @@ void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
     if (!FChecker->Dispatching()) FChecker->Dispatch();
     RepaintStatusBar();
   }
-  if (engine && engine->Active) {
-    ShowEngineState(engine, FLang.MessageText(lang::kMsgProcessingResults), presenter::epWorking);
-    FView->UpdateItemActions();
-  }
+  if (engine && engine->Active) FView->UpdateItemActions();
 }
 
 void TfrmMain::SearchSuspended(core::TEngine *engine) {
-  if (engine) {
-    ShowEngineState(engine, FLang.MessageText(lang::kMsgSearchSuspended), presenter::epSuspended);
-    return;
-  }
+  if (engine) return;
   FFlow.Paused();
   const std::string line = lang::FormatMessage(FLang.MessageText(lang::kMsgSearchSuspendedAt),
                                                {Now(), FEngines->OverallResults});
@@ -419,7 +407,7 @@ void TfrmMain::SearchDone() {
   FView->SearchEnded();
   UpdateSearchActions();
   RepaintStatusBar();
-  const std::string line = FEngineRows.Count() == 0
+  const std::string line = FSearch->Reports().Items().empty()
                                ? FLang.MessageText(lang::kMsgNoSiteEnabled)
                                : lang::FormatMessage(FLang.MessageText(lang::kMsgSearchFinishedAt),
                                                      {Now(), FEngines->OverallResults});

@@ -13,6 +13,7 @@
 #include "context/program_context.h"
 #include "core/categories.h"
 #include "core/engine_list.h"
+#include "core/search_session.h"
 #include "platform/paths.h"
 #include "platform/program_info.h"
 #include "presenter/main/categories_menu.h"
@@ -50,7 +51,7 @@ void TfrmMain::UpdateSiteList() {
   FAct.aPackSearch->setEnabled(false);
   mQuickTemplates->setEnabled(false);
   // The rows lose their engines as soon as the old engines go.
-  FEngineRows.ForgetEngines();
+  FSearch->Reports().ForgetEngines();
   // 2. A missing folder gives an empty list without a message. The user's folder (where
   // updates install) comes first and overrides the shipped files one by one.
   FContext->LoadSites();

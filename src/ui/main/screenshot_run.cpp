@@ -116,11 +116,13 @@ void ScreenshotRun::Capture() {
     FWindow.View()->Actions().aItemProperties->trigger();
     shown = FWindow.View()->PropertiesWindow();
   } else if (FDialog == "site") {
-    const auto &rows = FWindow.EngineRowList().Rows();
-    if (!rows.empty() && rows.front().Engine) FWindow.ShowSiteProperties(*rows.front().Engine);
+    const auto &reports = FWindow.EngineReportList().Items();
+    if (!reports.empty() && reports.front().engine)
+      FWindow.ShowSiteProperties(*reports.front().engine);
     shown = FWindow.findChild<TfrmSiteProperties *>();
     if (auto *pages = shown ? shown->findChild<QTabWidget *>("pcPages") : nullptr)
-      pages->setCurrentIndex(pages->count() - 1);  // the last search, request by request
+      if (auto *last = pages->findChild<QWidget *>("tbsLastSearch"))
+        pages->setCurrentWidget(last);  // the last search, request by request
   }
   if (!shown) {
     emit Finished(false);

@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include "core/engine_list.h"
+#include "core/health/search_health.h"
+#include "presenter/dialogs/site_health.h"
 #include "presenter/options/charset_table.h"
 #include "presenter/options/options_rules.h"
 #include "support/lang/lang_list.h"
@@ -303,11 +305,24 @@ void TfrmOptionsN::FillSites() {
     if (core::TSDFInfo *sdf = FEngines.FindSDF(selected.front()->text().toStdString()))
       for (const auto &engine : sdf->Engines) {
         auto *item = new QListWidgetItem(Q(engine->Caption));
-        if (engine->ImageIndex >= 0) item->setIcon(pictures::ToolPicture(engine->ImageIndex));
+        // A broken or resting site is marked over its picture, and its tip says why first.
+        const presenter::SiteHealthMark mark =
+            presenter::MarkOf(FEngines, *engine, FLang, core::health::UnixNow());
+        const QIcon picture =
+            engine->ImageIndex >= 0 ? pictures::ToolPicture(engine->ImageIndex) : QIcon();
+        item->setIcon(pictures::WithHealthMark(
+            picture, mark.Mark == presenter::SiteMark::Broken   ? pictures::HealthMark::Broken
+                     : mark.Mark == presenter::SiteMark::Paused ? pictures::HealthMark::Paused
+                                                                : pictures::HealthMark::None));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(core::TEngineList::IsEnabled(*engine) ? Qt::Checked : Qt::Unchecked);
         item->setData(kEngineKeyRole, Q(core::TEngineList::EngineKey(*engine)));
-        item->setToolTip(Lines(engine->Description));
+        const QString description = Lines(engine->Description);
+        item->setToolTip(mark.Tip.empty()
+                             ? description
+                             : Q(mark.Tip) + (description.isEmpty()
+                                                  ? QString()
+                                                  : QStringLiteral("\n\n") + description));
         ui->lvServers->addItem(item);
       }
   FIgnoreChecks = false;

@@ -66,6 +66,27 @@ void Hourglass(QPainter& p, QColor colour) {
   p.drawPolygon(QPolygonF({QPointF(8, 8), QPointF(12, 14), QPointF(4, 14)}));
 }
 
+// A clock face: the site rests until a time.
+void Clock(QPainter& p, const QRectF& r) {
+  Disc(p, r, QColor(140, 110, 200));
+  p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(8, 8), QPointF(8, 4.5));
+  p.drawLine(QPointF(8, 8), QPointF(10.8, 9.6));
+}
+
+// A warning triangle: the site's answers do not match its description.
+void Warning(QPainter& p, const QRectF& r) {
+  p.setPen(QPen(QColor(150, 90, 0), 1));
+  p.setBrush(QColor(250, 190, 40));
+  p.drawPolygon(
+      QPolygonF({QPointF(r.center().x(), r.top() + 1), QPointF(r.right() - 0.5, r.bottom() - 1),
+                 QPointF(r.left() + 0.5, r.bottom() - 1)}));
+  p.setPen(QPen(QColor(60, 40, 0), r.width() / 8, Qt::SolidLine, Qt::RoundCap));
+  const double x = r.center().x();
+  p.drawLine(QPointF(x, r.top() + r.height() * 0.35), QPointF(x, r.top() + r.height() * 0.62));
+  p.drawPoint(QPointF(x, r.top() + r.height() * 0.8));
+}
+
 QIcon MakeRow(int index) {
   switch (index) {
     case 0:
@@ -114,6 +135,8 @@ QIcon MakeEngine(int index) {
         Disc(p, r, QColor(210, 50, 40));
         Cross(p, Qt::white);
       });
+    case 5:
+      return Draw([](QPainter& p, const QRectF& r) { Clock(p, r); });
     default:
       return {};
   }
@@ -217,6 +240,22 @@ QIcon Cached(QHash<int, QIcon>& cache, int index, QIcon (*make)(int)) {
 QIcon RowPicture(int index) {
   static QHash<int, QIcon> cache;
   return Cached(cache, index, MakeRow);
+}
+
+QIcon WithHealthMark(const QIcon& base, HealthMark mark) {
+  if (mark == HealthMark::None) return base;
+  return Draw([&base, mark](QPainter& p, const QRectF& r) {
+    if (!base.isNull()) base.paint(&p, r.toRect());
+    // The mark sits in the lower right corner, over the site's own picture.
+    const QRectF corner = base.isNull() ? r : QRectF(7, 7, 9, 9);
+    if (mark == HealthMark::Broken) {
+      Warning(p, corner);
+      return;
+    }
+    p.translate(corner.topLeft());
+    p.scale(corner.width() / 16.0, corner.height() / 16.0);
+    Clock(p, QRectF(0, 0, 16, 16));
+  });
 }
 
 QIcon EnginePicture(int index) {

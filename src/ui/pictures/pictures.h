@@ -12,9 +12,15 @@ namespace trawler::ui::pictures {
 QIcon RowPicture(int index);
 inline constexpr int kRowPictureCount = 3;
 
-// Engine rows: 0 queued, 1 working, 2 suspended, 3 done, 4 error.
+// Engine rows: 0 queued, 1 working, 2 suspended, 3 done, 4 error, 5 paused (the site rests).
 QIcon EnginePicture(int index);
-inline constexpr int kEnginePictureCount = 5;
+inline constexpr int kEnginePictureCount = 6;
+
+// A site's health as the site lists mark it: nothing for a healthy site, a warning for one
+// whose answers stopped matching its description, a clock for one that rests.
+enum class HealthMark { None, Broken, Paused };
+// The picture with the mark in its corner (a null picture gets the mark alone).
+QIcon WithHealthMark(const QIcon& base, HealthMark mark);
 
 // Status bar: 0 search busy, 2 search idle, 3 online, 4 offline,
 // 5 link checker busy, 6 link checker idle (1 is unused and empty).

@@ -381,7 +381,7 @@ class CategoryManagerTest : public QObject {
     });
     Search(QStringLiteral("pike"));
     QStringList order;
-    for (const presenter::EngineRow &row : FWindow->EngineRowList().Rows())
+    for (const presenter::EngineRow &row : FWindow->EngineRowList())
       order << QString::fromStdString(row.Caption);
     QCOMPARE(order, (QStringList{"delta", "alpha", "bravo"}));
   }

@@ -208,4 +208,42 @@ TEST_F(CurateTest, ARestingSiteIsLeftOutUntilAskedAnywayOrResumed) {
   EXPECT_EQ(asked({}).out.find("(too many requests)"), std::string::npos);
 }
 
+// sites --health reads what the searches left in the store: a resting site with its pause, a
+// site that answered with its outcome and times, in text and in JSON.
+TEST_F(CurateTest, SitesHealthListsEachSitesStandingAndHistory) {
+  {
+    platform::RegistryStore store(root_ / "profile");
+    core::health::SiteHealthStore sites(store);
+    core::health::SiteHealth health;
+    health.Standing.Pause = {core::health::UnixNow() + 3600, core::health::SiteOutcome::Blocked};
+    ASSERT_TRUE(sites.Save("sitesim:s01", health));
+  }
+  ASSERT_EQ(Run({"--demo", "search", "red", "fox", "--engine", "sitesim:s02", "-q"}).code, 0);
+
+  const CliRun text = Run({"--demo", "sites", "--health"});
+  ASSERT_EQ(text.code, 0) << text.err;
+  auto lineOf = [&](const std::string &key) {
+    const std::size_t at = text.out.find(key + "\t");
+    return at == std::string::npos ? std::string()
+                                   : text.out.substr(at, text.out.find('\n', at) - at);
+  };
+  const std::string resting = lineOf("sitesim:s01");
+  EXPECT_NE(resting.find("\tpaused until "), std::string::npos) << text.out;
+  EXPECT_NE(resting.find(" (access refused)\tno searches yet"), std::string::npos) << resting;
+  const std::string answered = lineOf("sitesim:s02");
+  EXPECT_NE(answered.find("\tok\tlast 1: 1 hits\tfirst byte median "), std::string::npos)
+      << answered;
+  EXPECT_NE(lineOf("sitesim:s03").find("\tok\tno searches yet\t"), std::string::npos);
+
+  const CliRun json = Run({"--demo", "sites", "--health", "--format", "json"});
+  ASSERT_EQ(json.code, 0) << json.err;
+  EXPECT_EQ(json.out.rfind("{\"sites\":[", 0), 0u);
+  EXPECT_NE(json.out.find("{\"key\":\"sitesim:s01\",\"caption\":\"Sim Alpha\",\"state\":"
+                          "\"paused\",\"paused_until\":\"20"),
+            std::string::npos)
+      << json.out.substr(0, 600);
+  EXPECT_NE(json.out.find("\"reason\":\"blocked\""), std::string::npos);
+  EXPECT_NE(json.out.find("\"last\":\"hits\",\"outcomes\":{\"hits\":1}"), std::string::npos);
+}
+
 }  // namespace trawler::cli

@@ -3,6 +3,8 @@
 #include "core/engine_report.h"
 #include "core/search_session.h"
 #include "driver_env.h"
+#include "presenter/main/engine_rows.h"
+#include "support/lang/lang_list.h"
 #include "support/settings/defaults_list.h"
 #include "support/settings/program_key.h"
 
@@ -215,6 +217,69 @@ TEST_F(SearchSessionTest, EveryListenerHearsTheSearchAndOneThatLeftDoesNot) {
   ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
   EXPECT_EQ(otherDone, 0);
   for (const EngineReport &r : kept.Items()) EXPECT_EQ(r.state, EngineState::Done) << r.key;
+}
+
+// The session keeps one report of a search that every front end shows: its listeners all hear
+// each change; a resting site is in it as paused (the Engines tab's own state and words), and
+// searching it anyway ends the pause so that the next search asks it.
+TEST_F(SearchSessionTest, TheSessionsReportShowsARestingSiteAndItsResume) {
+  auto sites = std::vector<sitesim::SimSite>{SimSiteNamed("a"), SimSiteNamed("b")};
+  sites[0].errorStatus = 429;
+  sites[0].retryAfter = "600";
+  StartSession(sites);
+  settings_.PauseMode = pmNone;
+  settings_.HitsPerEngine = 10;
+  session_->SelectCategory("0");
+  EngineReports &reports = session_->Reports();
+  int heardA = 0, heardB = 0, resets = 0;
+  event::Subscriptions listening;
+  listening += reports.OnChange.Subscribe([&](const EngineReport &) { ++heardA; });
+  listening += reports.OnChange.Subscribe([&](const EngineReport &) { ++heardB; });
+  listening += reports.OnReset.Subscribe([&] { ++resets; });
+
+  session_->Start(Request("red fox"));
+  ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
+  EXPECT_EQ(resets, 1);
+  EXPECT_GT(heardA, 0);
+  EXPECT_EQ(heardA, heardB);
+  ASSERT_EQ(reports.Items().size(), 2u);
+  EXPECT_EQ(reports.Items()[0].outcome, "rate-limited");
+  EXPECT_EQ(reports.Items()[1].state, EngineState::Done);
+  EXPECT_EQ(reports.Items()[1].hits, 10);
+
+  const lang::tALanglist english;  // the built-in texts
+  const std::int64_t now = health::UnixNow();
+  auto row = [&](std::size_t i) { return presenter::RowOf(reports.Items()[i], english, now); };
+  EXPECT_EQ(row(1).Picture, presenter::epDone);
+  EXPECT_EQ(row(1).State, "The search is finished");
+  EXPECT_EQ(row(1).Received, "10");
+
+  sessionDone_ = 0;
+  const std::size_t asked = SearchRequestsTo("a");
+  session_->Start(Request("red fox"));
+  ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
+  EXPECT_EQ(SearchRequestsTo("a"), asked);
+  const EngineReport &resting = reports.Items()[0];
+  EXPECT_EQ(resting.state, EngineState::Skipped);
+  ASSERT_TRUE(resting.pause);
+  EXPECT_EQ(resting.pause->Reason, health::SiteOutcome::RateLimited);
+  const std::string until = health::PauseEndText(*resting.pause, now);
+  EXPECT_EQ(row(0).Picture, presenter::epPaused);
+  EXPECT_EQ(row(0).State, "paused until " + until + " (too many requests)");
+  // The site properties read the same report of the engine.
+  EXPECT_TRUE(session_->Reports().ReportFor(Engine("a")).pause);
+
+  heardA = 0;
+  ASSERT_TRUE(reports.Resume(*list_, Engine("a")));
+  EXPECT_EQ(heardA, 1);
+  EXPECT_EQ(row(0).State, "No longer paused: asked in the next search");
+  EXPECT_FALSE(list_->Health().PauseOf(TEngineList::EngineKey(Engine("a"))));
+
+  sessionDone_ = 0;
+  session_->Start(Request("red fox"));
+  ASSERT_TRUE(loop_.runUntil([&] { return sessionDone_ > 0; }, 20s));
+  EXPECT_EQ(SearchRequestsTo("a"), asked + 1);
+  EXPECT_FALSE(reports.Items()[0].pause);
 }
 
 }  // namespace

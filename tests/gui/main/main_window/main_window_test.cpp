@@ -323,7 +323,7 @@ class MainWindowTest : public QObject {
     Child<QComboBox>("edtQuery")->setEditText(QStringLiteral("gudgeon"));
     FWindow->Actions().aSearch->trigger();  // ends at once: no engine takes part
     WaitIdle();
-    QCOMPARE(FWindow->EngineRowList().Count(), 0);
+    QCOMPARE(static_cast<int>(FWindow->EngineRowList().size()), 0);
     QCOMPARE(LastLogLine(), QString::fromStdString(FWindow->Lang().MessageText(51)));
   }
 
@@ -356,9 +356,9 @@ class MainWindowTest : public QObject {
     QVERIFY(!Child<QLabel>("sbSearch")->property("busy").toBool());
     QCOMPARE(Child<QLabel>("sbRows")->text(), QString::number(rows));
     QCOMPARE(rows, FWindow->Engines().ResultList->Count());
-    const auto &engineRows = FWindow->EngineRowList();
-    QCOMPARE(engineRows.Count(), 6);
-    for (const presenter::EngineRow &row : engineRows.Rows()) {
+    const auto engineRows = FWindow->EngineRowList();
+    QCOMPARE(static_cast<int>(engineRows.size()), 6);
+    for (const presenter::EngineRow &row : engineRows) {
       QCOMPARE(row.Picture, static_cast<int>(presenter::epDone));
       QCOMPARE(QString::fromStdString(row.State), QStringLiteral("The search is finished"));
       QVERIFY(!row.Received.empty());
@@ -487,7 +487,7 @@ class MainWindowTest : public QObject {
     QVERIFY(FWindow->Actions().aPause->isChecked());
     QVERIFY2(FirstLogLine().startsWith(QStringLiteral("The search is suspended")),
              qPrintable(FirstLogLine()));
-    for (const presenter::EngineRow &row : FWindow->EngineRowList().Rows())
+    for (const presenter::EngineRow &row : FWindow->EngineRowList())
       if (row.Picture != presenter::epDone)
         QCOMPARE(row.Picture, static_cast<int>(presenter::epSuspended));
     const int pausedRows = FWindow->View()->RowCount();
@@ -513,25 +513,25 @@ class MainWindowTest : public QObject {
   void pauseAndStopOneEngine() {
     OpenWindow(FSlowSites);
     StartSearch(QStringLiteral("pike"));
-    QTRY_VERIFY_WITH_TIMEOUT(FWindow->EngineRowList().Count() == 3, kSearchTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(FWindow->EngineRowList().size() == 3, kSearchTimeoutMs);
     auto *engines = Child<QTableView>("lvSearch");
     auto command = [&](int row, const char *name) {
       engines->setCurrentIndex(engines->model()->index(row, 0));
       Child<QAction>(name)->trigger();
     };
     command(0, "miEnginePause");
-    QTRY_COMPARE_WITH_TIMEOUT(FWindow->EngineRowList().Row(0).Picture,
+    QTRY_COMPARE_WITH_TIMEOUT(FWindow->EngineRowList()[0].Picture,
                               static_cast<int>(presenter::epSuspended), kSearchTimeoutMs);
     QCOMPARE(FWindow->State(), presenter::SearchState::Searching);  // the others go on
     command(1, "miEngineStop");
-    QCOMPARE(FWindow->EngineRowList().Row(1).Picture, static_cast<int>(presenter::epDone));
+    QCOMPARE(FWindow->EngineRowList()[1].Picture, static_cast<int>(presenter::epDone));
     // Play brings the paused engine back to work.
     command(0, "miEnginePlay");
-    QTRY_COMPARE_WITH_TIMEOUT(FWindow->EngineRowList().Row(0).Picture,
+    QTRY_COMPARE_WITH_TIMEOUT(FWindow->EngineRowList()[0].Picture,
                               static_cast<int>(presenter::epWorking), kSearchTimeoutMs);
     WaitIdle();
-    const core::TEngine *stopped = FWindow->EngineRowList().Row(1).Engine;
-    const core::TEngine *finished = FWindow->EngineRowList().Row(2).Engine;
+    const core::TEngine *stopped = FWindow->EngineReportList().Items()[1].engine;
+    const core::TEngine *finished = FWindow->EngineReportList().Items()[2].engine;
     QVERIFY(stopped->HitCount < finished->HitCount);
   }
 
@@ -587,14 +587,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(FAsker.Asked.size(), std::size_t(1));
     QCOMPARE(FAsker.Asked[0].text, QStringLiteral("Results are not saved. Save them now?"));
     QCOMPARE(FWindow->Engines().ResultList->Count(), results);  // Cancel leaves all as it was
-    QCOMPARE(FWindow->EngineRowList().Count(), 6);
+    QCOMPARE(static_cast<int>(FWindow->EngineRowList().size()), 6);
 
     FAsker.Answers = {QMessageBox::No};
     FWindow->Actions().aReset->trigger();
     QCOMPARE(FAsker.Asked.size(), std::size_t(2));
     QCOMPARE(FWindow->Engines().ResultList->Count(), 0);
     QCOMPARE(FWindow->View()->RowCount(), 0);
-    QCOMPARE(FWindow->EngineRowList().Count(), 0);
+    QCOMPARE(static_cast<int>(FWindow->EngineRowList().size()), 0);
     QCOMPARE(Child<QTabWidget>("pc")->currentWidget()->objectName(), QStringLiteral("tbs1"));
     // The query and the category stay.
     QCOMPARE(Child<QComboBox>("edtQuery")->currentText(), QStringLiteral("trout"));
@@ -636,7 +636,7 @@ class MainWindowTest : public QObject {
     // A search of that category asks only its sites (every fourth demo site).
     StartSearch(QStringLiteral("eel"));
     WaitIdle();
-    QCOMPARE(FWindow->EngineRowList().Count(), 1);
+    QCOMPARE(static_cast<int>(FWindow->EngineRowList().size()), 1);
   }
 
   void quickTemplateSelectsItsSitesAndNamesTheTitle() {
@@ -663,7 +663,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Child<QLineEdit>("cedtCategory")->text(), QStringLiteral("Search engines"));
     StartSearch(QStringLiteral("bream"));
     WaitIdle();
-    QCOMPARE(FWindow->EngineRowList().Count(), 1);
+    QCOMPARE(static_cast<int>(FWindow->EngineRowList().size()), 1);
   }
 
   void refreshAddsToTheCurrentResults() {
@@ -679,7 +679,7 @@ class MainWindowTest : public QObject {
     WaitIdle();
     QCOMPARE(results.Count(), before);  // the same pages again: merged, never cleared
     QCOMPARE(QString::fromStdString(FWindow->Engines().SearchWord), QStringLiteral("roach"));
-    QCOMPARE(FWindow->EngineRowList().Count(), 6);
+    QCOMPARE(static_cast<int>(FWindow->EngineRowList().size()), 6);
   }
 
   void hintsFollowTheSetting() {

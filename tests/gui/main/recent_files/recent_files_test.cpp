@@ -107,7 +107,7 @@ class RecentFilesTest : public QObject {
     Snapshot shot;
     const results::tResultsList &list = *FWindow->Engines().ResultList;
     for (int i = 0; i < list.Count(); ++i) shot.Urls.insert(list.Items(i)->MainUrl());
-    shot.Rows = FWindow->EngineRowList().Rows();
+    shot.Rows = FWindow->EngineRowList();
     shot.Log = FWindow->Log().Lines();
     return shot;
   }
@@ -187,7 +187,7 @@ class RecentFilesTest : public QObject {
     const QString file = SaveThroughPrompt(QStringLiteral("trout"));
     QVERIFY(QFileInfo::exists(file));
     QCOMPARE(FWindow->Engines().ResultList->Count(), 0);
-    QCOMPARE(FWindow->EngineRowList().Count(), 0);
+    QCOMPARE(static_cast<int>(FWindow->EngineRowList().size()), 0);
     QCOMPARE(MenuFiles(), QStringList{file});
     QVERIFY(Mru()->actions().at(kFixed)->isSeparator());
     QCOMPARE(FWindow->Settings().LastSaveDir, FProfile->path().toStdString());

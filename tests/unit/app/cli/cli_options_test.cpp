@@ -42,6 +42,8 @@ TEST(CliOptions, CommandsAndTheirArguments) {
   EXPECT_EQ(convert.options.outputFile, "b.json");
   EXPECT_EQ(Parse({"sites", "--category", "5", "--format", "json"}).options.category, "5");
   EXPECT_EQ(Parse({"check-sites", "--engine", "x:y"}).options.command, Command::CheckSites);
+  EXPECT_EQ(Parse({"sites", "--health"}).options.command, Command::SitesHealth);
+  EXPECT_EQ(Parse({"--health", "sites", "--format", "json"}).options.format, OutputFormat::Json);
 }
 
 TEST(CliOptions, SortNamesEachOrderAndTheScoreComesFirstByDefault) {
@@ -86,6 +88,8 @@ TEST(CliOptions, UsageErrorsNameTheProblem) {
       {{"search", "x", "--colour"}, "unknown option \"--colour\""},
       {{"convert", "a.twf"}, "convert needs an input and an output file"},
       {{"sites", "--format", "csv"}, "sites writes --format text or json"},
+      {{"sites", "--health", "--format", "csv"}, "sites writes --format text or json"},
+      {{"search", "x", "--health"}, "--health goes with sites (trawler-cli sites --health)"},
       {{"fly"}, "unknown command \"fly\""},
   };
   for (const auto &c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.back();

@@ -73,7 +73,6 @@ TEST(ServerLog, RowsRoundTripWithWorkingEnginesSavedAsDone) {
     EXPECT_EQ(back[i].Transferred, rows[i].Transferred);
     EXPECT_EQ(back[i].State, rows[i].State);
     EXPECT_EQ(back[i].Caption, rows[i].Caption);
-    EXPECT_EQ(back[i].Engine, nullptr);
   }
 }
 
@@ -83,10 +82,10 @@ TEST(ServerLog, ReadsUnevenLines) {
     int picture;
     const char *received, *state, *caption;
   } cases[] = {
-      {"x#1#2#3#Done#Name", 5, "1", "Done", "Name"},
+      {"x#1#2#3#Done#Name", -1, "1", "Done", "Name"},
       {"4#1#2#3#Error", 4, "1", "Error", ""},
       {"2", 2, "", "", ""},
-      {"#####", 5, "", "", ""},
+      {"#####", -1, "", "", ""},
   };
   for (const Case &c : cases) {
     const std::vector<EngineRow> rows = RowsFromServerLog(c.line);

@@ -10,57 +10,106 @@
 #include "presenter/main/command_states.h"
 #include "presenter/main/engine_menu.h"
 #include "presenter/main/engine_rows.h"
+#include "presenter/main/result_set_fields.h"
 #include "presenter/main/search_flow.h"
 #include "presenter/main/search_log.h"
 #include "presenter/main/search_rules.h"
 #include "presenter/main/url_opener.h"
+#include "support/lang/lang_list.h"
 #include "testlib/scratch_store.h"
 
 namespace trawler::presenter {
 namespace {
 
-TEST(EngineRows, FirstStateAddsRowThenUpdatesIt) {
-  ScratchStore store;
-  platform::PollEventLoop loop;
-  core::TEngineList list(loop, store.Store());
-  core::TSDFInfo sdf;
-  core::TEngine a(sdf, list);
-  core::TEngine b(sdf, list);
-  a.Caption = "Alpha";
-  b.Caption = "Beta";
+// What the Engines tab shows of each state of an engine's report, in the built-in words.
+TEST(EngineRows, EachStateHasItsWordsAndPicture) {
+  const lang::tALanglist english;
+  const std::int64_t now = 1'700'000'000;
+  using core::EngineState;
+  using core::EngineStep;
+  struct Case {
+    EngineState state;
+    EngineStep step;
+    const char *error;
+    int code;
+    const char *text;
+    int picture;
+  } cases[] = {
+      {EngineState::Waiting, EngineStep::Queued, "", 0, "Queued", epQueued},
+      {EngineState::Running, EngineStep::Preparing, "", 0, "The preparation is started", epWorking},
+      {EngineState::Running, EngineStep::Started, "", 0, "The search is started", epWorking},
+      {EngineState::Running, EngineStep::Receiving, "", 0, "Receiving results", epWorking},
+      {EngineState::Running, EngineStep::Reading, "", 0, "Processing results", epWorking},
+      {EngineState::Suspended, EngineStep::Reading, "", 0, "The search is suspended", epSuspended},
+      {EngineState::Done, EngineStep::Reading, "", 0, "The search is finished", epDone},
+      {EngineState::Error, EngineStep::Receiving, "404 Not Found", 0, "404 Not Found", epError},
+      // A site that cannot serve the search: its message by number, else the text given.
+      {EngineState::Skipped, EngineStep::Queued, "x", 47, "Queued", epError},
+      {EngineState::Skipped, EngineStep::Queued, "no such mode", 0, "no such mode", epError},
+  };
+  for (const Case &c : cases) {
+    core::EngineReport r;
+    r.caption = "Alpha";
+    r.state = c.state;
+    r.step = c.step;
+    r.error = c.error;
+    r.errorCode = c.code;
+    const EngineRow row = RowOf(r, english, now);
+    EXPECT_EQ(row.State, c.text) << c.text;
+    EXPECT_EQ(row.Picture, c.picture) << c.text;
+    EXPECT_EQ(row.Caption, "Alpha");
+  }
 
-  EngineRows rows;
-  int changes = 0;
-  rows.OnRowChanged = [&](int) { ++changes; };
-  EXPECT_EQ(rows.ShowEngineState(a, "Queued", epQueued), 0);
-  EXPECT_EQ(a.StateRow, 0);
-  EXPECT_EQ(rows.Row(0).Caption, "Alpha");
-  EXPECT_EQ(rows.Row(0).Received, "");
-  EXPECT_EQ(rows.Row(0).Total, "");
-  EXPECT_EQ(rows.Row(0).Transferred, "0");
+  // Counters: a hit count or total of 0 shows nothing, the bytes always show.
+  core::EngineReport counted;
+  EXPECT_EQ(RowOf(counted, english, now).Received, "");
+  EXPECT_EQ(RowOf(counted, english, now).Total, "");
+  EXPECT_EQ(RowOf(counted, english, now).Transferred, "0");
+  counted.hits = 12;
+  counted.total = 340;
+  counted.bytes = 3456;
+  EXPECT_EQ(RowOf(counted, english, now).Received, "12");
+  EXPECT_EQ(RowOf(counted, english, now).Total, "340");
+  EXPECT_EQ(RowOf(counted, english, now).Transferred, "3456");
 
-  EXPECT_EQ(rows.ShowEngineState(b, "Queued", epQueued), 1);
-  a.HitCount = 12;
-  a.BytesReceived = 3456;
-  EXPECT_EQ(rows.ShowEngineState(a, "Processing results", epWorking), 0);
-  ASSERT_EQ(rows.Count(), 2);
-  EXPECT_EQ(rows.Row(0).State, "Processing results");
-  EXPECT_EQ(rows.Row(0).Picture, epWorking);
-  EXPECT_EQ(rows.Row(0).Received, "12");
-  EXPECT_EQ(rows.Row(0).Total, "");  // a total of 0 leaves the column as it was
-  EXPECT_EQ(rows.Row(0).Transferred, "3456");
-  EXPECT_EQ(changes, 3);
+  // A resting site has its own picture and says until when and why; once asked for anyway it
+  // says that it is asked in the next search. A broken answer flags the row.
+  core::EngineReport resting;
+  resting.state = EngineState::Skipped;
+  resting.error = "paused until (English, from the core)";
+  resting.pause = core::health::SitePause{now + 600, core::health::SiteOutcome::Blocked};
+  EXPECT_EQ(RowOf(resting, english, now).Picture, epPaused);
+  EXPECT_EQ(
+      RowOf(resting, english, now).State,
+      "paused until " + core::health::PauseEndText(*resting.pause, now) + " (access refused)");
+  resting.resumed = true;
+  EXPECT_EQ(RowOf(resting, english, now).State, "No longer paused: asked in the next search");
+  core::EngineReport broken;
+  broken.state = EngineState::Done;
+  broken.outcome = "broken";
+  EXPECT_TRUE(RowOf(broken, english, now).Broken);
+  EXPECT_FALSE(RowOf(broken, english, now).Tip.empty());
+  EXPECT_FALSE(RowOf(counted, english, now).Broken);
+}
 
-  // After the engines are replaced the rows stay without their links, and an engine whose
-  // stale row index points at an unlinked row gets a new row.
-  rows.ForgetEngines();
-  EXPECT_EQ(rows.EngineAt(0), nullptr);
-  EXPECT_EQ(rows.ShowEngineState(a, "Queued", epQueued), 2);
-
-  rows.Clear();
-  EXPECT_EQ(rows.Count(), 0);
-  EXPECT_EQ(a.StateRow, -1);
-  EXPECT_EQ(rows.EngineAt(0), nullptr);
+// Rows saved in a result set come back as reports that keep their words and counters, and
+// are saved again as they were.
+TEST(EngineRows, SavedRowsComeBackAsReports) {
+  const lang::tALanglist english;
+  const std::string log =
+      "3#12#340#3456#Fertig#Alpha\r\n4###0#404 Not Found#Beta\r\n"
+      "5###0#pausiert bis 14:32 (zu viele Anfragen)#Gamma";
+  const std::vector<core::EngineReport> reports = ReportsFromRows(RowsFromServerLog(log));
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0].state, core::EngineState::Done);
+  EXPECT_EQ(reports[0].hits, 12);
+  EXPECT_EQ(reports[0].total, 340);
+  EXPECT_EQ(reports[0].bytes, 3456);
+  EXPECT_EQ(reports[1].state, core::EngineState::Error);
+  EXPECT_TRUE(reports[2].pause);
+  for (const auto &r : reports) EXPECT_EQ(r.engine, nullptr);
+  EXPECT_EQ(RowOf(reports[2], english, 0).Picture, epPaused);
+  EXPECT_EQ(ServerLogFromRows(RowsOf(reports, english, 0)), log);
 }
 
 TEST(CommandStates, Table) {
@@ -196,6 +245,13 @@ TEST(EngineMenu, EnabledAndCheckedByPicture) {
   }
   const EngineMenuState unlinked = EngineMenuFor({false, 1, true, true});
   EXPECT_FALSE(unlinked.PauseEnabled || unlinked.StopEnabled || unlinked.OpenEnabled);
+  EXPECT_FALSE(EngineMenuFor({true, epDone, true, true}).ResumeEnabled);
+  // A resting site is searched anyway, not repeated: it was never asked in this search.
+  const EngineMenuState resting = EngineMenuFor({true, epPaused, true, true, true});
+  EXPECT_TRUE(resting.ResumeEnabled);
+  EXPECT_FALSE(resting.RepeatEnabled);
+  EXPECT_TRUE(resting.StopChecked);
+  EXPECT_FALSE(EngineMenuFor({false, epPaused, true, true, true}).ResumeEnabled);
 }
 
 TEST(SearchLog, StatusLineFirstOtherLinesAppended) {

@@ -23,9 +23,12 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
       {"messages", BuiltInMessages(), 0, 100, {25, 26, 32, 48}},
       {"interface", BuiltInInterface(), 100, 506, {336}},
   };
-  // Numbers given to texts of work under way elsewhere.
-  for (int n = 69; n < 87; ++n) cases[0].unused.insert(n);
-  for (int n = 461; n < 501; ++n) cases[1].unused.insert(n);
+  // Numbers kept free in blocks for texts that belong with those around them.
+  for (int n = 77; n < 87; ++n) cases[0].unused.insert(n);
+  for (int n = 89; n < 93; ++n) cases[0].unused.insert(n);
+  for (int n = 470; n < 491; ++n) cases[1].unused.insert(n);
+  for (int n = 493; n < 501; ++n) cases[1].unused.insert(n);
+  for (int n = 502; n < 506; ++n) cases[1].unused.insert(n);
   // The small dialogs' texts start at 440, leaving the numbers after 385 to texts added
   // with other windows.
   for (int n = 386; n < 440; ++n) cases[1].unused.insert(n);
@@ -67,7 +70,7 @@ TEST(DefaultTexts, SampledTextsAsTheProgramShowsThem) {
       {62, "Save extract to file"},
       {65, "The domain preferences could not be written. Nothing was changed."},
       {25, ""},
-      {69, ""},
+      {69, "paused until %s (%s)"},
   };
   for (const Case &c : messages) EXPECT_EQ(list.MessageText(c.n), c.text) << c.n;
 
