@@ -26,6 +26,8 @@ PACKAGES=(
   libsodium-dev
   nginx-light tinyproxy
   qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev fonts-dejavu-core
+  # Qt's own texts in the language the user chose
+  qt6-translations-l10n
   # the Debian package and its checks
   help2man file dpkg-dev lintian desktop-file-utils appstream libxml2-utils shared-mime-info
   man-db

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/sdf_records.h"
+#include "support/lang/lang_list.h"
 
 namespace trawler::presenter {
 
@@ -22,12 +23,26 @@ int EngineRows::ShowEngineState(core::TEngine &engine, const std::string &text, 
   }
   EngineRow &row = FRows[static_cast<std::size_t>(index)];
   row.State = text;
+  row.StateMessage = -1;
   row.Picture = picture;
   if (engine.HitCount > 0) row.Received = std::to_string(engine.HitCount);
   if (engine.TotalCount > 0) row.Total = std::to_string(engine.TotalCount);
   row.Transferred = std::to_string(engine.BytesReceived);
   if (OnRowChanged) OnRowChanged(index);
   return index;
+}
+
+int EngineRows::ShowEngineState(core::TEngine &engine, const lang::tALanglist &lang, int message,
+                                int picture) {
+  const int index = ShowEngineState(engine, lang.MessageText(message), picture);
+  FRows[static_cast<std::size_t>(index)].StateMessage = message;
+  return index;
+}
+
+void EngineRows::ShowStatesIn(const lang::tALanglist &lang) {
+  for (EngineRow &row : FRows)
+    if (row.StateMessage >= 0) row.State = lang.MessageText(row.StateMessage);
+  if (OnReset) OnReset();
 }
 
 void EngineRows::Clear() {

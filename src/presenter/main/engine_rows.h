@@ -11,6 +11,9 @@
 namespace trawler::core {
 class TEngine;
 }
+namespace trawler::lang {
+class tALanglist;
+}
 
 namespace trawler::presenter {
 
@@ -27,6 +30,9 @@ struct EngineRow {
   core::TEngine *Engine = nullptr;  // none once the link was cleared
   std::string Caption;
   std::string State;
+  // The message the state was shown from, so that it can be shown again in another
+  // language; -1 for a text of the site's own (an error it answered with).
+  int StateMessage = -1;
   std::string Received;
   std::string Total;
   std::string Transferred;
@@ -46,6 +52,11 @@ class EngineRows {
   // Adds a row for the engine when it has none (StateRow -1 or past the last row), then
   // shows text and picture and the engine's counters. Returns the row index.
   int ShowEngineState(core::TEngine &engine, const std::string &text, int picture);
+  // The same with message `message` of the language list as the state.
+  int ShowEngineState(core::TEngine &engine, const lang::tALanglist &lang, int message,
+                      int picture);
+  // Every state shown from a message is written again in the list's current language.
+  void ShowStatesIn(const lang::tALanglist &lang);
   // Removes every row.
   void Clear();
   // Replaces every row (rows read back from a saved result set, linked to no engine).

@@ -27,9 +27,9 @@
 #include "presenter/main/search_rules.h"
 #include "presenter/main/window_title.h"
 #include "presenter/result_view/font_charsets.h"
+#include "results/domain_preferences.h"
 #include "results/list_search_bot.h"
 #include "results/result_set_file.h"
-#include "results/domain_preferences.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
 #include "support/browsers/browsers.h"
@@ -48,6 +48,7 @@
 #include "ui/platform/online_watcher.h"
 #include "ui/platform/qt_event_loop.h"
 #include "ui/result_view/result_view.h"
+#include "ui/translate/qt_translations.h"
 #include "ui_main_window.h"
 
 namespace trawler::ui {
@@ -223,6 +224,9 @@ void TfrmMain::StartupPhaseEnded(const char *name) {
 bool TfrmMain::SearchEnabled() const { return FAct.aSearch && FAct.aSearch->isEnabled(); }
 
 QString TfrmMain::Msg(int n) const { return Q(FLang.MessageText(n)); }
+QString TfrmMain::Msg(int n, std::initializer_list<lang::MessageArg> args) const {
+  return Q(lang::FormatMessage(FLang.MessageText(n), args));
+}
 QString TfrmMain::Caption(int n) const { return Q(FLang.CaptionText(n)); }
 
 QMessageBox::StandardButton TfrmMain::Ask(Asker::Kind kind, const QString &text,
@@ -239,16 +243,16 @@ void TfrmMain::WireEngineList() {
   on += list.onSearchStart.Subscribe([this](core::TEngine *e) { SearchStarted(e, false); });
   on += list.onSearchRepeat.Subscribe([this](core::TEngine *e) { SearchStarted(e, true); });
   on += list.onSearchQueue.Subscribe([this](core::TEngine *e) {
-    if (e) ShowEngineState(e, FLang.MessageText(lang::kMsgQueued), presenter::epQueued);
+    if (e) ShowEngineMessage(e, lang::kMsgQueued, presenter::epQueued);
   });
   on += list.OnGetSearch.Subscribe([this](core::TEngine *e) {
     if (e && e->Active && !e->Suspended)
-      ShowEngineState(e, FLang.MessageText(lang::kMsgReceiving), presenter::epWorking);
+      ShowEngineMessage(e, lang::kMsgReceiving, presenter::epWorking);
   });
   on += list.onSearchProgress.Subscribe(
       [this](core::TEngine *e, results::tUrlResult *r) { NewResult(e, r); });
   on += list.onSearchEngineDone.Subscribe([this](core::TEngine *e) {
-    if (e) ShowEngineState(e, FLang.MessageText(lang::kMsgSearchFinished), presenter::epDone);
+    if (e) ShowEngineMessage(e, lang::kMsgSearchFinished, presenter::epDone);
   });
   on += list.onSearchEngineError.Subscribe([this](core::TEngine *e, const std::string &text) {
     if (e) {
@@ -261,7 +265,10 @@ void TfrmMain::WireEngineList() {
   on += list.onSearchError.Subscribe([this](core::TEngine *e, int code, const std::string &text) {
     if (!e) return;
     const std::string known = FLang.MessageText(code, "\x01");
-    ShowEngineState(e, known == "\x01" ? text : known, presenter::epError);
+    if (known == "\x01")
+      ShowEngineState(e, text, presenter::epError);
+    else
+      ShowEngineMessage(e, code, presenter::epError);
   });
   on += list.onSearchSuspend.Subscribe([this](core::TEngine *e) { SearchSuspended(e); });
   on += list.onSearchResume.Subscribe([this](core::TEngine *e) { SearchResumed(e); });
@@ -322,6 +329,12 @@ void TfrmMain::ChangeLanguage() {
   if (FLang.CharSet == 0) FLang.CharSet = FSettings.LanguageCharset;
   RefreshCategoryNames();
   if (categoryTitle) ShowCategoryTitle();
+  // Dates in lists, messages, exports and the HTML page follow the language, and so do
+  // Qt's own texts (standard buttons, file dialogs, context menus of text boxes).
+  text::UseDateStyle(lang::DateStyleOf(FLang));
+  UseQtTranslations(FLang);
+  // States shown from their messages read in the new language; log lines stay as written.
+  FEngineRows.ShowStatesIn(FLang);
   const int match = ui->cbxMatchMode->currentIndex();
   ApplyTexts();
   FView->ApplyTexts();

@@ -41,6 +41,7 @@
 #include "presenter/main/url_opener.h"
 #include "support/event/listeners.h"
 #include "support/lang/lang_list.h"
+#include "support/lang/message_format.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_actions.h"
@@ -201,6 +202,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QMessageBox::StandardButton Ask(Asker::Kind kind, const QString &text,
                                   QMessageBox::StandardButtons buttons);
   QString Msg(int n) const;
+  // Message n with its "%s" and "%d" places filled.
+  QString Msg(int n, std::initializer_list<lang::MessageArg> args) const;
   QString Caption(int n) const;
   void ApplySettings();
   void ChangeLanguage();
@@ -264,6 +267,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void SearchDone();
   void NewResult(core::TEngine *engine, results::tUrlResult *result);
   void ShowEngineState(core::TEngine *engine, const std::string &text, int picture);
+  // A state shown from message `message`, written again when the language changes.
+  void ShowEngineMessage(core::TEngine *engine, int message, int picture);
   void ShowLog();
   void SetCheckerSlots(int workers);
   void UpdateSearchActions();

@@ -8,6 +8,7 @@
 #include "presenter/dialogs/about_box.h"
 #include "presenter/dialogs/site_properties.h"
 #include "results/html_inline.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/url_list.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/email_dialog.h"
@@ -38,7 +39,7 @@ void TfrmMain::ShowAbout() {
   facts.Sites = static_cast<int>(FEngines->Engines.size());
   facts.HomeUrl = home;
   facts.Email = mail;
-  FAboutBox->SetLines(presenter::AboutLines(facts));
+  FAboutBox->SetLines(presenter::AboutLines(facts, FLang));
   FAboutBox->OfferLinks(!mail.empty(), !home.empty());
   FAboutBox->open();
 }
@@ -68,7 +69,8 @@ void TfrmMain::OpenCheckedUrl(const std::string &url) {
   // a question.
   if (url.empty()) return;
   if (!results::IsLinkableUrl(url) &&
-      !AskYesNo(QStringLiteral("Open this address?\n%1").arg(QString::fromStdString(url)), true))
+      !AskYesNo(Msg(lang::kMsgOpenAddress) + QStringLiteral("\n") + QString::fromStdString(url),
+                true))
     return;
   OpenUrl("", url);
 }

@@ -126,7 +126,7 @@ void TfrmMain::LoadResultSet(const std::string &file) {
   FView->BeginUpdate();
   FFlow.LoadBegins();
   UpdateSearchActions();
-  ShowStatusText(QStringLiteral("Loading results..."));
+  ShowStatusText(Msg(lang::kMsgLoadingResults));
   bool loaded = false;
   try {
     const std::string content = results::ReadFileForLoad(file, results::kMaxResultSetFileSize);
@@ -153,15 +153,10 @@ void TfrmMain::LoadResultSet(const std::string &file) {
     if (!IsOldFormat(file)) FEngineRows.Assign(presenter::RowsFromServerLog(serversLog));
     loaded = true;
     if (!IsOldFormat(file) && list.LoadCutShort)
-      Ask(Asker::Warning,
-          tr("The file %1 ends before its result set closes: it was cut short. The %2 results "
-             "it holds were loaded; more may be missing.")
-              .arg(Q(file))
-              .arg(list.Count()),
-          QMessageBox::Ok);
+      Ask(Asker::Warning, Msg(lang::kMsgResultSetCutShort, {file, list.Count()}), QMessageBox::Ok);
   } catch (const std::exception &error) {
     ShowStatusText(QString());  // the message is the load's last word
-    Ask(Asker::Error, Q(error.what()), QMessageBox::Ok);
+    Ask(Asker::Error, Msg(lang::kMsgCannotReadResults, {file, error.what()}), QMessageBox::Ok);
   }
   ShowStatusText(QString());
   if (loaded) {
@@ -205,7 +200,7 @@ bool TfrmMain::SaveResultSet(const std::string &file) {
     results::SaveToFile(results, file, JoinLines(FLog.Lines()), true, results.Plain, false,
                         presenter::ServerLogFromRows(FEngineRows.Rows()));
   } catch (const std::exception &error) {
-    Ask(Asker::Error, Q(error.what()), QMessageBox::Ok);
+    Ask(Asker::Error, Msg(lang::kMsgCannotSaveResults, {file, error.what()}), QMessageBox::Ok);
     return false;
   }
   ResultSetSaved(file);

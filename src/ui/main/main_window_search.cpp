@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -23,6 +21,7 @@
 #include "results/results_list.h"
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
+#include "support/text/dates.h"
 #include "support/text/regex_match.h"
 #include "support/text/string_toolkit.h"
 #include "ui/main/main_window.h"
@@ -38,9 +37,8 @@ namespace {
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
-std::string Now() {
-  return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
-}
+// The moment in the words of the chosen language ("5. März 2026 14:07").
+std::string Now() { return text::FormatLocaleLongDateTime(text::Now()); }
 
 }  // namespace
 
@@ -297,6 +295,10 @@ void TfrmMain::ShowEngineState(core::TEngine *engine, const std::string &text, i
   if (engine) FEngineRows.ShowEngineState(*engine, text, picture);
 }
 
+void TfrmMain::ShowEngineMessage(core::TEngine *engine, int message, int picture) {
+  if (engine) FEngineRows.ShowEngineState(*engine, FLang, message, picture);
+}
+
 void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
   if (FAct.aSearch->isEnabled() && FFlow.Started()) {
     if (!repeat) {
@@ -333,10 +335,9 @@ void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
     }
     return;
   }
-  ShowEngineState(engine,
-                  FLang.MessageText(engine->StatsPosted ? lang::kMsgPreparationStarted
-                                                        : lang::kMsgSearchStarted),
-                  presenter::epWorking);
+  ShowEngineMessage(engine,
+                    engine->StatsPosted ? lang::kMsgPreparationStarted : lang::kMsgSearchStarted,
+                    presenter::epWorking);
 }
 
 void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
@@ -353,14 +354,14 @@ void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
     RepaintStatusBar();
   }
   if (engine && engine->Active) {
-    ShowEngineState(engine, FLang.MessageText(lang::kMsgProcessingResults), presenter::epWorking);
+    ShowEngineMessage(engine, lang::kMsgProcessingResults, presenter::epWorking);
     FView->UpdateItemActions();
   }
 }
 
 void TfrmMain::SearchSuspended(core::TEngine *engine) {
   if (engine) {
-    ShowEngineState(engine, FLang.MessageText(lang::kMsgSearchSuspended), presenter::epSuspended);
+    ShowEngineMessage(engine, lang::kMsgSearchSuspended, presenter::epSuspended);
     return;
   }
   FFlow.Paused();

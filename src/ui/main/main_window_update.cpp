@@ -139,6 +139,7 @@ void TfrmMain::ShowUpdateWizard() {
   }
   UpdateWizardOptions o;
   o.LanguageId = FLang.PackLangId();
+  o.Lang = &FLang;
   o.ProgramVersion = FVersion;
   o.Proxy = FSettings.ProxyHost;
   o.ProxyPort = FSettings.ProxyPort;

@@ -14,6 +14,7 @@
 #include "presenter/main/search_log.h"
 #include "presenter/main/search_rules.h"
 #include "presenter/main/url_opener.h"
+#include "support/lang/lang_list.h"
 #include "testlib/scratch_store.h"
 
 namespace trawler::presenter {
@@ -61,6 +62,36 @@ TEST(EngineRows, FirstStateAddsRowThenUpdatesIt) {
   EXPECT_EQ(rows.Count(), 0);
   EXPECT_EQ(a.StateRow, -1);
   EXPECT_EQ(rows.EngineAt(0), nullptr);
+}
+
+// A state shown from its message follows the language; a site's own words stay as they came.
+TEST(EngineRows, StatesFromMessagesAreShownAgainInTheCurrentLanguage) {
+  ScratchStore store;
+  platform::PollEventLoop loop;
+  core::TEngineList list(loop, store.Store());
+  core::TSDFInfo sdf;
+  core::TEngine a(sdf, list), b(sdf, list), c(sdf, list);
+  lang::tALanglist texts;
+  texts.DefaultMessages.Assign({"15=Suche beendet", "47=In der Warteschlange"});
+
+  EngineRows rows;
+  int resets = 0;
+  rows.OnReset = [&] { ++resets; };
+  rows.ShowEngineState(a, texts, 15, epDone);
+  rows.ShowEngineState(b, texts, 47, epQueued);
+  rows.ShowEngineState(c, "HTTP 503 Service Unavailable", epError);
+  EXPECT_EQ(rows.Row(0).State, "Suche beendet");
+  // A later state in plain text replaces the message it was shown from.
+  rows.ShowEngineState(b, "Abgebrochen", epError);
+
+  texts.DefaultMessages.Assign({"15=Поиск завершён", "47=В очереди"});
+  resets = 0;
+  rows.ShowStatesIn(texts);
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(rows.Row(0).State, "Поиск завершён");
+  EXPECT_EQ(rows.Row(0).Picture, epDone);
+  EXPECT_EQ(rows.Row(1).State, "Abgebrochen");
+  EXPECT_EQ(rows.Row(2).State, "HTTP 503 Service Unavailable");
 }
 
 TEST(CommandStates, Table) {

@@ -20,12 +20,14 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
     int last;
     std::set<int> unused;
   } cases[] = {
-      {"messages", BuiltInMessages(), 0, 68, {25, 26, 32, 48}},
-      {"interface", BuiltInInterface(), 100, 460, {336}},
+      {"messages", BuiltInMessages(), 0, 151, {25, 26, 32, 48}},
+      {"interface", BuiltInInterface(), 100, 553, {336}},
   };
   // The small dialogs' texts start at 440, leaving the numbers after 385 to texts added
-  // with other windows.
+  // with other windows; texts are added in ranges of numbers kept for each piece of work.
   for (int n = 386; n < 440; ++n) cases[1].unused.insert(n);
+  for (int n = 69; n < 111; ++n) cases[0].unused.insert(n);
+  for (int n = 461; n < 541; ++n) cases[1].unused.insert(n);
   for (const Case &c : cases) {
     std::set<int> expected;
     for (int n = c.first; n <= c.last; ++n)
