@@ -30,6 +30,8 @@ PACKAGES=(
   # the SOCKS5 proxy of the end-to-end search through a proxy that resolves the names
   microsocks
   qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev fonts-dejavu-core
+  # Qt's own texts in the language the user chose
+  qt6-translations-l10n
   # the Debian package and its checks
   help2man file dpkg-dev lintian desktop-file-utils appstream libxml2-utils shared-mime-info
   man-db

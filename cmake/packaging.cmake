@@ -78,6 +78,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_TRAWLER_STRIP "${CMAKE_STRIP}")  # cpack sees CPACK_ variables only
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/strip_binaries.cmake)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own texts (standard buttons, file dialogs, text box menus) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TRAWLER_HOME_PAGE}")

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace trawler::lang {
+class tALanglist;
+}
+
 namespace trawler::presenter {
 
 struct AboutFacts {
@@ -17,6 +21,7 @@ struct AboutFacts {
 
 // The product line and version, what the program is, the site descriptions, and the
 // contact lines for the addresses there are.
-std::vector<std::string> AboutLines(const AboutFacts &facts);
+// The lines are texts of the language list.
+std::vector<std::string> AboutLines(const AboutFacts &facts, const lang::tALanglist &texts);
 
 }  // namespace trawler::presenter

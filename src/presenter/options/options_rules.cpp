@@ -13,7 +13,8 @@
 namespace trawler::presenter {
 
 std::vector<std::string> PackCaptions(const lang::tALanglist &lang) {
-  std::vector<std::string> captions;
+  // The built-in English is a language like the packs, unless a pack takes its name.
+  std::vector<std::string> captions{std::string(lang::kBuiltInLanguage)};
   for (const auto &pack : lang.Packs()) {
     if (!pack->Described || pack->Caption.empty()) continue;
     const bool known = std::any_of(captions.begin(), captions.end(), [&](const std::string &c) {

@@ -8,6 +8,7 @@
 #include "support/lang/lang_text.h"
 #include "support/lang/locale_ids.h"
 #include "support/lang/pack_encoding.h"
+#include "support/lang/text_numbers.h"
 #include "support/text/case_folding.h"
 #include "support/text/utf8.h"
 
@@ -202,10 +203,35 @@ std::string tALanglist::CategoryDescription(std::string_view id) const {
   return ApplyFormat(semicolon == std::string_view::npos ? value : value.substr(semicolon + 1));
 }
 
+text::DateStyle DateStyleOf(const tALanglist &list) {
+  tALanglist english;  // the built-in texts, for what the pack leaves out
+  text::DateStyle style;
+  style.ShortPattern = list.MessageText(kMsgShortDatePattern);
+  if (style.ShortPattern.empty()) style.ShortPattern = english.MessageText(kMsgShortDatePattern);
+  style.LongPattern = list.MessageText(kMsgLongDatePattern);
+  if (style.LongPattern.empty()) style.LongPattern = english.MessageText(kMsgLongDatePattern);
+  const auto fill = [&](std::array<std::string, 12> &months, int entry) {
+    const std::vector<std::string> names = list.ItemList(entry);
+    const std::vector<std::string> fallback = english.ItemList(entry);
+    for (std::size_t i = 0; i < months.size(); ++i)
+      months[i] = i < names.size() && !names[i].empty() ? names[i] : fallback.at(i);
+  };
+  fill(style.MonthNames, kTextMonthNames);
+  fill(style.MonthAbbreviations, kTextMonthAbbreviations);
+  return style;
+}
+
+bool IsBuiltInLanguage(std::string_view caption) {
+  return text::SameTextIgnoreCase(caption, kBuiltInLanguage);
+}
+
 LanguageChoice SelectFromSettings(tALanglist &list, std::string_view language,
                                   std::string_view encoding, int localeId) {
   list.SelectPackByCaption(language);
   list.SelectFormat(encoding);
+  // English chosen by the user stays chosen, whatever the locale's pack.
+  if (list.CurrentPack() == nullptr && IsBuiltInLanguage(language))
+    return {std::string(kBuiltInLanguage), ""};
   if (list.CurrentPack() == nullptr) list.SelectDefaultPack(localeId);
   return {list.PackCaption(), list.FormatName()};
 }

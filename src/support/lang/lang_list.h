@@ -17,6 +17,7 @@
 #include "support/lang/lang_format.h"
 #include "support/lang/language.h"
 #include "support/lang/text_list.h"
+#include "support/text/dates.h"
 
 namespace trawler::lang {
 
@@ -114,9 +115,21 @@ class tALanglist {
   TextList pack_categories_;
 };
 
+// How dates read in the list's current language: the date patterns of its
+// messages and the month names of its interface entries, the built-in
+// English ones standing in for what the pack lacks.
+text::DateStyle DateStyleOf(const tALanglist &list);
+
+// The name under which the built-in English texts are offered beside the
+// packs, and stored in the Language setting when the user chooses them.
+inline constexpr std::string_view kBuiltInLanguage = "English";
+// Whether `caption` names the built-in English texts (ignoring case).
+bool IsBuiltInLanguage(std::string_view caption);
+
 // The start-up choice: the pack named by the Language setting and the
-// format named by LanguageEncoding; when no such pack exists the default
-// pack for the locale. Returns what the settings should hold afterwards
+// format named by LanguageEncoding; the built-in English when the setting
+// names it and no pack takes that name; else, when no such pack exists, the
+// default pack for the locale. Returns what the settings should hold afterwards
 // (caption and format name of the current pack, empty when none).
 struct LanguageChoice {
   std::string Language;

@@ -63,4 +63,10 @@ int SystemLocaleId(const std::function<const char *(const char *)> &getenv) {
   return 0;
 }
 
+std::string LocaleNameFromId(int id) {
+  for (const LocaleId &row : kLocaleIds)
+    if (row.id == id) return std::string(row.name);
+  return {};
+}
+
 }  // namespace trawler::lang

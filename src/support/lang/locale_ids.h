@@ -4,6 +4,7 @@
 // are the automatic choice for, mapped from POSIX locale names.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace trawler::lang {
@@ -17,5 +18,8 @@ int LocaleIdFromName(std::string_view name);
 // LC_ALL, LC_MESSAGES and LANG, looked up through `getenv` (the process
 // environment by default).
 int SystemLocaleId(const std::function<const char *(const char *)> &getenv = {});
+
+// The POSIX name ("de_DE") of a locale identifier, or "" for one not known.
+std::string LocaleNameFromId(int id);
 
 }  // namespace trawler::lang

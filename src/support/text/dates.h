@@ -6,6 +6,7 @@
 // and in the settings store.
 #pragma once
 
+#include <array>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -71,12 +72,32 @@ TDateTime ParseDateFields(std::string_view candidate, std::string_view pattern);
 // The last-write time of a file as a local date-time, 0 when it does not exist.
 TDateTime FileDateTime(const std::string& path);
 
-// The locale's short date format (LC_TIME "%x"), and the locale's date and
-// time; these are what the user sees in lists and exports.
+// How dates read in the user's language: two patterns and the month names.
+// In a pattern, "d" is the day and "dd" the day of two digits, "m" and "mm"
+// the month's number, "mmm" its abbreviation and "mmmm" its name, "yy" the
+// year of two digits and "yyyy" the whole year; any other character stands
+// as it is. «d. mmmm yyyy» gives «5. März 2001».
+struct DateStyle {
+  std::string ShortPattern;  // lists, exports, the HTML page
+  std::string LongPattern;   // sentences (messages)
+  std::array<std::string, 12> MonthNames;
+  std::array<std::string, 12> MonthAbbreviations;
+};
+// Formats a date by a pattern of DateStyle; a zero date gives "".
+std::string FormatDateStyled(std::string_view pattern, const DateStyle& style, TDateTime date);
+// The style the locale functions below use from now on; none: the C
+// library's locale (LC_TIME "%x"), as before any style was set.
+void UseDateStyle(std::optional<DateStyle> style);
+
+// The short date of the date style (else the locale's "%x"), and that date
+// with the time; these are what the user sees in lists and exports.
 std::string FormatLocaleShortDate(TDateTime date);
 std::string FormatLocaleDateTime(TDateTime date);
-// Reads a text written in the locale's short date format, optionally followed
-// by a time ("%X", or hours and minutes); 0 when it cannot be read.
+// The long date of the date style with hours and minutes, for sentences.
+std::string FormatLocaleLongDateTime(TDateTime date);
+// Reads a text written in the style's short date (else the locale's "%x"),
+// optionally followed by a time (hours and minutes, seconds optional); 0 when
+// it cannot be read.
 TDateTime ParseLocaleDateTime(std::string_view text);
 
 }  // namespace trawler::text

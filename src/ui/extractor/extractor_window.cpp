@@ -360,12 +360,11 @@ void TfrmExtractor::RunDone(const results::tExprRunOutcome &outcome, bool stoppe
   // A run says what it found, also when that is nothing: an empty list alone looks like a
   // run that did not happen.
   if (!outcome.Failed) {
-    ui->lblRunOutcome->setText(
-        Q(outcome.Added > 0
-              ? lang::FormatMessage(FLang.MessageText(lang::kMsgExtractorAdded),
-                                    {outcome.Searched, outcome.Added})
-              : lang::FormatMessage(FLang.MessageText(lang::kMsgExtractorNothingFound),
-                                    {outcome.Searched})));
+    ui->lblRunOutcome->setText(Q(
+        outcome.Added > 0 ? lang::FormatMessage(FLang.MessageText(lang::kMsgExtractorAdded),
+                                                {outcome.Searched, outcome.Added})
+                          : lang::FormatMessage(FLang.MessageText(lang::kMsgExtractorNothingFound),
+                                                {outcome.Searched})));
     ui->lblRunOutcome->show();
   }
   ApplyControls();
@@ -393,7 +392,8 @@ void TfrmExtractor::ShowPendingLines() {
 void TfrmExtractor::btnExportClick() {
   const QString file =
       FOptions.ChooseSaveFile(this, Msg(lang::kMsgSaveExtract), FExportFolder,
-                              QStringLiteral("Text Files (*.TXT *.txt);;All Files (*)"));
+                              Msg(lang::kMsgTextFiles) + QStringLiteral(" (*.TXT *.txt);;") +
+                                  Msg(lang::kMsgAllFiles) + QStringLiteral(" (*)"));
   if (file.isEmpty()) return;
   std::string error;
   if (!results::ExportExprText(file.toStdString(), ui->mLines->toPlainText().toStdString(),

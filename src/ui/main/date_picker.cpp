@@ -4,11 +4,13 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
+#include "support/lang/text_numbers.h"
+
 namespace trawler::ui {
 
 DatePicker::DatePicker(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("DatePicker"));
-  setWindowTitle(QStringLiteral("Date Picker"));
+  setProperty("tag", lang::kTextDatePicker);  // the title, from the language walk
   FCalendar = new QCalendarWidget(this);
   FCalendar->setObjectName(QStringLiteral("calendar"));
   FCalendar->setGridVisible(true);

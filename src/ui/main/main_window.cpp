@@ -49,6 +49,7 @@
 #include "ui/platform/online_watcher.h"
 #include "ui/platform/qt_event_loop.h"
 #include "ui/result_view/result_view.h"
+#include "ui/translate/qt_translations.h"
 #include "ui_main_window.h"
 
 namespace trawler::ui {
@@ -229,6 +230,9 @@ void TfrmMain::StartupPhaseEnded(const char *name) {
 bool TfrmMain::SearchEnabled() const { return FAct.aSearch && FAct.aSearch->isEnabled(); }
 
 QString TfrmMain::Msg(int n) const { return Q(FLang.MessageText(n)); }
+QString TfrmMain::Msg(int n, std::initializer_list<lang::MessageArg> args) const {
+  return Q(lang::FormatMessage(FLang.MessageText(n), args));
+}
 QString TfrmMain::Caption(int n) const { return Q(FLang.CaptionText(n)); }
 
 QMessageBox::StandardButton TfrmMain::Ask(Asker::Kind kind, const QString &text,
@@ -318,6 +322,12 @@ void TfrmMain::ChangeLanguage() {
   if (FLang.CharSet == 0) FLang.CharSet = FSettings.LanguageCharset;
   RefreshCategoryNames();
   if (categoryTitle) ShowCategoryTitle();
+  // Dates in lists, messages, exports and the HTML page follow the language, and so do
+  // Qt's own texts (standard buttons, file dialogs, context menus of text boxes).
+  text::UseDateStyle(lang::DateStyleOf(FLang));
+  UseQtTranslations(FLang);
+  // States drawn from their codes read in the new language; log lines stay as written.
+  FEnginesModel->Repaint();
   const int match = ui->cbxMatchMode->currentIndex();
   ApplyTexts();
   FView->ApplyTexts();

@@ -43,6 +43,7 @@
 #include "presenter/result_view/link_check_report.h"
 #include "support/event/listeners.h"
 #include "support/lang/lang_list.h"
+#include "support/lang/message_format.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_actions.h"
@@ -217,6 +218,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   QMessageBox::StandardButton Ask(Asker::Kind kind, const QString &text,
                                   QMessageBox::StandardButtons buttons);
   QString Msg(int n) const;
+  // Message n with its "%s" and "%d" places filled.
+  QString Msg(int n, std::initializer_list<lang::MessageArg> args) const;
   QString Caption(int n) const;
   void ApplySettings();
   void ChangeLanguage();

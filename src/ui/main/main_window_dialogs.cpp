@@ -42,7 +42,7 @@ void TfrmMain::ShowAbout() {
   facts.Sites = static_cast<int>(FEngines->Engines.size());
   facts.HomeUrl = home;
   facts.Email = mail;
-  FAboutBox->SetLines(presenter::AboutLines(facts));
+  FAboutBox->SetLines(presenter::AboutLines(facts, FLang));
   FAboutBox->OfferLinks(!mail.empty(), !home.empty());
   FAboutBox->open();
 }
@@ -90,7 +90,8 @@ void TfrmMain::OpenCheckedUrl(const std::string &url) {
   // a question.
   if (url.empty()) return;
   if (!results::IsLinkableUrl(url) &&
-      !AskYesNo(QStringLiteral("Open this address?\n%1").arg(QString::fromStdString(url)), true))
+      !AskYesNo(Msg(lang::kMsgOpenAddress) + QStringLiteral("\n") + QString::fromStdString(url),
+                true))
     return;
   OpenUrl("", url);
 }

@@ -128,7 +128,7 @@ void TfrmMain::LoadResultSet(const std::string &file) {
   FView->BeginUpdate();
   FFlow.LoadBegins();
   UpdateSearchActions();
-  ShowStatusText(QStringLiteral("Loading results..."));
+  ShowStatusText(Msg(lang::kMsgLoadingResults));
   bool loaded = false;
   bool cancelled = false;
   const bool old = results::ResultSetFormatOf(file) == results::ResultSetFormat::Old;
@@ -160,17 +160,12 @@ void TfrmMain::LoadResultSet(const std::string &file) {
           presenter::ReportsFromRows(presenter::RowsFromServerLog(logs.ServersLog)));
     loaded = true;
     if (!old && list.LoadCutShort)
-      Ask(Asker::Warning,
-          tr("The file %1 ends before its result set closes: it was cut short. The %2 results "
-             "it holds were loaded; more may be missing.")
-              .arg(Q(file))
-              .arg(list.Count()),
-          QMessageBox::Ok);
+      Ask(Asker::Warning, Msg(lang::kMsgResultSetCutShort, {file, list.Count()}), QMessageBox::Ok);
   } catch (const LoadCancelled &) {
     cancelled = true;
   } catch (const std::exception &error) {
     ShowStatusText(QString());  // the message is the load's last word
-    Ask(Asker::Error, Q(error.what()), QMessageBox::Ok);
+    Ask(Asker::Error, Msg(lang::kMsgCannotReadResults, {file, error.what()}), QMessageBox::Ok);
   }
   ShowStatusText(cancelled
                      ? Q(lang::FormatMessage(FLang.MessageText(lang::kMsgLoadCancelled), {file}))
@@ -228,7 +223,7 @@ bool TfrmMain::SaveResultSet(const std::string &file) {
     results::SaveToFile(results, file, JoinLines(FLog.Lines()), true, results.Plain, false,
                         presenter::ServerLogFromRows(EngineRowList()));
   } catch (const std::exception &error) {
-    Ask(Asker::Error, Q(error.what()), QMessageBox::Ok);
+    Ask(Asker::Error, Msg(lang::kMsgCannotSaveResults, {file, error.what()}), QMessageBox::Ok);
     return false;
   }
   ResultSetSaved(file);

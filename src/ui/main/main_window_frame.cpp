@@ -18,6 +18,7 @@
 #include "platform/shell.h"
 #include "presenter/main/search_rules.h"
 #include "results/results_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/url_list.h"
 #include "ui/extractor/extractor_window.h"
 #include "ui/main/main_window.h"
@@ -90,8 +91,7 @@ void TfrmMain::CreateActions() {
   a.s1 = AddAction("s1", 166, {}, true);
   a.aAdvSearch = AddAction("aAdvSearch", 230, {}, true);
   a.s1->setEnabled(false);
-  a.miDonation = AddAction("miDonation", 0);
-  a.miDonation->setText(QStringLiteral("DonationWare..."));
+  a.miDonation = AddAction("miDonation", lang::kTextDonation);
   a.miProposeServer = AddAction("miProposeServer", 355);
   a.aChangeLanguage = AddAction("aChangeLanguage", 0);
 
@@ -263,6 +263,10 @@ void TfrmMain::CreateToolbars() {
     return bar;
   };
   tbMain = makeBar("tbMain", 219);
+  // The Common bar shows pictures only (its texts are the tips): with the search commands'
+  // texts beside them, every button of the four bars fits a window 1280 pixels wide in the
+  // longer languages too, and Search, Pause, Stop and Refresh one 1024 pixels wide.
+  tbMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
   // The drop-down belongs to the button only: in the File menu New Search stays a command.
   tbMain->addAction(FAct.aReset);
   if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aReset))) {
@@ -274,33 +278,22 @@ void TfrmMain::CreateToolbars() {
     button->setMenu(pmMRU);
     button->setPopupMode(QToolButton::MenuButtonPopup);
   }
-  // Save shows its picture only (its text is the tip), so that the default bars still fit
-  // 1280 pixels.
   tbMain->addAction(FAct.aSaveResults);
-  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aSaveResults)))
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tbMain->addSeparator();
   // Manage Categories, with the Regions drop-down on its arrow.
   tbMain->addAction(FAct.aManageCats);
   if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aManageCats))) {
     button->setMenu(pmRegions);
     button->setPopupMode(QToolButton::MenuButtonPopup);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);  // so the four bars fit 1280 pixels
   }
   tbMain->addSeparator();
-  // Options shows its picture only, so that the default bars still fit 1280 pixels.
   tbMain->addAction(FAct.aOptions);
   if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aOptions))) {
     button->setMenu(pmOptions);
     button->setPopupMode(QToolButton::MenuButtonPopup);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   }
   tbMain->addSeparator();
   tbMain->addAction(FAct.aExtractor);
-  // With Options on the bar, Extractor shows its picture only (its text is the tip), so the
-  // default bars still fit 1280 pixels.
-  if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(FAct.aExtractor)))
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
   tbSearch = makeBar("tbSearch", 220);
   tbSearch->addAction(FAct.aAdvSearch);
@@ -310,10 +303,16 @@ void TfrmMain::CreateToolbars() {
   tbSearch->addSeparator();
   tbSearch->addAction(FAct.s1);
   tbSearch->widgetForAction(FAct.s1)->setObjectName("ttb4");
+  // A long phrase too, in every language.
+  if (auto *button = qobject_cast<QToolButton *>(tbSearch->widgetForAction(FAct.s1)))
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tbSearch->addAction(FAct.aSearch);
   tbSearch->addSeparator();
   tbSearch->addAction(FAct.aPause);
   tbSearch->widgetForAction(FAct.aPause)->setObjectName("tbPause");
+  // Its caption is a phrase ("Pause/resume search"); its picture is the well-known one.
+  if (auto *button = qobject_cast<QToolButton *>(tbSearch->widgetForAction(FAct.aPause)))
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tbSearch->addAction(FAct.aStop);
   tbSearch->addSeparator();
   tbSearch->addAction(FAct.aRefresh);
@@ -334,12 +333,17 @@ void TfrmMain::CreateToolbars() {
 
   // Pictures for the commands on the bars, from the desktop's style.
   const std::pair<QAction *, QStyle::StandardPixmap> pictureOf[] = {
-      {FAct.aReset, QStyle::SP_FileIcon},         {FAct.aSearch, QStyle::SP_MediaPlay},
-      {FAct.aPause, QStyle::SP_MediaPause},       {FAct.aStop, QStyle::SP_MediaStop},
-      {FAct.aRefresh, QStyle::SP_BrowserReload},  {FAct.s1, QStyle::SP_FileDialogContentsView},
+      {FAct.aReset, QStyle::SP_FileIcon},
+      {FAct.aSearch, QStyle::SP_MediaPlay},
+      {FAct.aPause, QStyle::SP_MediaPause},
+      {FAct.aStop, QStyle::SP_MediaStop},
+      {FAct.aRefresh, QStyle::SP_BrowserReload},
+      {FAct.s1, QStyle::SP_FileDialogContentsView},
       {FAct.aAdvSearch, QStyle::SP_FileDialogDetailedView},
-      {FAct.aHelp, QStyle::SP_DialogHelpButton},  {FAct.aHome, QStyle::SP_DirHomeIcon},
-      {FAct.aExit, QStyle::SP_DialogCloseButton}, {FAct.aUpdateSiteList, QStyle::SP_BrowserReload},
+      {FAct.aHelp, QStyle::SP_DialogHelpButton},
+      {FAct.aHome, QStyle::SP_DirHomeIcon},
+      {FAct.aExit, QStyle::SP_DialogCloseButton},
+      {FAct.aUpdateSiteList, QStyle::SP_BrowserReload},
       {FAct.aAbout, QStyle::SP_MessageBoxInformation}};
   for (const auto &[action, pixmap] : pictureOf) action->setIcon(style()->standardIcon(pixmap));
   FAct.aExtractor->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -60,7 +61,7 @@ void TfrmMain::CreateResultLists() {
   FBlackListTab = new BlackListTab(results, ui->pc);
   FBlackListTab->setObjectName("tbs3");
   FBlackListTab->setProperty("tag", 246);
-  ui->pc->insertTab(ui->pc->indexOf(ui->tbs4), FBlackListTab, QStringLiteral("Black List"));
+  ui->pc->insertTab(ui->pc->indexOf(ui->tbs4), FBlackListTab, Caption(246));
   FBlackListTab->OnRefresh = [this] { FEngines->ResultList->LoadBlackList(*FStore); };
   FBlackListTab->OnApplied = [this] { FView->UpdateItemActions(); };
 
@@ -69,7 +70,7 @@ void TfrmMain::CreateResultLists() {
   FPreferencesTab->setObjectName("tbsPreferences");
   FPreferencesTab->setProperty("tag", presenter::kTextDomainPreferencesTab);
   ui->pc->insertTab(ui->pc->indexOf(ui->tbs4) + 1, FPreferencesTab,
-                    QStringLiteral("Domain Preferences"));
+                    Caption(presenter::kTextDomainPreferencesTab));
   FPreferencesTab->OnChanged = [this] { FView->PreferencesChanged(); };
   FPreferencesTab->OnRefused = [this](int message) { ShowError(Q(FLang.MessageText(message))); };
   connect(FView.get(), &ResultView::domainPreferencesChanged, FPreferencesTab,
@@ -230,7 +231,8 @@ void TfrmMain::DeleteSavedExecute() {
     try {
       uprl->DeleteResultFile(name);
     } catch (const std::filesystem::filesystem_error &error) {
-      Ask(Asker::Error, Q(name + "\n" + error.code().message()), QMessageBox::Ok);
+      Ask(Asker::Error, Msg(lang::kMsgCannotDeleteNamedFile, {name, error.code().message()}),
+          QMessageBox::Ok);
     }
   }
   // The list shows what the catalogue holds now; a file that stayed keeps its row.
@@ -254,7 +256,8 @@ bool TfrmMain::RenameSaved(int row, const std::string &name) {
   try {
     renamed = uprl->RenameResultFile(old, name);
   } catch (const std::filesystem::filesystem_error &error) {
-    Ask(Asker::Error, Q(error.code().message()), QMessageBox::Ok);
+    Ask(Asker::Error, Msg(lang::kMsgCannotRenameFile, {old, name, error.code().message()}),
+        QMessageBox::Ok);
     return false;
   }
   if (renamed) {
@@ -271,16 +274,16 @@ bool TfrmMain::RenameSaved(int row, const std::string &name) {
 
 void TfrmMain::AddDirectoryExecute() {
   const QString folder =
-      FAsker->AskFolder(this, QStringLiteral("Select root directory"), Q(FSettings.LastSaveDir));
+      FAsker->AskFolder(this, Msg(lang::kMsgSelectRootFolder), Q(FSettings.LastSaveDir));
   if (folder.isEmpty()) return;
   miSavesAddDir->setEnabled(false);
   miSavesRefresh->setEnabled(false);
-  ShowStatusText(QStringLiteral("Loading results..."));
+  ShowStatusText(Msg(lang::kMsgLoadingResults));
   const std::vector<results::tScanError> errors = uprl->ScanFolder(folder.toStdString());
   ShowStatusText(errors.empty() ? QString()
-                                : QStringLiteral("%1 files could not be read, the first: %2 (%3)")
-                                      .arg(errors.size())
-                                      .arg(Q(errors.front().FileName), Q(errors.front().Message)));
+                                : Msg(lang::kMsgFilesNotRead,
+                                      {static_cast<std::int64_t>(errors.size()),
+                                       errors.front().FileName, errors.front().Message}));
   miSavesAddDir->setEnabled(true);
   miSavesRefresh->setEnabled(true);
 }
@@ -291,14 +294,14 @@ void TfrmMain::AddResultSet(const std::string &file) {
   FView->BeginUpdate();
   FFlow.LoadBegins();
   UpdateSearchActions();
-  ShowStatusText(QStringLiteral("Loading results..."));
+  ShowStatusText(Msg(lang::kMsgLoadingResults));
   bool loaded = false;
   try {
     results::OpenResultSet(list, file, true);
     loaded = true;
   } catch (const std::exception &error) {
     ShowStatusText(QString());
-    Ask(Asker::Error, Q(error.what()), QMessageBox::Ok);
+    Ask(Asker::Error, Msg(lang::kMsgCannotReadResults, {file, error.what()}), QMessageBox::Ok);
   }
   ShowStatusText(QString());
   ShowProgress(0, 1);

@@ -8,6 +8,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "core/engine_list.h"
 #include "core/search_session.h"
 #include "presenter/options/options_menu.h"
@@ -47,7 +49,7 @@ void TfrmMain::CreateOptionsCommands() {
   pmOptions->addSeparator();
   mLanguage = new QMenu(this);
   mLanguage->setObjectName("mLanguage");
-  mLanguage->setTitle(QStringLiteral("Language"));
+  mLanguage->setProperty(kTag, lang::kTextLanguageMenu);
   pmOptions->addMenu(mLanguage);
   pmOptions->addSeparator();
 
@@ -209,18 +211,32 @@ void TfrmMain::FillLanguageMenu() {
     });
   });
   mLanguage->addSeparator();
+  // The built-in English first, a language like the packs (unless a pack takes its name).
+  const bool englishPack = std::any_of(FLang.Packs().begin(), FLang.Packs().end(), [](auto &p) {
+    return p->Described && lang::IsBuiltInLanguage(p->Caption);
+  });
+  if (!englishPack) {
+    QAction *english = mLanguage->addAction(Q(std::string(lang::kBuiltInLanguage)));
+    english->setObjectName("miBuiltInLanguage");
+    english->setCheckable(true);
+    connect(english, &QAction::triggered, this,
+            [this] { ChooseLanguage(std::string(lang::kBuiltInLanguage), ""); });
+  }
   for (const auto &pack : FLang.Packs()) {
     if (!pack->Described) continue;
     QMenu *packMenu = mLanguage->addMenu(Q(pack->Caption));
     packMenu->setObjectName(QStringLiteral("miPack_") + Q(pack->Caption));
     if (!pack->IconFile.empty()) packMenu->setIcon(QIcon(Q(pack->IconFile.string())));
-    packMenu->menuAction()->setToolTip(Q("Created by " + pack->Author));
+    packMenu->menuAction()->setToolTip(Msg(lang::kMsgPackCreatedBy, {pack->Author}));
     packMenu->menuAction()->setCheckable(true);
     packMenu->menuAction()->setData(Q(pack->Caption));
     std::vector<std::string> formats{""};
     for (const auto &format : pack->Formats) formats.push_back(format->Name);
     for (std::size_t i = 0; i < formats.size(); ++i) {
-      QAction *choice = packMenu->addAction(i == 0 ? QStringLiteral("Standard") : Q(formats[i]));
+      // The first entry is no format at all: the pack's texts as they stand.
+      QAction *choice =
+          packMenu->addAction(i == 0 ? Caption(lang::kTextStandardFormat) : Q(formats[i]));
+      if (i == 0) choice->setProperty(kTag, lang::kTextStandardFormat);
       choice->setCheckable(true);
       choice->setData(Q(formats[i]));
       connect(choice, &QAction::triggered, this,
@@ -235,6 +251,8 @@ void TfrmMain::FillLanguageMenu() {
 
 void TfrmMain::ShowLanguageChecks() {
   for (QAction *entry : mLanguage->actions()) {
+    if (entry->objectName() == QLatin1String("miBuiltInLanguage"))
+      entry->setChecked(FLang.CurrentPack() == nullptr);
     if (!entry->menu()) continue;
     const bool chosen =
         text::SameTextIgnoreCase(entry->data().toString().toStdString(), FSettings.Language);
@@ -291,7 +309,7 @@ void TfrmMain::OptionsExecute() {
         names << (caption.isEmpty() ? Q(name) : caption);
       }
       if (!names.isEmpty())
-        ShowStatusText(QStringLiteral("Takes effect at the next search: ") + names.join(", "));
+        ShowStatusText(Msg(lang::kMsgNextSearchChanges, {names.join(", ").toStdString()}));
     }
   }
   const QString query = ui->edtQuery->currentText();

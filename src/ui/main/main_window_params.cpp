@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -21,6 +20,7 @@
 #include "ui/main/date_picker.h"
 #include "ui/main/main_window.h"
 #include "ui/propgrid/property_grid.h"
+#include "ui/translate/translate.h"
 #include "ui_main_window.h"
 
 namespace trawler::ui {
@@ -34,9 +34,7 @@ QDate DateOf(text::TDateTime value) {
   return QDate(d.Year, d.Month, d.Day);
 }
 
-QString ShortDate(text::TDateTime value) {
-  return QLocale().toString(DateOf(value), QLocale::ShortFormat);
-}
+QString ShortDate(text::TDateTime value) { return Q(text::FormatLocaleShortDate(value)); }
 
 bool IsDateRow(presenter::GridKind kind) {
   return kind == presenter::GridKind::DateFrom || kind == presenter::GridKind::DateBefore;
@@ -200,6 +198,7 @@ void TfrmMain::pgEditButtonClick(int row) {
   text::TDateTime &setting =
       kind == presenter::GridKind::DateFrom ? FSettings.Dateb : FSettings.Datee;
   DatePicker picker(this);
+  ApplyToComponent(&picker, FLang);
   picker.SetDate(setting != 0 ? DateOf(setting) : QDate::currentDate());
   if (picker.exec() != QDialog::Accepted) return;
   const QDate date = picker.Date();

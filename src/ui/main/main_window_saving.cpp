@@ -66,9 +66,7 @@ void TfrmMain::CreateSaveCommands() {
   a.aManageResults = AddAction("aManageResults", 345, QKeySequence(Qt::CTRL | Qt::Key_M), true);
   a.aManageResults->setChecked(true);
   a.aSaveSettings = AddAction("aSaveSettings", 344);
-  a.aImportSettings = AddAction("aImportSettings", 0);
-  a.aImportSettings->setText(QStringLiteral("Import settings..."));
-  a.aImportSettings->setStatusTip(QStringLiteral("Read settings exported to a .reg file back"));
+  a.aImportSettings = AddAction("aImportSettings", lang::kTextImportSettings);
   connect(a.aSaveResults, &QAction::triggered, this, [this] { SaveExecute(); });
   connect(a.aSaveAsResults, &QAction::triggered, this, [this] { SaveAsExecute(false); });
   connect(a.aSaveSettings, &QAction::triggered, this, [this] { SaveSettingsExecute(); });
@@ -110,7 +108,7 @@ void TfrmMain::UpdateSaveActions() {
 bool TfrmMain::SaveInPlace() {
   results::tResultsList &list = *FEngines->ResultList;
   const std::string file = list.FileName;
-  ShowStatusText(QStringLiteral("Saving list..."));
+  ShowStatusText(Msg(lang::kMsgSavingList));
   FPanelProgress->setMaximum(qMax(1, list.Count()));
   FPanelProgress->setValue(0);
   FPanelProgress->show();
@@ -130,7 +128,7 @@ bool TfrmMain::SaveInPlace() {
   progress.Reset();
   FPanelProgress->setValue(0);
   FPanelProgress->hide();
-  ShowStatusText(QStringLiteral("Saving done"));
+  ShowStatusText(Msg(lang::kMsgSavingDone));
   UpdateSaveActions();
   return saved;
 }
@@ -216,7 +214,7 @@ void TfrmMain::SaveSettingsExecute() {
       (folder / settings::SettingsExportFileName(settings::TodayLocal())).string();
   const QString chosen =
       FAsker->AskExportFile(this, Caption(lang::kTextExportSettings), Q(proposed),
-                            QStringLiteral("Registry files (*.reg *.REG)"), true);
+                            Msg(lang::kMsgRegistryFiles) + QStringLiteral(" (*.reg *.REG)"), true);
   if (chosen.isEmpty()) return;
   const std::string file = presenter::WithDefaultExtension(chosen.toStdString(), ".reg");
   // What the window holds is written first, so the file has the settings as they are now.
@@ -246,13 +244,13 @@ void TfrmMain::ImportSettingsExecute() {
   if (!FFlow.Idle()) return;
   std::filesystem::path folder = platform::ProgramDirectory().Writable / "settings";
   const QString chosen =
-      FAsker->AskOpenFile(this, QStringLiteral("Import settings"), Q(folder.string()),
-                          QStringLiteral("Registry files (*.reg *.REG)"));
+      FAsker->AskOpenFile(this, Msg(lang::kMsgImportSettingsTitle), Q(folder.string()),
+                          Msg(lang::kMsgRegistryFiles) + QStringLiteral(" (*.reg *.REG)"));
   if (chosen.isEmpty()) return;
   const std::string file = chosen.toStdString();
   const settings::RegImportResult imported = settings::ImportRegFile(*FStore, file);
   if (!imported.Error.empty()) {
-    Ask(Asker::Error, Q(file + "\n" + imported.Error), QMessageBox::Ok);
+    Ask(Asker::Error, Msg(lang::kMsgCannotImportSettings, {file, imported.Error}), QMessageBox::Ok);
     return;
   }
   // The window's copies of what the store holds are read again, so that closing the
@@ -262,9 +260,7 @@ void TfrmMain::ImportSettingsExecute() {
   FEngines->ResultList->LoadBlackList(*FStore);
   uprl->Load();
   if (FQuickMenu) FQuickMenu->Reload();
-  Ask(Asker::Information,
-      Q("Settings imported from \"" + file + "\": " + std::to_string(imported.Values) +
-        " values in " + std::to_string(imported.Keys) + " keys."),
+  Ask(Asker::Information, Msg(lang::kMsgSettingsImported, {file, imported.Values, imported.Keys}),
       QMessageBox::Ok);
 }
 

@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -25,6 +23,7 @@
 #include "results/results_list.h"
 #include "support/lang/message_format.h"
 #include "support/quickmenu/quick_menu.h"
+#include "support/text/dates.h"
 #include "support/text/regex_match.h"
 #include "support/text/string_toolkit.h"
 #include "ui/main/main_window.h"
@@ -41,9 +40,8 @@ namespace {
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
-std::string Now() {
-  return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
-}
+// The moment in the words of the chosen language ("5. März 2026 14:07").
+std::string Now() { return text::FormatLocaleLongDateTime(text::Now()); }
 
 }  // namespace
 

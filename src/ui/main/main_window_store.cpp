@@ -8,6 +8,8 @@
 #include "core/engine_list.h"
 #include "platform/registry.h"
 #include "results/results_list.h"
+#include "support/lang/text_numbers.h"
+#include "support/text/dates.h"
 #include "ui/domain_preferences/domain_preferences_tab.h"
 #include "ui/main/main_window.h"
 
@@ -31,41 +33,34 @@ bool TfrmMain::CheckStore() {
       return false;
     case platform::HiveState::Unusable:
       Ask(Asker::Warning,
-          tr("The settings store %1 cannot be opened: %2.\n\nThis session runs on the default "
-             "settings, and what you change is not kept.")
-              .arg(file, Q(FStore->Problem(hive))),
+          Msg(lang::kMsgStoreCannotOpen, {file.toStdString(), FStore->Problem(hive)}) +
+              QStringLiteral("\n\n") + Msg(lang::kMsgStoreSessionDefaults),
           QMessageBox::Ok);
       return false;
     case platform::HiveState::Damaged:
       break;
   }
   const QFileInfo backup(Q(FStore->BackupFile(hive).string()));
-  QString text = tr("The settings store %1 is damaged (%2). Nothing has been read from it or "
-                    "written to it.\n\n")
-                     .arg(file, Q(FStore->Problem(hive)));
+  QString text = Msg(lang::kMsgStoreDamaged, {file.toStdString(), FStore->Problem(hive)}) +
+                 QStringLiteral("\n\n");
   QMessageBox::StandardButtons buttons = QMessageBox::No | QMessageBox::Cancel;
   if (backup.isFile()) {
     buttons |= QMessageBox::Yes;
-    text += tr("Yes: keep the damaged file aside and go back to the copy kept when the "
-               "program last closed (%1).\n")
-                .arg(QLocale().toString(backup.lastModified(), QLocale::ShortFormat));
+    text += Msg(lang::kMsgStoreYesRestores, {text::FormatLocaleDateTime(text::LocalDateTimeFromUnix(
+                                                backup.lastModified().toSecsSinceEpoch()))}) +
+            QStringLiteral("\n");
   }
-  text +=
-      tr("No: keep the damaged file aside and start a fresh store with the default "
-         "settings.\nCancel: leave the file as it is; this session runs on the default "
-         "settings and keeps nothing.");
+  text += Msg(lang::kMsgStoreNoResets) + QStringLiteral("\n") + Msg(lang::kMsgStoreCancelKeeps);
   const QMessageBox::StandardButton answer = Ask(Asker::Warning, text, buttons);
   if (answer != QMessageBox::Yes && answer != QMessageBox::No) return false;
   const std::filesystem::path aside =
       answer == QMessageBox::Yes ? FStore->RestoreBackup(hive) : FStore->ResetHive(hive);
   if (aside.empty()) {
-    Ask(Asker::Error,
-        tr("The settings store %1 could not be replaced: %2.").arg(file, Q(FStore->Problem(hive))),
+    Ask(Asker::Error, Msg(lang::kMsgStoreNotReplaced, {file.toStdString(), FStore->Problem(hive)}),
         QMessageBox::Ok);
     return false;
   }
-  Ask(Asker::Information, tr("The damaged settings store was kept as %1.").arg(Q(aside.string())),
-      QMessageBox::Ok);
+  Ask(Asker::Information, Msg(lang::kMsgStoreKeptAside, {aside.string()}), QMessageBox::Ok);
   return true;
 }
 

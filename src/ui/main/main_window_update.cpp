@@ -140,6 +140,7 @@ void TfrmMain::ShowUpdateWizard() {
   }
   UpdateWizardOptions o;
   o.LanguageId = FLang.PackLangId();
+  o.Lang = &FLang;
   o.ProgramVersion = FVersion;
   o.Proxy = FSettings.Proxy();
   o.UserAgent = FSettings.IdentifyAs;

@@ -3,11 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -17,6 +20,7 @@
 #include "presenter/options/charset_table.h"
 #include "presenter/options/options_rules.h"
 #include "support/lang/lang_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/defaults_list.h"
 #include "support/text/case_folding.h"
 #include "ui/options/colour_button.h"
@@ -63,9 +67,31 @@ TfrmOptionsN::TfrmOptionsN(settings::tDefaultsList &settings, const lang::tALang
   for (const presenter::CharsetEntry &entry : presenter::CharsetTable())
     ui->cbxLanguageCharset->addItem(Q(entry.Name));
   for (std::string_view agent : presenter::UserAgents()) ui->cbxIdentify->addItem(Q(agent));
+  // A user agent is a long line: the box shows its start, its list the whole lines.
+  ui->cbxIdentify->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ui->cbxIdentify->setMinimumContentsLength(32);
   ui->cbxExactLimit->setEnabled(false);
+  // The pages are listed beside them instead of on tabs: every title reads whole in the
+  // longer languages, and the dialog stays narrow enough for a small screen.
+  lbPages = new QListWidget(this);
+  lbPages->setObjectName("lbPages");
+  lbPages->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  ui->pc->tabBar()->hide();
+  ui->pc->setDocumentMode(true);
+  auto *pagesRow = new QHBoxLayout;
+  const int at = ui->layDialog->indexOf(ui->pc);
+  ui->layDialog->removeWidget(ui->pc);
+  pagesRow->addWidget(lbPages);
+  pagesRow->addWidget(ui->pc, 1);
+  ui->layDialog->insertLayout(at, pagesRow, 1);
+  connect(lbPages, &QListWidget::currentRowChanged, ui->pc, &QTabWidget::setCurrentIndex);
+  connect(ui->pc, &QTabWidget::currentChanged, lbPages,
+          [this](int page) { lbPages->setCurrentRow(page); });
   ui->pc->setCurrentIndex(0);
   ApplyToComponent(this, FLang);
+  FillPageList();
+  // The smallest size that shows every page, which fits a screen of 800 × 600.
+  resize(minimumSizeHint());
 
   connect(ui->btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -96,7 +122,22 @@ presenter::OptionsPage TfrmOptionsN::Page() const {
   return static_cast<presenter::OptionsPage>(ui->pc->currentIndex());
 }
 
+void TfrmOptionsN::FillPageList() {
+  // The language walk writes the titles on the (hidden) tabs; the list shows them.
+  const QSignalBlocker quiet(lbPages);
+  lbPages->clear();
+  int widest = 0;
+  for (int i = 0; i < ui->pc->count(); ++i) {
+    const QString title = ui->pc->tabText(i).remove('&');
+    lbPages->addItem(title);
+    widest = std::max(widest, lbPages->fontMetrics().horizontalAdvance(title));
+  }
+  lbPages->setFixedWidth(widest + 2 * lbPages->frameWidth() + 16);
+  lbPages->setCurrentRow(ui->pc->currentIndex());
+}
+
 void TfrmOptionsN::Fill() {
+  FillPageList();
   // The lists whose entries come from outside the dialog.
   ui->cbxLanguages->clear();
   for (const std::string &caption : presenter::PackCaptions(FLang))
@@ -147,7 +188,11 @@ void TfrmOptionsN::FillControl(const OptionControl &control) {
     }
     case ControlKind::Language: {
       auto *box = qobject_cast<QComboBox *>(widget);
-      box->setCurrentIndex(box->findText(textValue(), Qt::MatchExactly));
+      // No pack named and none current: the window shows the built-in English.
+      const QString shown = textValue().isEmpty() && FLang.CurrentPack() == nullptr
+                                ? Q(lang::kBuiltInLanguage)
+                                : textValue();
+      box->setCurrentIndex(box->findText(shown, Qt::MatchExactly));
       break;
     }
     case ControlKind::Encoding:
@@ -226,8 +271,7 @@ void TfrmOptionsN::Save() {
   for (const OptionControl &control : presenter::OptionControls()) SaveControl(control);
   if (!FSettings.Save(FStore)) {
     FSettings = before;
-    QMessageBox::warning(this, windowTitle(),
-                         tr("The settings could not be written. Nothing was changed."));
+    QMessageBox::warning(this, windowTitle(), Q(FLang.MessageText(lang::kMsgSettingsNotWritten)));
     return;
   }
   accept();

@@ -10,6 +10,7 @@
 
 #include "presenter/options/option_controls.h"
 
+class QListWidget;
 class QListWidgetItem;
 
 namespace Ui {
@@ -38,7 +39,8 @@ class TfrmOptionsN : public QDialog {
                QWidget *parent = nullptr);
   ~TfrmOptionsN() override;
 
-  // Every control takes the value of its setting; the file list of the SDF page is rebuilt.
+  // Every control takes the value of its setting; the file list of the SDF page is rebuilt,
+  // and the page list shows the pages' titles in the current language.
   void Fill();
   void ShowPage(presenter::OptionsPage page);
   presenter::OptionsPage Page() const;
@@ -58,6 +60,7 @@ class TfrmOptionsN : public QDialog {
   void SiteChecked(QListWidgetItem *item);
   void ShowSiteChecks();
   QWidget *Control(const presenter::OptionControl &control) const;
+  void FillPageList();
 
   std::unique_ptr<Ui::TfrmOptionsN> ui;
   settings::tDefaultsList &FSettings;
@@ -65,6 +68,7 @@ class TfrmOptionsN : public QDialog {
   core::TEngineList &FEngines;
   platform::RegistryStore &FStore;
   bool FIgnoreChecks = false;
+  QListWidget *lbPages = nullptr;  // the pages' titles, beside the pages
 };
 
 }  // namespace trawler::ui

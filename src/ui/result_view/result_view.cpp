@@ -19,6 +19,8 @@
 #include "platform/registry.h"
 #include "results/results_list.h"
 #include "results/url_result.h"
+#include "support/lang/lang_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/settings/defaults_list.h"
 #include "ui/dialogs/property_window.h"
 #include "ui/result_view/result_view_host.h"
@@ -178,7 +180,7 @@ void ResultView::ShowScoreColumn(bool shown) {
 void ResultView::Fill() {
   FHost.ShowProgress(0, 1);
   FView->setEnabled(false);
-  FHost.ShowStatusText(QStringLiteral("Loading list..."));
+  FHost.ShowStatusText(QString::fromStdString(FHost.Lang().MessageText(lang::kMsgLoadingList)));
   // The emptied view shows nothing selected; results left marked selected
   // would otherwise be hit by Delete or the marks without being seen.
   results::tResultsList& list = List();
@@ -191,7 +193,7 @@ void ResultView::Fill() {
   FSelectionDetached = false;
   FView->setEnabled(true);
   FHost.ShowProgress(0, 1);
-  FHost.ShowStatusText(QStringLiteral("Loading done"));
+  FHost.ShowStatusText(QString::fromStdString(FHost.Lang().MessageText(lang::kMsgLoadingDone)));
   if (FPreviewActive) LoadHtml(*FPreview, {});
   UpdateItemActions();
 }

@@ -179,8 +179,7 @@ void ResultView::CreateWebViewActions() {
     connect(action, &QAction::triggered, this, [this, tag = charset.Tag] { SetFontCharset(tag); });
   }
   FCharsetGroup->actions().at(0)->setChecked(true);
-  QAction* translit = FAct.miRL = MakeAction("miRL", 0);
-  translit->setText(QStringLiteral("Translit"));
+  QAction* translit = FAct.miRL = MakeAction("miRL", lang::kTextTranslit);
   translit->setCheckable(true);
   connect(translit, &QAction::toggled, this, [this] { RerunSelectionHandler(); });
 

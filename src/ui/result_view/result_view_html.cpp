@@ -12,13 +12,14 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "core/engine_list.h"
 #include "presenter/result_view/font_charsets.h"
 #include "presenter/result_view/result_list_page.h"
 #include "results/html_inline.h"
 #include "results/results_list.h"
 #include "results/url_result.h"
-#include "core/engine_list.h"
 #include "support/lang/lang_list.h"
+#include "support/lang/text_numbers.h"
 #include "ui/dialogs/html_view_window.h"
 #include "ui/dialogs/property_window.h"
 #include "ui/pictures/pictures.h"
@@ -106,8 +107,9 @@ void ResultView::LinkClicked(const QUrl& url) {
   // A page may link anywhere; only the web and mail schemes go straight to
   // the browser, anything else only when the user says so.
   if (!results::IsLinkableUrl(address) &&
-      !FHost.AskYesNo(QStringLiteral("Open this address?\n%1").arg(QString::fromStdString(address)),
-                      true))
+      !FHost.AskYesNo(
+          QString::fromStdString(FHost.Lang().MessageText(lang::kMsgOpenAddress) + "\n" + address),
+          true))
     return;
   FHost.OpenUrl("", address);
 }

@@ -112,8 +112,8 @@ void TfrmSave::Begin() {
     const std::string proposed =
         presenter::ProposedFileName(FDefaultName, choice.Extension, IsFile(FDefaultName));
     const QString chosen =
-        FHost.Questions->AskExportFile(this, QStringLiteral("Save results to"), Q(proposed),
-                                       Q(choice.Filter), choice.OverwritePrompt);
+        FHost.Questions->AskExportFile(this, Q(FHost.Lang->MessageText(lang::kMsgSaveResultsTo)),
+                                       Q(proposed), Q(choice.Filter), choice.OverwritePrompt);
     if (chosen.isEmpty()) return;
     request.Target = presenter::WithDefaultExtension(chosen.toStdString(), choice.Extension);
   }
@@ -127,7 +127,7 @@ void TfrmSave::Begin() {
   // Progress: the bar follows the writer, repainted about every half per cent so that a
   // large set is not slowed down by drawing.
   FBusy = true;
-  const QString saving = QStringLiteral("Saving list...");
+  const QString saving = Q(FHost.Lang->MessageText(lang::kMsgSavingList));
   ui->lblStatus->setText(saving);
   if (FHost.ShowStatus) FHost.ShowStatus(saving);
   ui->pb->setRange(0, qMax(1, list.Count()));
@@ -148,7 +148,7 @@ void TfrmSave::Begin() {
   const presenter::ExportOutcome outcome = presenter::RunExport(list, request);
   progress.Reset();
   ui->pb->hide();
-  const QString done = QStringLiteral("Saving done");
+  const QString done = Q(FHost.Lang->MessageText(lang::kMsgSavingDone));
   ui->lblStatus->setText(done);
   if (FHost.ShowStatus) FHost.ShowStatus(done);
   FBusy = false;
@@ -163,10 +163,13 @@ void TfrmSave::Begin() {
         text = Message(38, request.Target);
         break;
       default:
-        text = Q(request.Target);
+        // The writer's own words, inside a sentence that says what failed.
+        text = Q(lang::FormatMessage(FHost.Lang->MessageText(lang::kMsgCannotSaveResults),
+                                     {request.Target, outcome.Reason}));
         break;
     }
-    if (!outcome.Reason.empty()) text += QStringLiteral("\n") + Q(outcome.Reason);
+    if (!outcome.Reason.empty() && outcome.Status != presenter::ExportStatus::Failed)
+      text += QStringLiteral("\n") + Q(outcome.Reason);
     FHost.Questions->Ask(this, Asker::Error, text, QMessageBox::Ok);
     return;
   }

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -89,7 +91,32 @@ void SetItems(QObject* object, const std::vector<std::string>& texts) {
     const int count = std::min(list->count(), static_cast<int>(texts.size()));
     for (int i = 0; i < count; ++i)
       list->item(i)->setText(FromUtf8(texts[static_cast<std::size_t>(i)]));
+  } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
+    // A radio group: its items are its radio buttons, in the order they were made.
+    const QList<QRadioButton*> buttons =
+        group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    const int count = std::min(static_cast<int>(buttons.size()), static_cast<int>(texts.size()));
+    for (int i = 0; i < count; ++i)
+      buttons[i]->setText(FromUtf8(texts[static_cast<std::size_t>(i)]));
   }
+}
+
+// A column the user sizes is widened to show its whole caption (a longer language's
+// caption would otherwise be cut); a wider column stays as it is.
+void FitCaption(QAbstractItemView* view, int column, const QString& caption) {
+  QHeaderView* header = nullptr;
+  if (auto* tree = qobject_cast<QTreeView*>(view))
+    header = tree->header();
+  else if (auto* table = qobject_cast<QTableView*>(view))
+    header = table->horizontalHeader();
+  if (!header || column >= header->count() ||
+      header->sectionResizeMode(column) != QHeaderView::Interactive)
+    return;
+  const QStyle* style = header->style();
+  const int needed = header->fontMetrics().horizontalAdvance(caption) +
+                     4 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                     style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+  if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
 }
 
 void ApplyColumns(QObject* object, const lang::tALanglist& lang) {
@@ -101,7 +128,9 @@ void ApplyColumns(QObject* object, const lang::tALanglist& lang) {
     const int n = tags[column].toInt(&ok);
     if (!ok || n < kFirstInterfaceEntry) continue;
     const std::string caption = lang.CaptionText(n);
-    if (!caption.empty()) view->model()->setHeaderData(column, Qt::Horizontal, FromUtf8(caption));
+    if (caption.empty()) continue;
+    view->model()->setHeaderData(column, Qt::Horizontal, FromUtf8(caption));
+    FitCaption(view, column, FromUtf8(caption).remove('&'));
   }
 }
 

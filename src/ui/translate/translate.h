@@ -5,13 +5,14 @@
 // caption becomes its text (button, label, action and menu text, group box
 // and tool bar title, a tab page's tab text, a window's title), a non-empty
 // hint its tool tip and status tip, and non-empty items overwrite the texts of
-// its existing items in order (combo boxes and list widgets), never adding or
-// removing one.
+// its existing items in order (combo boxes, list widgets, and group boxes
+// whose radio buttons are the items), never adding or removing one.
 //
 // Column headers have no objects of their own, so an item view lists its
 // columns' text numbers in the dynamic property `columnTags` (a list of
 // integers, one per column); each column whose number is 100 or more gets the
-// entry's caption as its horizontal header text through the view's model.
+// entry's caption as its horizontal header text through the view's model, and a
+// column the user sizes is widened where its caption would be cut.
 #pragma once
 
 class QObject;

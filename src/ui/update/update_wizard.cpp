@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include "support/lang/lang_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/text/dates.h"
 #include "support/update/updates.h"
 #include "ui/main/asker.h"
@@ -25,10 +27,14 @@ constexpr int kStateRole = Qt::UserRole + 1;
 
 }  // namespace
 
+QString TfrmUpdate::Text(int message) const {
+  return FOptions.Lang ? Q(FOptions.Lang->MessageText(message)) : QString();
+}
+
 TfrmUpdate::TfrmUpdate(platform::EventLoop &loop, update::tUpdates &updates, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmUpdate>()), FUpdates(updates), FRunner(loop) {
   ui->setupUi(this);
-  ui->lvUpdates->setProperty("columnTags", QVariantList{129, 305, 306});
+  ui->lvUpdates->setProperty("columnTags", QVariantList{129, 305, 306, lang::kTextSize});
   ui->lvUpdates->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   ui->lvUpdates->header()->setStretchLastSection(false);
   ui->btnAbort->hide();
@@ -68,8 +74,9 @@ TfrmUpdate::TfrmUpdate(platform::EventLoop &loop, update::tUpdates &updates, QWi
   FRunner.OnError = [this](const std::string &line) { ui->mErrors->appendPlainText(Q(line)); };
   FRunner.OnAskToRun = [this](const std::filesystem::path &path) {
     if (!FOptions.Questions) return false;
-    const QString text = tr("An update wants to start the program\n%1\n\nStart it?")
-                             .arg(QString::fromStdString(path.string()));
+    const QString text = Text(lang::kMsgUpdateStartsProgram) + QStringLiteral("\n") +
+                         QString::fromStdString(path.string()) + QStringLiteral("\n\n") +
+                         Text(lang::kMsgStartIt);
     return FOptions.Questions->Ask(this, Asker::Warning, text,
                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
@@ -103,7 +110,8 @@ void TfrmUpdate::Prepare(const UpdateWizardOptions &options) {
     ui->lblDate->clear();
   }
   ui->mErrors->clear();
-  ui->lblStage1->setText(tr("Current Operation"));
+  ui->lblStage1->setText(FOptions.Lang ? Q(FOptions.Lang->CaptionText(lang::kTextCurrentOperation))
+                                       : QString());
   ShowPage(WizardPage::Start);
 }
 

@@ -25,6 +25,9 @@ class EventLoop;
 namespace trawler::update {
 class tUpdates;
 }
+namespace trawler::lang {
+class tALanglist;
+}
 
 namespace trawler::ui {
 
@@ -38,6 +41,7 @@ struct UpdateWizardOptions {
   std::filesystem::path TempDirectory;     // downloads
   std::filesystem::path ProgramDirectory;  // the writable data folder updates install into
   Asker *Questions = nullptr;              // asks before anything downloaded is started
+  const lang::tALanglist *Lang = nullptr;  // the texts of the questions and stages
   // Hides (true) or shows again (false) the program's other windows during a run.
   std::function<void(bool hide)> HideProgram;
   std::function<void()> OnHalt;  // an update asks the program to close
@@ -69,6 +73,8 @@ class TfrmUpdate : public QDialog {
 
  private:
   void ShowPage(presenter::WizardPage page);
+  // Message n of the language list given with the options (empty without one).
+  QString Text(int message) const;
   void FillList();
   void ItemSelected();
   void StartRun();

@@ -35,6 +35,7 @@
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
 #include "support/settings/defaults_table.h"
+#include "testlib/menu_path.h"
 #include "testlib/profile_settings.h"
 #include "testlib/window_context.h"
 #include "ui/main/asker.h"
@@ -174,19 +175,8 @@ class OptionsDialogTest : public QObject {
       if (pages->widget(i)->isAncestorOf(control)) pages->setCurrentIndex(i);
   }
 
-  // Clicks through a menu path: `root` pops up at the window, each action is clicked in the
-  // menu that shows it (a submenu opens on its click).
   void ClickMenuPath(QMenu *root, const QList<QAction *> &path) {
-    root->popup(FWindow->mapToGlobal(QPoint(40, 40)));
-    QMenu *menu = root;
-    for (QAction *action : path) {
-      QVERIFY(action);
-      QTRY_VERIFY(menu->isVisible());
-      const QRect place = menu->actionGeometry(action);
-      QVERIFY2(place.isValid(), qPrintable(action->text()));
-      QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
-      if (action->menu()) menu = action->menu();
-    }
+    testlib::ClickMenuPath(FWindow.get(), root, path);
   }
 
   QAction *MenuEntry(QMenu *menu, const QString &name) {

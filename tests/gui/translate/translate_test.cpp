@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -44,6 +46,7 @@ tALanglist Lang() {
       "111=Relevance",
       "112=Kinds%% One % Two %",
       "113=Über & Ölgrün",
+      "114=Output%%Page%Table%",
   });
   lang.FontName = "DejaVu Serif";
   return lang;
@@ -76,6 +79,11 @@ struct Window {
     auto* more = Tagged<QComboBox>(root.get(), "cbxLong", 104);
     more->addItems({"a", "b", "c", "d"});
     layout->addWidget(more);
+    // A radio group with one button more than its items: the last keeps its own text.
+    auto* radios = Tagged<QGroupBox>(root.get(), "rgOutput", 114);
+    auto* radioLayout = new QVBoxLayout(radios);
+    for (const char* text : {"p", "t", "j"}) radioLayout->addWidget(new QRadioButton(text, radios));
+    layout->addWidget(radios);
     auto* list = Tagged<QListWidget>(root.get(), "lbKinds", 112);
     list->addItems({"x", "y", "z"});
     layout->addWidget(list);
@@ -107,6 +115,8 @@ struct Window {
     view->setModel(&model);
     model.setHorizontalHeaderLabels({"t", "u", "r"});
     view->setProperty("columnTags", QVariantList{110, 0, 111});
+    view->horizontalHeader()->resizeSection(2, 20);  // too narrow for "Relevance"
+    view->horizontalHeader()->resizeSection(1, 30);  // no caption of ours: left alone
     layout->addWidget(view);
   }
   template <class T>
@@ -157,6 +167,14 @@ class TranslateTest : public QObject {
            return texts.join(',');
          },
          "All words,Any word,Phrase,d"},
+        {"radio group: title and buttons in order",
+         [](const Window& w) {
+           auto* g = w.Find<QGroupBox>("rgOutput");
+           QStringList texts{g->title()};
+           for (auto* b : g->findChildren<QRadioButton*>()) texts << b->text();
+           return texts.join(',');
+         },
+         "Output,Page,Table,j"},
         {"list items trimmed",
          [](const Window& w) {
            auto* l = w.Find<QListWidget>("lbKinds");
@@ -194,6 +212,14 @@ class TranslateTest : public QObject {
         {"second tagged column",
          [](const Window& w) { return w.model.headerData(2, Qt::Horizontal).toString(); },
          "Relevance"},
+        {"a narrow column widened to its caption",
+         [](const Window& w) {
+           QHeaderView* header = w.Find<QTableView>("lvExt")->horizontalHeader();
+           return QString::number(header->sectionSize(2) >=
+                                  header->fontMetrics().horizontalAdvance("Relevance")) +
+                  "," + QString::number(header->sectionSize(1));
+         },
+         "1,30"},
         {"font name", [](const Window& w) { return w.Find<QLabel>("lblQuery")->font().family(); },
          "DejaVu Serif"},
     };

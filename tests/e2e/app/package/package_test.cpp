@@ -182,6 +182,8 @@ TEST_F(Package, NameVersionAndDependencies) {
   for (const char *library : {"libc6 (>=", "libcurl4 (>=", "libsqlite3-0 (>=", "libpcre2-8-0 (>=",
                               "libqt6widgets6 (>=", "libqt6network6 (>=", "libicu72 (>="})
     EXPECT_NE(fields.Out.find(library), std::string::npos) << library << " in\n" << fields.Out;
+  // Qt's translations, which the program loads for the chosen language.
+  EXPECT_NE(fields.Out.find("qt6-translations-l10n"), std::string::npos) << fields.Out;
 }
 
 TEST_F(Package, HoldsExactlyTheExpectedFiles) {

@@ -2,16 +2,23 @@
 // start, shown on menus, toolbars, tabs, columns, the status bar, messages and a dialog,
 // and switched while the window runs.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -21,9 +28,11 @@
 
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
+#include "testlib/menu_path.h"
 #include "testlib/window_context.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
+#include "ui/options/options_dialog.h"
 #include "ui/result_view/result_view.h"
 
 using namespace trawler;
@@ -140,6 +149,38 @@ class LanguagesTest : public QObject {
     return hint;
   }
 
+  void ClickMenuPath(QMenu *root, const QList<QAction *> &path) {
+    testlib::ClickMenuPath(FWindow.get(), root, path);
+  }
+
+  // A search from the keyboard, to its end.
+  void SearchFromTheKeyboard() {
+    auto *query = Child<QComboBox>("edtQuery");
+    QTest::mouseClick(query->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("red fox"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
+  }
+
+  // The buttons of the default toolbars that the bars cannot show (hidden behind a bar's
+  // extension arrow, or cut by the window's edge), by their texts.
+  QStringList HiddenToolbarButtons(const char *const *bars, int count) {
+    QStringList hidden;
+    for (int b = 0; b < count; ++b) {
+      auto *bar = Child<QToolBar>(bars[b]);
+      for (QAction *action : bar->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        QWidget *button = bar->widgetForAction(action);
+        const QRect inWindow(button ? button->mapTo(FWindow.get(), QPoint(0, 0)) : QPoint(),
+                             button ? button->size() : QSize());
+        if (!button || !button->isVisible() || !FWindow->rect().contains(inWindow))
+          hidden << QStringLiteral("%1/%2").arg(bars[b], action->text());
+      }
+    }
+    return hidden;
+  }
+
   static WindowTexts English() {
     return {"&File",     "&Search",    "Servi&ces",    "&Help",
             "&1 Search", "&2 Engines", "Search",       "Common",
@@ -170,6 +211,7 @@ class LanguagesTest : public QObject {
     FAsker.Answers.clear();
     FAsker.Asked.clear();
     FAsker.Default = QMessageBox::No;
+    FAsker.OnDialogShown = nullptr;
   }
 
   void cleanup() {
@@ -233,12 +275,7 @@ class LanguagesTest : public QObject {
     QCOMPARE(HintOfFirstFileEntry(), fileHint);
 
     // A search from the keyboard: its end is told in the pack's words.
-    auto *query = Child<QComboBox>("edtQuery");
-    QTest::mouseClick(query->lineEdit(), Qt::LeftButton);
-    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("red fox"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
+    SearchFromTheKeyboard();
     QVERIFY(!FAsker.Asked.empty());
     QVERIFY2(FAsker.Asked.back().text.startsWith(searchEnd), qPrintable(FAsker.Asked.back().text));
 
@@ -287,6 +324,197 @@ class LanguagesTest : public QObject {
     FWindow->Actions().aChangeLanguage->trigger();
     CompareTexts(Shown(), English());
     QCOMPARE(match->currentIndex(), 2);
+  }
+
+  // English, built in, is offered beside the packs; chosen from the Language menu it shows
+  // at once and is what the next start shows, whatever pack the locale has.
+  void englishChosenBackIsKeptAfterARestart() {
+    SetLocale("ru_RU.UTF-8");
+    OpenWindow();
+    CompareTexts(Shown(), Russian());
+    QMenu *languages = FWindow->LanguageMenu();
+    QAction *english = languages->findChild<QAction *>("miBuiltInLanguage");
+    QVERIFY(english);
+    QCOMPARE(english->text(), QStringLiteral("English"));
+    QVERIFY(!english->isChecked());
+    ClickMenuPath(Child<QMenu>("pmOptions"), {languages->menuAction(), english});
+    CompareTexts(Shown(), English());
+    QVERIFY(english->isChecked());
+    QCOMPARE(QString::fromStdString(FWindow->Settings().Language), QStringLiteral("English"));
+
+    // The next start in the same profile.
+    FWindow.reset();
+    OpenWindow();
+    CompareTexts(Shown(), English());
+    QVERIFY(FWindow->LanguageMenu()->findChild<QAction *>("miBuiltInLanguage")->isChecked());
+    QCOMPARE(QString::fromStdString(FWindow->Settings().Language), QStringLiteral("English"));
+
+    // And back to Russian the same way.
+    QAction *russian = nullptr;
+    for (QAction *entry : FWindow->LanguageMenu()->actions())
+      if (entry->text() == QStringLiteral("Русский")) russian = entry;
+    QVERIFY(russian && russian->menu());
+    ClickMenuPath(Child<QMenu>("pmOptions"), {FWindow->LanguageMenu()->menuAction(), russian,
+                                              russian->menu()->actions().value(0)});
+    CompareTexts(Shown(), Russian());
+  }
+
+  // The export dialog in German: its title, groups, radio buttons and buttons from the pack,
+  // opened from the File menu after a search; and the end of that search dated in German.
+  void exportDialogAndDatesInGerman() {
+    SetLocale("de_DE.UTF-8");
+    OpenWindow();
+    SearchFromTheKeyboard();
+    const QStringList months = {"Januar",    "Februar", "März",     "April",
+                                "Mai",       "Juni",    "Juli",     "August",
+                                "September", "Oktober", "November", "Dezember"};
+    const QDate today = QDate::currentDate();
+    const QString date = QStringLiteral("%1. %2 %3")
+                             .arg(today.day())
+                             .arg(months[today.month() - 1], QString::number(today.year()));
+    QVERIFY(!FAsker.Asked.empty());
+    QVERIFY2(FAsker.Asked.back().text.startsWith(QStringLiteral("Suche am ") + date + " "),
+             qPrintable(FAsker.Asked.back().text));
+
+    auto *bar = Child<QMenuBar>("cbMain");
+    QMenu *file = Child<QMenu>("mFile");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    QTRY_VERIFY(file->isVisible());
+    QAction *saveAs = FWindow->Actions().aSaveAsResults;
+    QVERIFY(saveAs->isEnabled());
+    struct Seen {
+      QString Title, Output, Selection, Overwrite, Plain, Begin, Close;
+      QStringList Outputs, Selections, Overwrites;
+    } seen;
+    bool shown = false;
+    // The dialog runs modally: it is read once it shows, and closed with its Close button.
+    FAsker.OnDialogShown = [&](QDialog &dialog) {
+      shown = true;
+      const auto radios = [&dialog](const char *group) {
+        QStringList texts;
+        for (auto *b : dialog.findChild<QGroupBox *>(group)->findChildren<QRadioButton *>())
+          texts << b->text();
+        return texts;
+      };
+      seen = {dialog.windowTitle(),
+              dialog.findChild<QGroupBox *>("rg")->title(),
+              dialog.findChild<QGroupBox *>("rgSelection")->title(),
+              dialog.findChild<QGroupBox *>("rgOverwrite")->title(),
+              dialog.findChild<QCheckBox *>("cbxPlainText")->text(),
+              dialog.findChild<QPushButton *>("btnOK")->text(),
+              dialog.findChild<QPushButton *>("btnClose")->text(),
+              radios("rg"),
+              radios("rgSelection"),
+              radios("rgOverwrite")};
+      QTest::mouseClick(dialog.findChild<QPushButton *>("btnClose"), Qt::LeftButton);
+    };
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(saveAs).center());
+    QTRY_VERIFY(shown);
+    QCOMPARE(seen.Title, QStringLiteral("Suchergebnisse speichern"));
+    QCOMPARE(seen.Output, QStringLiteral("Ausgabeformat"));
+    QCOMPARE(seen.Outputs, (QStringList{"Eigenes Format (.twf)", "HTML (.htm, *.html)",
+                                        "CSV, durch Kommas getrennt (.csv)",
+                                        "Internet-Explorer-Favoriten (.url)", "JSON (.json)"}));
+    QCOMPARE(seen.Selection, QStringLiteral("Auswahl"));
+    QCOMPARE(seen.Selections, (QStringList{"Alle Einträge", "Nur markierte"}));
+    QCOMPARE(seen.Overwrite, QStringLiteral("Schreibmodus"));
+    QCOMPARE(seen.Overwrites, (QStringList{"Alte Datei überschreiben", "An alte Datei anhängen"}));
+    QCOMPARE(seen.Plain, QStringLiteral("Nur Text"));
+    QCOMPARE(seen.Begin, QStringLiteral("Starten"));
+    QCOMPARE(seen.Close, QStringLiteral("Schließen"));
+  }
+
+  // Qt's own texts follow the pack: the context menu of the query box in Russian.
+  void qtOwnTextsInRussian() {
+    SetLocale("ru_RU.UTF-8");
+    OpenWindow();
+    auto *query = Child<QComboBox>("edtQuery")->lineEdit();
+    QStringList entries;
+    // The menu runs its own loop: it is read once it shows, and closed with Escape.
+    QTimer::singleShot(300, this, [&entries] {
+      auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction *action : menu->actions()) entries << action->text();
+      QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    const QPoint at = query->mapTo(FWindow.get(), query->rect().center());
+    QTest::mouseClick(FWindow->windowHandle(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(!entries.isEmpty());
+    QVERIFY2(entries.join('|').contains(QStringLiteral("Копировать")),
+             qPrintable(entries.join('|')));
+    QVERIFY2(!entries.join('|').contains(QStringLiteral("&Copy")), qPrintable(entries.join('|')));
+  }
+
+  // Every button of the default toolbars shows at 1280 × 800 in every language, and the
+  // search commands at 1024 × 700.
+  void toolbarButtonsFitTheWindow_data() {
+    QTest::addColumn<QByteArray>("locale");
+    for (const char *locale : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8", "C.UTF-8"})
+      QTest::newRow(locale) << QByteArray(locale);
+  }
+
+  void toolbarButtonsFitTheWindow() {
+    QFETCH(QByteArray, locale);
+    SetLocale(locale.constData());
+    OpenWindow();
+    // A window of that size (a fresh profile starts maximised on the test's small screen).
+    FWindow->setWindowState(Qt::WindowNoState);
+    FWindow->resize(1280, 800);
+    QTRY_COMPARE(FWindow->size(), QSize(1280, 800));
+    const char *const all[] = {"tbMain", "tbSearch", "tbHelp", "tbFilter"};
+    QTRY_VERIFY2(HiddenToolbarButtons(all, 4).isEmpty(),
+                 qPrintable(HiddenToolbarButtons(all, 4).join(", ")));
+    FWindow->resize(1024, 700);
+    QTRY_COMPARE(FWindow->size(), QSize(1024, 700));
+    const char *const search[] = {"tbSearch"};
+    QTRY_VERIFY2(HiddenToolbarButtons(search, 1).isEmpty(),
+                 qPrintable(HiddenToolbarButtons(search, 1).join(", ")));
+  }
+
+  // The Options dialog, opened with its toolbar button, fits a screen of 800 × 600 and lists
+  // its pages beside them with every title whole.
+  void optionsDialogFitsASmallScreen_data() { toolbarButtonsFitTheWindow_data(); }
+
+  void optionsDialogFitsASmallScreen() {
+    QFETCH(QByteArray, locale);
+    SetLocale(locale.constData());
+    OpenWindow();
+    QSize size;
+    QStringList titles, cut;
+    bool tabsShown = true;
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [&, poll] {
+      auto *dialog = FWindow->OptionsDialog();
+      if (!dialog || !dialog->isVisible() || QApplication::activeModalWidget() != dialog) return;
+      poll->stop();
+      poll->deleteLater();
+      size = dialog->frameGeometry().size();
+      auto *pages = dialog->findChild<QTabWidget *>("pc");
+      tabsShown = pages->tabBar()->isVisible();
+      auto *list = dialog->findChild<QListWidget *>("lbPages");
+      for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        titles << item->text();
+        if (item->text() != pages->tabText(i).remove('&'))
+          cut << item->text() + " (tab: " + pages->tabText(i) + ")";
+        if (list->fontMetrics().horizontalAdvance(item->text()) > list->viewport()->width())
+          cut << item->text();
+      }
+      // A page chosen in the list is shown.
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualItemRect(list->item(5)).center());
+      if (pages->currentIndex() != 5) cut << "the list's sixth entry did not show its page";
+      QTest::mouseClick(dialog->findChild<QPushButton *>("btnClose"), Qt::LeftButton);
+    });
+    poll->start(20);
+    QWidget *button =
+        Child<QToolBar>("tbMain")->widgetForAction(FWindow->findChild<QAction *>("aOptions"));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    QTRY_COMPARE(titles.size(), 10);
+    QVERIFY(!tabsShown);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    QVERIFY2(size.width() <= 800 && size.height() <= 600,
+             qPrintable(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height())));
   }
 };
 

@@ -149,12 +149,15 @@ TEST(AboutBox, ContactLinesOnlyForTheAddressesThereAre) {
   facts.Version = "1.2.0";
   facts.SdfVersion = "1.0";
   facts.Sites = 57;
-  std::vector<std::string> lines = AboutLines(facts);
+  const lang::tALanglist english;  // no pack: the built-in texts
+  std::vector<std::string> lines = AboutLines(facts, english);
   EXPECT_EQ(lines[0], "Trawler");
   EXPECT_EQ(lines[1], "Version 1.2.0");
-  EXPECT_EQ(lines.back(), "Site descriptions 1.0, 57 sites");
+  EXPECT_EQ(lines.back(), "Site descriptions 1.0; sites: 57");
+  facts.SdfVersion.clear();
+  EXPECT_EQ(AboutLines(facts, english).back(), "Sites: 57");
   facts.Email = "me@a.lan";
-  lines = AboutLines(facts);
+  lines = AboutLines(facts, english);
   EXPECT_EQ(lines.back(), "me@a.lan");
   EXPECT_EQ(lines[lines.size() - 2], "");
 }

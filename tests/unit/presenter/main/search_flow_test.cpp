@@ -112,6 +112,27 @@ TEST(EngineRows, SavedRowsComeBackAsReports) {
   EXPECT_EQ(ServerLogFromRows(RowsOf(reports, english, 0)), log);
 }
 
+// A state shown from its code follows the language it is drawn in; a site's own words stay as
+// they came.
+TEST(EngineRows, StatesFromTheirCodeAreShownInTheCurrentLanguage) {
+  lang::tALanglist texts;
+  core::EngineReport done, queued, failed;
+  done.state = core::EngineState::Done;
+  queued.state = core::EngineState::Waiting;
+  failed.state = core::EngineState::Error;
+  failed.error = "HTTP 503 Service Unavailable";
+
+  texts.DefaultMessages.Assign({"15=Suche beendet", "47=In der Warteschlange"});
+  EXPECT_EQ(RowOf(done, texts, 0).State, "Suche beendet");
+  EXPECT_EQ(RowOf(queued, texts, 0).State, "In der Warteschlange");
+
+  texts.DefaultMessages.Assign({"15=Поиск завершён", "47=В очереди"});
+  EXPECT_EQ(RowOf(done, texts, 0).State, "Поиск завершён");
+  EXPECT_EQ(RowOf(done, texts, 0).Picture, epDone);
+  EXPECT_EQ(RowOf(queued, texts, 0).State, "В очереди");
+  EXPECT_EQ(RowOf(failed, texts, 0).State, "HTTP 503 Service Unavailable");
+}
+
 TEST(CommandStates, Table) {
   using S = SearchState;
   struct Case {

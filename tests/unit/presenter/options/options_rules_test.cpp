@@ -152,8 +152,12 @@ class LanguageRule : public ::testing::Test {
   lang::tALanglist lang;
 };
 
-TEST_F(LanguageRule, CaptionsOfDescribedPacksSorted) {
-  EXPECT_EQ(PackCaptions(lang), (std::vector<std::string>{"Deutsch", "Russian"}));
+TEST_F(LanguageRule, CaptionsOfDescribedPacksAndTheBuiltInEnglishSorted) {
+  EXPECT_EQ(PackCaptions(lang), (std::vector<std::string>{"Deutsch", "English", "Russian"}));
+  // A pack of that name stands for English once.
+  Write("en", "<language><caption>ENGLISH</caption></language>");
+  lang.LoadPacks();
+  EXPECT_EQ(PackCaptions(lang), (std::vector<std::string>{"Deutsch", "English", "Russian"}));
 }
 
 TEST_F(LanguageRule, APackWithACharsetProposesItAndListsItsFormats) {

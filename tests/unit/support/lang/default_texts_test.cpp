@@ -20,15 +20,17 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
     int last;
     std::set<int> unused;
   } cases[] = {
-      {"messages", BuiltInMessages(), 0, 100, {25, 26, 32, 48}},
-      {"interface", BuiltInInterface(), 100, 506, {336}},
+      {"messages", BuiltInMessages(), 0, 151, {25, 26, 32, 48}},
+      {"interface", BuiltInInterface(), 100, 553, {336}},
   };
   // Numbers kept free in blocks for texts that belong with those around them.
   for (int n = 77; n < 87; ++n) cases[0].unused.insert(n);
   for (int n = 89; n < 93; ++n) cases[0].unused.insert(n);
+  for (int n = 101; n < 111; ++n) cases[0].unused.insert(n);
   for (int n = 470; n < 491; ++n) cases[1].unused.insert(n);
   for (int n = 493; n < 501; ++n) cases[1].unused.insert(n);
   for (int n = 502; n < 506; ++n) cases[1].unused.insert(n);
+  for (int n = 507; n < 541; ++n) cases[1].unused.insert(n);
   // The small dialogs' texts start at 440, leaving the numbers after 385 to texts added
   // with other windows.
   for (int n = 386; n < 440; ++n) cases[1].unused.insert(n);

@@ -165,7 +165,7 @@ TEST_F(LangListTest, TextsComeFromPackThenBuiltInThenFallbackOrEmpty) {
       {132, "&Файл", "Общее меню", {}},
       {153, "Формат", "Формат вывода", {"Внутренний", "HTML"}},
       {139, "&Exit", "Exit Trawler", {}},  // not in the pack
-      {336, "", "", {}},                          // nowhere
+      {336, "", "", {}},                   // nowhere
   };
   for (const EntryCase &c : entries) {
     EXPECT_EQ(list.CaptionText(c.n), c.caption) << c.n;
@@ -363,11 +363,17 @@ TEST_F(LangListTest, SettingsChooseThePackElseTheLocaleDefault) {
       {"Gone", "translit", 1031, "Deutsch", ""},
       {"", "", 1049, "Russian Z", ""},
       {"", "", 4242, "Z Default", ""},
+      // The built-in English, once chosen, is kept whatever pack the locale has.
+      {"English", "", 1049, "English", ""},
+      {"english", "translit", 1031, "English", ""},
   };
   for (const Case &c : cases) {
     LanguageChoice choice = SelectFromSettings(list, c.language, c.encoding, c.locale);
     EXPECT_EQ(choice.Language, c.stored_language) << c.language;
     EXPECT_EQ(choice.LanguageEncoding, c.stored_encoding) << c.language;
+    if (IsBuiltInLanguage(c.stored_language)) {
+      EXPECT_EQ(list.CurrentPack(), nullptr) << c.language;
+    }
   }
 }
 
@@ -380,6 +386,33 @@ TEST_F(LangListTest, OversizedPackFileIsIgnored) {
   EXPECT_EQ(list.PackCaption(), "Deutsch");
   EXPECT_EQ(list.MessageText(2), "Receiving results");
   EXPECT_EQ(fs::file_size(pack / "messages"), huge.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Dates take the pack's patterns and month names; what the pack leaves out is English.
+TEST_F(LangListTest, DateStyleComesFromThePackWithEnglishForWhatItLacks) {
+  PackDirs::Write(list.StartDir / "de" / ".description",
+                  "<language><caption>Deutsch</caption></language>");
+  PackDirs::Write(list.StartDir / "de" / "messages", "150=dd.mm.yyyy\n151=\n");
+  PackDirs::Write(list.StartDir / "de" / "interface", "552=Januar%Februar%\n");
+  list.LoadPacks();
+
+  const trawler::text::DateStyle english = DateStyleOf(list);  // no pack chosen yet
+  EXPECT_EQ(english.ShortPattern, "d mmm yyyy");
+  EXPECT_EQ(english.MonthNames[11], "December");
+  EXPECT_EQ(english.MonthAbbreviations[0], "Jan");
+
+  list.SelectPackByCaption("Deutsch");
+  const trawler::text::DateStyle german = DateStyleOf(list);
+  EXPECT_EQ(german.ShortPattern, "dd.mm.yyyy");
+  EXPECT_EQ(german.LongPattern, "d mmmm yyyy");  // an empty pattern is no pattern
+  EXPECT_EQ(german.MonthNames[0], "Januar");
+  EXPECT_EQ(german.MonthNames[1], "Februar");
+  EXPECT_EQ(german.MonthNames[2], "March");
+  EXPECT_EQ(german.MonthAbbreviations[4], "May");
 }
 
 }  // namespace

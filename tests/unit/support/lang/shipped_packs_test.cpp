@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,15 +49,21 @@ const std::vector<ShippedPack> &Shipped() {
        "1031",
        0,
        {"de_DE.UTF-8", "de_AT.UTF-8", "de_CH.UTF-8", "de_LU", "de"},
-       {"m11", "m13", "i111", "i125", "i130", "i273", "i310", "i327", "i383", "i440", "i444",
-        "i449"}},
-      {"russian", "Русский", "1049", 204, {"ru_RU.UTF-8", "ru_RU.KOI8-R", "ru_MD", "ru"}, {"m11"}},
+       {"m11", "m13", "m144", "m149", "i111", "i125", "i130", "i273", "i310", "i327", "i383",
+        "i440", "i444", "i449", "i541", "i544", "i546", "i547"}},
+      {"russian",
+       "Русский",
+       "1049",
+       204,
+       {"ru_RU.UTF-8", "ru_RU.KOI8-R", "ru_MD", "ru"},
+       {"m11", "m151", "i541"}},
       {"french",
        "Français",
        "1036",
        0,
        {"fr_FR.UTF-8", "fr_BE.UTF-8", "fr_CA.UTF-8", "fr_CH", "fr_LU@euro", "fr"},
-       {"i265", "i285", "i311", "i332", "i348", "i369", "i383", "i385", "i440", "i447", "i454"}},
+       {"i265", "i285", "i311", "i332", "i348", "i369", "i383", "i385", "i440", "i447", "i454",
+        "m144", "m151", "i541", "i544", "i546", "i547"}},
   };
   return packs;
 }
@@ -104,7 +113,7 @@ struct CaptionLimit {
 const std::vector<CaptionLimit> &CaptionLimits() {
   static const std::vector<CaptionLimit> limits = {
       {"menu bar", 12, {132, 133, 135, 136}},
-      {"page tab", 20, {109, 110, 160, 246, 282, 283, 233, 296, 321, 365}},
+      {"page tab", 20, {109, 110, 160, 246, 282, 283, 233, 296, 321, 365, 546}},
       {"button",
        26,
        {155, 156, 199, 200, 201, 247, 250, 255, 288, 289, 290, 292, 301, 302, 303, 309, 328, 377,
@@ -247,6 +256,79 @@ TEST_P(ShippedPackTest, EveryShippedCategoryHasCaptionAndDescription) {
     EXPECT_LT(semicolon + 1, translated->size()) << *translated;
   }
   EXPECT_EQ(categories, 16);
+}
+
+// The numbers the program's code asks for: named numbers (kMsg…, kText…) wherever the code
+// uses them, and the tags and column tags of the windows' layouts and of objects tagged in
+// code. Each kind maps to the number and the file it is read from.
+struct AskedNumbers {
+  std::map<int, std::string> Messages, Interface;  // number -> where it is asked for first
+};
+
+AskedNumbers NumbersAskedByTheCode() {
+  const fs::path source = fs::path(TRAWLER_TEST_DIR).parent_path() / "src";
+  std::map<std::string, int> named;
+  const std::regex declaration(R"(inline constexpr int (k(?:Msg|Text)\w+) = (\d+);)");
+  const std::string numbers = PackDirs::Read(source / "support" / "lang" / "text_numbers.h");
+  for (std::sregex_iterator it(numbers.begin(), numbers.end(), declaration), end; it != end; ++it)
+    named[(*it)[1]] = std::stoi((*it)[2]);
+
+  const std::regex use(R"(\b(k(?:Msg|Text)[A-Z]\w*)\b)");
+  const std::regex uiTag(R"re(<property name="tag" stdset="0"><number>(\d+)</number>)re");
+  const std::regex uiColumns(
+      R"re(<property name="columnTags" stdset="0"><stringlist>(.*?)</stringlist>)re");
+  const std::regex codeTag(
+      R"re((?:setProperty\((?:kTag|"tag"), |(?:Add|Make)Action\("\w+", |TaggedAction\(\w+, "\w+", )(\d+)\b)re");
+  const std::regex number(R"(\d+)");
+  AskedNumbers asked;
+  for (const auto &entry : fs::recursive_directory_iterator(source)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".ui")) continue;
+    if (entry.path().filename() == "text_numbers.h") continue;
+    const std::string text = PackDirs::Read(entry.path());
+    const std::string where = entry.path().lexically_relative(source).string();
+    for (std::sregex_iterator it(text.begin(), text.end(), use), end; it != end; ++it) {
+      const auto found = named.find((*it)[1]);
+      if (found == named.end()) continue;  // a constant of another kind (kTextSomething…)
+      auto &kind = (*it)[1].str().rfind("kMsg", 0) == 0 ? asked.Messages : asked.Interface;
+      kind.emplace(found->second, where);
+    }
+    for (const std::regex *tags : {&uiTag, &codeTag})
+      for (std::sregex_iterator it(text.begin(), text.end(), *tags), end; it != end; ++it)
+        if (std::stoi((*it)[1]) >= 100) asked.Interface.emplace(std::stoi((*it)[1]), where);
+    for (std::sregex_iterator it(text.begin(), text.end(), uiColumns), end; it != end; ++it) {
+      const std::string list = (*it)[1];
+      for (std::sregex_iterator n(list.begin(), list.end(), number); n != end; ++n)
+        if (std::stoi(n->str()) >= 100) asked.Interface.emplace(std::stoi(n->str()), where);
+    }
+  }
+  return asked;
+}
+
+TEST(ShippedPacks, EveryNumberTheCodeAsksForHasATextBuiltInAndInEveryPack) {
+  const AskedNumbers asked = NumbersAskedByTheCode();
+  // The scan finds the numbers of all kinds of places: named messages and entries, layout
+  // tags, column tags and tags set in code.
+  for (int n : {1, 111, 151}) EXPECT_TRUE(asked.Messages.count(n)) << "message " << n;
+  for (int n : {132, 153, 541, 308, 129, 265}) EXPECT_TRUE(asked.Interface.count(n)) << n;
+
+  std::set<int> builtInMessages, builtInInterface;
+  for (const NumberedText &t : BuiltInMessages()) builtInMessages.insert(t.Number);
+  for (const NumberedText &t : BuiltInInterface()) builtInInterface.insert(t.Number);
+  for (const auto &[n, where] : asked.Messages)
+    EXPECT_TRUE(builtInMessages.count(n)) << "message " << n << " asked for in " << where;
+  for (const auto &[n, where] : asked.Interface)
+    EXPECT_TRUE(builtInInterface.count(n)) << "entry " << n << " asked for in " << where;
+  for (const ShippedPack &shipped : Shipped()) {
+    const TextList messages(SplitLines(ReadPackFile(shipped.Directory, "messages")));
+    const TextList interface(SplitLines(ReadPackFile(shipped.Directory, "interface")));
+    for (const auto &[n, where] : asked.Messages)
+      EXPECT_TRUE(messages.Value(std::to_string(n)).has_value())
+          << shipped.Directory << ": message " << n << " asked for in " << where;
+    for (const auto &[n, where] : asked.Interface)
+      EXPECT_TRUE(interface.Value(std::to_string(n)).has_value())
+          << shipped.Directory << ": entry " << n << " asked for in " << where;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, ShippedPackTest, ::testing::ValuesIn(Shipped()),

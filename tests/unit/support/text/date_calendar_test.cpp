@@ -103,6 +103,55 @@ TEST(LocaleDates, TheCLocaleFormatReadsBack) {
   for (const char* text : unreadable) EXPECT_EQ(ParseLocaleDateTime(text), 0) << text;
 }
 
+// The chosen language's date style: its patterns and month names, read back as written.
+TEST(LocaleDates, TheDateStyleFormatsAndReadsBack) {
+  std::setlocale(LC_TIME, "C");
+  const DateStyle german{"dd.mm.yyyy",
+                         "d. mmmm yyyy",
+                         {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August",
+                          "September", "Oktober", "November", "Dezember"},
+                         {"Jan.", "Feb.", "März", "Apr.", "Mai", "Juni", "Juli", "Aug.", "Sep.",
+                          "Okt.", "Nov.", "Dez."}};
+  const DateStyle russian{"dd.mm.yyyy",
+                          "d mmmm yyyy",
+                          {"января", "февраля", "марта", "апреля", "мая", "июня", "июля", "августа",
+                           "сентября", "октября", "ноября", "декабря"},
+                          {}};
+  const DateStyle english{
+      "d mmm yyyy",
+      "d mmmm yyyy",
+      {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+       "October", "November", "December"},
+      {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}};
+  const TDateTime d = *TryEncodeDateTime({2026, 3, 5, 14, 7, 9, 0});
+  struct Case {
+    const DateStyle* style;
+    const char *shortDate, *dateTime, *longDateTime;
+  } cases[] = {
+      {&german, "05.03.2026", "05.03.2026 14:07:09", "5. März 2026 14:07"},
+      {&russian, "05.03.2026", "05.03.2026 14:07:09", "5 марта 2026 14:07"},
+      {&english, "5 Mar 2026", "5 Mar 2026 14:07:09", "5 March 2026 14:07"},
+  };
+  for (const Case& c : cases) {
+    UseDateStyle(*c.style);
+    EXPECT_EQ(FormatLocaleShortDate(d), c.shortDate);
+    EXPECT_EQ(FormatLocaleDateTime(d), c.dateTime);
+    EXPECT_EQ(FormatLocaleLongDateTime(d), c.longDateTime);
+    EXPECT_EQ(ParseLocaleDateTime(c.dateTime), d) << c.dateTime;
+    EXPECT_EQ(ParseLocaleDateTime(c.shortDate), std::floor(d)) << c.shortDate;
+    EXPECT_EQ(FormatLocaleShortDate(0), "");
+  }
+  // Month names are read ignoring case; a day the month lacks and trailing words are not.
+  UseDateStyle(english);
+  EXPECT_EQ(ParseLocaleDateTime("5 MARCH 2026"), std::floor(d));
+  EXPECT_EQ(ParseLocaleDateTime("31 Feb 2026"), 0);
+  EXPECT_EQ(ParseLocaleDateTime("5 Mar 2026 later"), 0);
+  EXPECT_EQ(FormatDateStyled("yy-m-d", english, d), "26-3-5");
+  // Without a style the C library's locale rules again.
+  UseDateStyle(std::nullopt);
+  EXPECT_EQ(FormatLocaleShortDate(d), "03/05/26");
+}
+
 TEST(Now, IsTodayInTheLocalZone) {
   const TDateTime now = Now();
   const TDateTime fromClock = LocalDateTimeFromUnix(std::time(nullptr));
