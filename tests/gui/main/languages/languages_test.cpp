@@ -412,15 +412,15 @@ class LanguagesTest : public QObject {
     QTRY_VERIFY(shown);
     QCOMPARE(seen.Title, QStringLiteral("Suchergebnisse speichern"));
     QCOMPARE(seen.Output, QStringLiteral("Ausgabeformat"));
-    QCOMPARE(seen.Outputs, (QStringList{"Eigenes Format (.twf)", "HTML (.htm, *.html)",
-                                        "CSV, durch Kommas getrennt (.csv)",
-                                        "Internet-Explorer-Favoriten (.url)", "JSON (.json)"}));
+    QCOMPARE(seen.Outputs, (QStringList{"&Eigenes Format (.twf)", "&HTML (.htm, *.html)",
+                                        "&CSV, durch Kommas getrennt (.csv)",
+                                        "Internet-Explorer-&Favoriten (.url)", "&JSON (.json)"}));
     QCOMPARE(seen.Selection, QStringLiteral("Auswahl"));
-    QCOMPARE(seen.Selections, (QStringList{"Alle Einträge", "Nur markierte"}));
+    QCOMPARE(seen.Selections, (QStringList{"&Alle Einträge", "&Nur markierte"}));
     QCOMPARE(seen.Overwrite, QStringLiteral("Schreibmodus"));
-    QCOMPARE(seen.Overwrites, (QStringList{"Alte Datei überschreiben", "An alte Datei anhängen"}));
-    QCOMPARE(seen.Plain, QStringLiteral("Nur Text"));
-    QCOMPARE(seen.Begin, QStringLiteral("Starten"));
+    QCOMPARE(seen.Overwrites, (QStringList{"Alte Datei über&schreiben", "An alte Datei anhän&gen"}));
+    QCOMPARE(seen.Plain, QStringLiteral("Nur &Text"));
+    QCOMPARE(seen.Begin, QStringLiteral("Sta&rten"));
     QCOMPARE(seen.Close, QStringLiteral("Schließen"));
   }
 
