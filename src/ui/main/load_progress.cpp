@@ -26,6 +26,7 @@ void TfrmLoadProgress::Start(const QString &text) {
   ui->lblFile->setText(text);
   ui->pbLoad->setValue(0);
   FCancelled = false;
+  FThrown = false;
   show();
   FShown.invalidate();
 }
@@ -37,7 +38,12 @@ void TfrmLoadProgress::Step(std::int64_t done, std::int64_t total, int from, int
     ui->pbLoad->setValue(from + static_cast<int>(part));
     QCoreApplication::processEvents();
   }
-  if (FCancelled) throw LoadCancelled{};
+  // Once: a load that ends still raises its closing progress, which must not throw again
+  // while the first LoadCancelled unwinds.
+  if (FCancelled && !FThrown) {
+    FThrown = true;
+    throw LoadCancelled{};
+  }
 }
 
 void TfrmLoadProgress::reject() {

@@ -2,7 +2,8 @@
 // TfrmLoadProgress: the progress of opening a large result set, with Cancel (the button or
 // Escape). While it shows, the loading code calls Step now and then; the dialog paints and
 // takes the user's keys and clicks then, and once the user cancelled, the next Step throws
-// LoadCancelled so that the load ends where it stands. The dialog is modal: the main
+// LoadCancelled so that the load ends where it stands (once: the load's closing steps may
+// report progress again as it unwinds). The dialog is modal: the main
 // window takes no input meanwhile.
 
 #include <QDialog>
@@ -31,7 +32,7 @@ class TfrmLoadProgress : public QDialog {
   void Start(const QString &text);
   // Moves the bar to `done` of `total` within the part of the bar from `from` to `to`
   // (parts of 1000), a few times a second at most, and lets the dialog's events run.
-  // Throws LoadCancelled once the user has cancelled.
+  // Throws LoadCancelled at the first call after the user cancelled (and only then).
   void Step(std::int64_t done, std::int64_t total, int from, int to);
   bool Cancelled() const { return FCancelled; }
 
@@ -42,6 +43,7 @@ class TfrmLoadProgress : public QDialog {
   std::unique_ptr<Ui::TfrmLoadProgress> ui;
   QElapsedTimer FShown;
   bool FCancelled = false;
+  bool FThrown = false;
 };
 
 }  // namespace trawler::ui

@@ -23,6 +23,7 @@
 #include "presenter/main/engine_rows.h"
 #include "presenter/main/search_log.h"
 #include "results/result_set_file.h"
+#include "results/result_set_open.h"
 #include "results/results_list.h"
 #include "results/saved_results.h"
 #include "results/url_result.h"
@@ -32,6 +33,7 @@
 #include "testlib/window_context.h"
 #include "ui/main/asker.h"
 #include "ui/main/instance_name.h"
+#include "ui/main/load_progress.h"
 #include "ui/main/main_window.h"
 #include "ui/platform/single_instance.h"
 #include "ui/result_view/result_view.h"
@@ -356,6 +358,41 @@ class RecentFilesTest : public QObject {
     QCOMPARE(FWindow->View()->RowCount(), kBigResults);
     QCOMPARE(FWindow->windowTitle(), Title(big));
     QCOMPARE(FWindow->findChild<QLabel *>(QStringLiteral("sbHint"))->text(), QString());
+  }
+
+  // Cancelled while the results are read: the load ends there, and its closing progress,
+  // raised as it unwinds, does not throw a second time.
+  void cancelWhileReadingResultsEndsTheLoadOnce() {
+    results::tResultsList set;
+    for (int i = 0; i < 50; ++i) {
+      results::tUrlResult &r = set.CreateResult();
+      r.AddUrl("http://c.lan/" + std::to_string(i));
+      r.Title = "T" + std::to_string(i);
+      r.ApplyFilter();
+    }
+    const QString file = FProfile->filePath(QStringLiteral("c.twf"));
+    results::SaveToFile(set, file.toStdString(), "", true, false, false, "");
+    const results::ResultSetSource source(file.toStdString());
+
+    ui::TfrmLoadProgress progress;
+    progress.Start(QStringLiteral("c.twf"));
+    results::tResultsList loading;
+    int calls = 0;
+    const event::Subscription reading =
+        loading.OnLoadProgress.Subscribe([&](results::tResultsList &, int position, int maximum) {
+          ++calls;
+          if (position == 10) progress.reject();
+          progress.Step(position, maximum, 500, 1000);
+        });
+    bool cancelled = false;
+    try {
+      source.LoadInto(loading, false);
+    } catch (const ui::LoadCancelled &) {
+      cancelled = true;
+    }
+    QVERIFY(cancelled);
+    QCOMPARE(loading.Count(), 10);  // the loading list, thrown away by the window
+    QCOMPARE(calls, 12);            // results 0 to 10, then the closing (0, 1)
   }
 
   // An older ".twr" set: its results and search come back; a category the sites do not
