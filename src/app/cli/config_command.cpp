@@ -117,6 +117,15 @@ std::optional<presenter::SettingValue> Parse(const settings::SettingDefinition &
       return presenter::SettingValue(value);
     }
     default:
+      // A proxy of a kind this program does not know would be taken as an HTTP proxy.
+      if (name == "ProxyType") {
+        const auto kind = settings::ProxyKindNamed(text);
+        if (!kind) {
+          Fail(name + " takes http or socks5h, not \"" + text + "\"");
+          return std::nullopt;
+        }
+        return presenter::SettingValue(std::string(settings::ProxyKindName(*kind)));
+      }
       return presenter::SettingValue(text);
   }
 }

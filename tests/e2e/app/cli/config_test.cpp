@@ -60,6 +60,8 @@ TEST_F(ConfigTest, SetValuesAreStoredAndReadBack) {
                {"LanguageCharset", "204", "204"},
                {"PauseMode", "2", "2"},
                {"ProxyHost", "proxy.example", "proxy.example"},
+               {"ProxyType", "SOCKS5H", "socks5h"},
+               {"ConnectionsPerHost", "1", "1"},
                {"Timeout", "600", "600"},
                {"TrackingParameters", "ref partner_*", "ref partner_*"}};
   for (const Case &c : cases) {
@@ -90,6 +92,8 @@ TEST_F(ConfigTest, RefusedValuesWriteNothingAndExitWithTwo) {
       {{"set", "FontSize", "99999999999999999999"}, "whole number"},
       {{"set", "LanguageCharset", "5"}, "LanguageCharset takes one of"},
       {{"set", "GridLines", "maybe"}, "on or off"},
+      {{"set", "ProxyType", "socks5"}, "ProxyType takes http or socks5h, not \"socks5\""},
+      {{"set", "ConnectionsPerHost", "0"}, "takes 1 to 100"},
       {{"set", "HitsPerEngine"}, "config takes"},
       {{"frobnicate"}, "config takes"},
   };

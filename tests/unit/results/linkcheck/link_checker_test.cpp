@@ -18,6 +18,7 @@
 #include "results/results_list.h"
 #include "sitesim/site_simulator.h"
 #include "support/text/dates.h"
+#include "testlib/microsocks_server.h"
 #include "testlib/scripted_http_server.h"
 
 namespace trawler::results {
@@ -455,6 +456,31 @@ TEST_F(LinkChecker, GoesThroughTheProxyUnlessTheHostIsExempt) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].Server, c.server) << c.bypass;
   }
+}
+
+TEST_F(LinkChecker, ChecksThroughASocks5ProxyThatLooksTheNamesUp) {
+  if (!testsupport::MicrosocksServer::Installed())
+    GTEST_SKIP() << testsupport::MicrosocksServer::kMissing;
+  testsupport::MicrosocksServer proxy;
+  server.Handle("/page", [](const Request&, Connection& c) {
+    c.SendResponse(200, "OK", {"Server: the site"}, "");
+  });
+  bots.Proxy.Kind = platform::ProxyKind::Socks5h;
+  bots.Proxy.Host = "127.0.0.1";
+  bots.Proxy.Port = proxy.Port();
+  bots.Proxy.User = proxy.User();
+  bots.Proxy.Password = proxy.Password();
+  const std::string target = "http://localhost:" + std::to_string(server.Port()) + "/page";
+  bots.Enqueue(target);
+  ASSERT_TRUE(CheckAll());
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].Code, "200");
+  EXPECT_EQ(results[0].Server, " the site");
+  // The proxy was asked for the name: the check went through it, and nothing was looked up
+  // here.
+  EXPECT_NE(proxy.Log().find("connected to localhost:" + std::to_string(server.Port())),
+            std::string::npos)
+      << proxy.Log();
 }
 
 }  // namespace

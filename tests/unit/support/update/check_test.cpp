@@ -4,6 +4,7 @@
 #include "support/update/update_keys.h"
 #include "support/update/update_signature.h"
 #include "support/update/updates.h"
+#include "testlib/microsocks_server.h"
 #include "testlib/scratch_store.h"
 #include "testlib/scripted_http_server.h"
 
@@ -208,6 +209,32 @@ TEST(CheckForUpdates, DescriptorAddressesReplaceConfiguredOnlyWhenHttpsListed) {
     EXPECT_EQ(u.UpdateUrls, c.replaced ? std::vector<std::string>{"https://next/a.xml"}
                                        : std::vector<std::string>{server.Url(c.path)});
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CheckForUpdates, GoesThroughASocks5ProxyThatLooksTheNamesUp) {
+  if (!testsupport::MicrosocksServer::Installed())
+    GTEST_SKIP() << testsupport::MicrosocksServer::kMissing;
+  testsupport::MicrosocksServer proxy;
+  ScriptedHttpServer server;
+  ServeSigned(server, "/twlver.xml", Descriptor("<stat_cgi>https://stat/</stat_cgi>"));
+  platform::PollEventLoop loop;
+  update::tUpdates u(loop);
+  const std::string named = "localhost:" + std::to_string(server.Port());
+  u.UpdateUrls = {"http://" + named + "/twlver.xml"};
+  u.Proxy.Kind = platform::ProxyKind::Socks5h;
+  u.Proxy.Host = "127.0.0.1";
+  u.Proxy.Port = proxy.Port();
+  u.Proxy.User = proxy.User();
+  u.Proxy.Password = proxy.Password();
+  CheckRun run;
+  ASSERT_TRUE(RunCheck(u, loop, run));
+  EXPECT_TRUE(u.Success());
+  // Fetched through the proxy, which was asked for the name.
+  EXPECT_NE(proxy.Log().find("connected to " + named), std::string::npos) << proxy.Log();
 }
 
 }  // namespace
