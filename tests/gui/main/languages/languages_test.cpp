@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -239,8 +240,9 @@ class LanguagesTest : public QObject {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("red fox"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
-    QVERIFY(!FAsker.Asked.empty());
-    QVERIFY2(FAsker.Asked.back().text.startsWith(searchEnd), qPrintable(FAsker.Asked.back().text));
+    // In the status bar: the box after every search is an option, off in a new profile.
+    const QString told = Child<QLabel>("sbHint")->text();
+    QVERIFY2(told.startsWith(searchEnd), qPrintable(told));
 
     // The result's properties window, from the result list's menu.
     auto *list = Child<QTableView>("lvExt");
