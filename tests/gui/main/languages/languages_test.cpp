@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
