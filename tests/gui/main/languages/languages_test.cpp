@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -163,6 +164,9 @@ class LanguagesTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
   }
 
+  // How the window told the end of the last search: in the status bar, with no box to dismiss.
+  QString SearchEndTold() { return Child<QLabel>("sbHint")->text(); }
+
   // The buttons of the default toolbars that the bars cannot show (hidden behind a bar's
   // extension arrow, or cut by the window's edge), by their texts.
   QStringList HiddenToolbarButtons(const char *const *bars, int count) {
@@ -275,9 +279,10 @@ class LanguagesTest : public QObject {
     QCOMPARE(HintOfFirstFileEntry(), fileHint);
 
     // A search from the keyboard: its end is told in the pack's words.
+    // In the status bar: the box after every search is an option, off in a new profile.
     SearchFromTheKeyboard();
-    QVERIFY(!FAsker.Asked.empty());
-    QVERIFY2(FAsker.Asked.back().text.startsWith(searchEnd), qPrintable(FAsker.Asked.back().text));
+    const QString told = SearchEndTold();
+    QVERIFY2(told.startsWith(searchEnd), qPrintable(told));
 
     // The result's properties window, from the result list's menu.
     auto *list = Child<QTableView>("lvExt");
@@ -372,9 +377,8 @@ class LanguagesTest : public QObject {
     const QString date = QStringLiteral("%1. %2 %3")
                              .arg(today.day())
                              .arg(months[today.month() - 1], QString::number(today.year()));
-    QVERIFY(!FAsker.Asked.empty());
-    QVERIFY2(FAsker.Asked.back().text.startsWith(QStringLiteral("Suche am ") + date + " "),
-             qPrintable(FAsker.Asked.back().text));
+    const QString told = SearchEndTold();
+    QVERIFY2(told.startsWith(QStringLiteral("Suche am ") + date + " "), qPrintable(told));
 
     auto *bar = Child<QMenuBar>("cbMain");
     QMenu *file = Child<QMenu>("mFile");
