@@ -28,6 +28,7 @@
 #include <set>
 
 #include "core/engine_list.h"
+#include "core/health/search_health.h"
 #include "platform/registry.h"
 #include "presenter/options/charset_table.h"
 #include "presenter/options/option_controls.h"
@@ -705,6 +706,43 @@ class OptionsDialogTest : public QObject {
       QTest::keyClick(Focus(sites), Qt::Key_Space);
     });
     QCOMPARE(search(), all);
+  }
+
+  // The SDF page marks a resting site and a broken one over their pictures, and their tips
+  // say why first; a healthy site has no mark.
+  void siteListMarksRestingAndBrokenSites() {
+    OpenWindow();
+    core::health::SiteHealthStore store(FWindow->Engines().Registry());
+    auto keyOf = [this](const char *caption) {
+      return core::TEngineList::EngineKey(*FWindow->Engines().FindEngineByCaption(caption));
+    };
+    core::health::SiteHealth resting, broken;
+    resting.Standing.Pause = {core::health::UnixNow() + 600, core::health::SiteOutcome::Blocked};
+    broken.Standing.Broken = true;
+    QVERIFY(store.Save(keyOf("Sim Alpha"), resting));
+    QVERIFY(store.Save(keyOf("Sim Bravo"), broken));
+
+    WithOptions([](ui::TfrmOptionsN &dialog) {
+      auto *files = Child<QListWidget>(dialog, "lvSDFS");
+      auto *sites = Child<QListWidget>(dialog, "lvServers");
+      ShowPageOf(dialog, files);
+      QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                        files->visualItemRect(files->item(0)).center());
+      QCOMPARE(sites->item(0)->text(), QStringLiteral("Sim Alpha"));
+      QVERIFY2(sites->item(0)->toolTip().startsWith("paused until ") &&
+                   sites->item(0)->toolTip().contains("(access refused)"),
+               qPrintable(sites->item(0)->toolTip()));
+      QVERIFY(!sites->item(0)->icon().isNull());
+      QVERIFY2(sites->item(1)->toolTip().startsWith("broken: "),
+               qPrintable(sites->item(1)->toolTip()));
+      QVERIFY(!sites->item(1)->icon().isNull());
+      QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                        files->visualItemRect(files->item(1)).center());
+      QCOMPARE(sites->item(0)->text(), QStringLiteral("Sim Charlie"));
+      QVERIFY(!sites->item(0)->toolTip().contains("paused") &&
+              !sites->item(0)->toolTip().contains("broken"));
+      QTest::mouseClick(Child<QPushButton>(dialog, "btnClose"), Qt::LeftButton);
+    });
   }
 };
 
