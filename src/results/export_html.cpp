@@ -51,7 +51,7 @@ std::string ResultLine(const tResultsList& list, const tUrlResult& r, bool plain
 }
 
 std::string Page(const tResultsList& list, const ExportScope& scope, bool plain,
-                 ExportProgress* progress) {
+                 const std::string& categoryName, ExportProgress* progress) {
   const std::string when = Esc(text::FormatLocaleDateTime(list.SearchDate));
   const std::string keywords = Esc(list.Keywords);
   std::string page;
@@ -59,8 +59,8 @@ std::string Page(const tResultsList& list, const ExportScope& scope, bool plain,
     page += text;
     page += kEol;
   };
-  line("<!-- File created by Trawler at " + when + " from search in " + Esc(list.Category) +
-       " by \"" + keywords + "\"-->");
+  line("<!-- File created by Trawler at " + when + " from search in " +
+       Esc(categoryName.empty() ? list.Category : categoryName) + " by \"" + keywords + "\"-->");
   line("<html>");
   line("<head>");
   line("<meta charset=\"utf-8\">");
@@ -95,18 +95,19 @@ std::string Page(const tResultsList& list, const ExportScope& scope, bool plain,
 
 }  // namespace
 
-std::string HtmlExportText(const tResultsList& list, const ExportScope& scope, bool plain) {
-  return Page(list, scope, plain, nullptr);
+std::string HtmlExportText(const tResultsList& list, const ExportScope& scope, bool plain,
+                           const std::string& categoryName) {
+  return Page(list, scope, plain, categoryName, nullptr);
 }
 
 std::string HtmlExportText(const tResultsList& list, bool plain, bool all) {
-  return Page(list, ShownResults(list, all), plain, nullptr);
+  return Page(list, ShownResults(list, all), plain, {}, nullptr);
 }
 
 void ExportHtml(tResultsList& list, const ExportScope& scope, const std::string& fileName,
-                bool plain, bool keepContent) {
+                bool plain, bool keepContent, const std::string& categoryName) {
   ExportProgress progress(list, static_cast<int>(scope.size()));
-  const std::string page = Page(list, scope, plain, &progress);
+  const std::string page = Page(list, scope, plain, categoryName, &progress);
   WriteExport(fileName, page, keepContent);
 }
 

@@ -13,8 +13,10 @@
 
 namespace trawler::results {
 
-// The page's text with one entry per result in scope (lines end with CR LF).
-std::string HtmlExportText(const tResultsList& list, const ExportScope& scope, bool plain);
+// The page's text with one entry per result in scope (lines end with CR LF). The page names
+// the category searched by categoryName, the name its user knows; empty: the list's key.
+std::string HtmlExportText(const tResultsList& list, const ExportScope& scope, bool plain,
+                           const std::string& categoryName = {});
 // The same for the results the list shows (all, or the selected ones).
 std::string HtmlExportText(const tResultsList& list, bool plain, bool all);
 
@@ -24,7 +26,7 @@ std::string HtmlExportText(const tResultsList& list, bool plain, bool all);
 // OnSaveProgress: (0, 1), (i, n) before the i-th of the n results, (1, 1) at
 // the end. Throws ResultSetError with the system's message.
 void ExportHtml(tResultsList& list, const ExportScope& scope, const std::string& fileName,
-                bool plain, bool keepContent = true);
+                bool plain, bool keepContent = true, const std::string& categoryName = {});
 // The same for the results the list shows (all, or the selected ones).
 void ExportHtml(tResultsList& list, const std::string& fileName, bool plain, bool all,
                 bool keepContent = true);

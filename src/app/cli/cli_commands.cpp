@@ -179,7 +179,9 @@ int RunSearch(const CliOptions &options) {
   // Black-listed pages arrived deleted; the output holds what the user wants to see.
   list.ResultList->PurgeDeleted();
   results::SortResults(*list.ResultList, options.sort);
-  if (!WriteResults(*list.ResultList, options.format, options.outputFile, reports.Items(), error)) {
+  const std::string categoryName = list.CategoryInfo(list.ResultList->Category).Name;
+  if (!WriteResults(*list.ResultList, options.format, options.outputFile, reports.Items(), error,
+                    categoryName)) {
     Fail(error);
     return 1;
   }

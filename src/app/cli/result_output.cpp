@@ -69,8 +69,10 @@ bool FormatForFileName(const std::string &file, OutputFormat &format) {
 }
 
 bool WriteResults(results::tResultsList &list, OutputFormat format, const std::string &file,
-                  const std::vector<EngineReport> &engines, std::string &error) {
+                  const std::vector<EngineReport> &engines, std::string &error,
+                  const std::string &categoryName) {
   presenter::ExportRequest request;
+  request.CategoryName = categoryName;
   switch (format) {
     case OutputFormat::Text:
       break;

@@ -23,9 +23,11 @@ using core::StateName;
 std::string ResultsAsText(results::tResultsList &list);
 
 // Writes the list to `file` (standard output when empty) in `format`: text for a terminal,
-// or one of the exports (JSON with the engine reports added); false with a reason.
+// or one of the exports (JSON with the engine reports added; an HTML page names the category
+// searched by categoryName, else by its key); false with a reason.
 bool WriteResults(results::tResultsList &list, OutputFormat format, const std::string &file,
-                  const std::vector<EngineReport> &engines, std::string &error);
+                  const std::vector<EngineReport> &engines, std::string &error,
+                  const std::string &categoryName = {});
 
 // The format a file name's extension names (.twf .json .csv .htm .html), if any.
 bool FormatForFileName(const std::string &file, OutputFormat &format);

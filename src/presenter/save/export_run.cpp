@@ -60,7 +60,8 @@ void WriteFile(results::tResultsList &list, const ExportRequest &request) {
       return;
     }
     case SaveOutput::Html:
-      results::ExportHtml(list, Scope(list, request), request.Target, request.Plain, false);
+      results::ExportHtml(list, Scope(list, request), request.Target, request.Plain, false,
+                          request.CategoryName);
       return;
     case SaveOutput::Csv: {
       const bool header = !request.Append || IsEmptyOrMissing(request.Target);
@@ -98,7 +99,8 @@ ExportOutcome RunExport(results::tResultsList &list, const ExportRequest &reques
 std::string ExportText(const results::tResultsList &list, const ExportRequest &request) {
   switch (request.Output) {
     case SaveOutput::Html:
-      return results::HtmlExportText(list, Scope(list, request), request.Plain);
+      return results::HtmlExportText(list, Scope(list, request), request.Plain,
+                                     request.CategoryName);
     case SaveOutput::Csv:
       return std::string(results::kCsvHeader) + "\r\n" +
              results::CsvExportLines(list, Scope(list, request));

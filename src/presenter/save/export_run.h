@@ -30,6 +30,8 @@ struct ExportRequest {
   bool Append = false;
   std::string Log;         // the search log, for the result-set file
   std::string ServersLog;  // the Engines rows, for the result-set file
+  // The searched category as its user knows it (the HTML page names it); empty: its key.
+  std::string CategoryName;
   // The results of the view's rows, top first: the order the exports write in. Empty: the
   // list's order.
   std::vector<const results::tUrlResult *> ViewOrder;

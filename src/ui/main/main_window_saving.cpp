@@ -154,6 +154,9 @@ int TfrmMain::SaveAsExecute(bool offerCancel) {
     host.SearchLog = [this] { return JoinLines(FLog.Lines()); };
     host.ServersLog = [this] { return presenter::ServerLogFromRows(EngineRowList()); };
     host.FavoritesFolder = (platform::DataDirectory() / "Favorites").string();
+    host.CategoryName = [this](const std::string &key) {
+      return CategoryDisplayName(key).toStdString();
+    };
     host.ShowStatus = [this](const QString &text) { ShowStatusText(text); };
     host.ViewOrder = [this] {
       const ResultsModel &rows = FView->Model();

@@ -99,6 +99,7 @@ void TfrmSave::Begin() {
   request.All = !ui->rgSelection->isEnabled() || ui->rbAllScope->isChecked();
   request.Append = presenter::OffersOverwriteMode(request.Output) && ui->rbAppend->isChecked();
   request.Plain = presenter::OffersPlainText(request.Output) && ui->cbxPlainText->isChecked();
+  if (FHost.CategoryName) request.CategoryName = FHost.CategoryName(list.Category);
 
   if (request.Output == presenter::SaveOutput::Favorites) {
     const QString folder = FHost.Questions->AskFolder(

@@ -40,10 +40,11 @@ class TfrmSave : public QDialog {
     results::tUPResultsList *Catalogue = nullptr;  // none: no catalogue to keep current
     Asker *Questions = nullptr;
     const lang::tALanglist *Lang = nullptr;
-    std::function<std::string()> SearchLog;           // lines joined with CR LF
-    std::function<std::string()> ServersLog;          // the Engines rows
-    std::string FavoritesFolder;                      // proposed for shortcut files
-    std::function<void(const QString &)> ShowStatus;  // the window's status panel
+    std::function<std::string()> SearchLog;                           // lines joined with CR LF
+    std::function<std::string()> ServersLog;                          // the Engines rows
+    std::string FavoritesFolder;                                      // proposed for shortcut files
+    std::function<std::string(const std::string &key)> CategoryName;  // as the user knows it
+    std::function<void(const QString &)> ShowStatus;                  // the window's status panel
     // The results of the result view's rows, top first: HTML, CSV, JSON and shortcut files
     // are written in this order. None: the list's order.
     std::function<std::vector<const results::tUrlResult *>()> ViewOrder;

@@ -118,6 +118,22 @@ TEST_F(ExportRunTest, HtmlAndJsonReplaceTheFile) {
   EXPECT_EQ(Count(ReadAll(json), "\"url\""), 3);
 }
 
+// The page says which category was searched by the name its user knows, not the key the set
+// stores ("search in 10" told a reader nothing); without a name it falls back on the key.
+TEST_F(ExportRunTest, HtmlPageNamesTheCategorySearched) {
+  ExportRequest request;
+  request.Output = SaveOutput::Html;
+  request.CategoryName = "Science & Nature";
+  EXPECT_NE(ExportText(list, request).find("from search in Science &amp; Nature by"),
+            std::string::npos);
+  request.Target = folder.File("named.htm");
+  ASSERT_EQ(RunExport(list, request).Status, ExportStatus::Written);
+  EXPECT_NE(ReadAll(request.Target).find("from search in Science &amp; Nature by"),
+            std::string::npos);
+  request.CategoryName.clear();
+  EXPECT_NE(ExportText(list, request).find("from search in 10 by"), std::string::npos);
+}
+
 TEST_F(ExportRunTest, AppendingToAFileThatIsNoResultSetChangesNothing) {
   const std::string file = folder.File("notes.twf");
   WriteAll(file, "just some notes");
