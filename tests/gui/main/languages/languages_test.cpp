@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -428,25 +429,49 @@ class LanguagesTest : public QObject {
     QCOMPARE(seen.Close, QStringLiteral("Schließen"));
   }
 
-  // Qt's own texts follow the pack: the context menu of the query box in Russian.
+  // Qt's own texts follow the pack: the context menu of the query box and the buttons of a
+  // question in Russian.
   void qtOwnTextsInRussian() {
     SetLocale("ru_RU.UTF-8");
     OpenWindow();
     auto *query = Child<QComboBox>("edtQuery")->lineEdit();
     QStringList entries;
     // The menu runs its own loop: it is read once it shows, and closed with Escape.
-    QTimer::singleShot(300, this, [&entries] {
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [&entries, poll] {
       auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-      if (!menu) return;
+      if (!menu || !menu->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
       for (QAction *action : menu->actions()) entries << action->text();
       QTest::keyClick(menu, Qt::Key_Escape);
     });
+    poll->start(20);
     const QPoint at = query->mapTo(FWindow.get(), query->rect().center());
     QTest::mouseClick(FWindow->windowHandle(), Qt::RightButton, {}, at);
     QTRY_VERIFY(!entries.isEmpty());
     QVERIFY2(entries.join('|').contains(QStringLiteral("Копировать")),
              qPrintable(entries.join('|')));
     QVERIFY2(!entries.join('|').contains(QStringLiteral("&Copy")), qPrintable(entries.join('|')));
+
+    // A question of the program's own asker, answered with a click on its No button.
+    QStringList buttons;
+    auto *dialogPoll = new QTimer(this);
+    connect(dialogPoll, &QTimer::timeout, this, [&buttons, dialogPoll] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      dialogPoll->stop();
+      dialogPoll->deleteLater();
+      for (QAbstractButton *button : box->buttons()) buttons << button->text().remove('&');
+      QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    dialogPoll->start(20);
+    ui::MessageBoxAsker asker;
+    QCOMPARE(asker.Ask(FWindow.get(), ui::Asker::Confirmation, QStringLiteral("?"),
+                       QMessageBox::Yes | QMessageBox::No),
+             QMessageBox::No);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
   }
 
   // Every button of the default toolbars shows at 1280 × 800 in every language, and the
