@@ -271,7 +271,9 @@ class RecentFilesTest : public QObject {
 
     FAsker.Answers = {QMessageBox::No};  // keep the unsaved results unsaved
     FWindow->LoadResultSet(bad.toStdString());
-    QVERIFY(AskedError(QStringLiteral("Bad file format")));
+    // The reader's words inside a sentence that names the file and what failed.
+    QVERIFY(AskedError(
+        QStringLiteral("The results could not be read from \"%1\": Bad file format").arg(bad)));
     const Snapshot after = Take();
     QCOMPARE(after.Urls, before.Urls);
     QVERIFY(SameRows(after.Rows, before.Rows));
