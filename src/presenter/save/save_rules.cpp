@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "support/lang/lang_list.h"
+#include "support/lang/text_numbers.h"
 #include "support/text/case_folding.h"
 #include "support/text/file_name_chars.h"
 
@@ -12,16 +14,16 @@ SaveOutput SaveOutputAt(int index) {
                                                 : SaveOutput::Internal;
 }
 
-SaveFileChoice FileChoiceFor(SaveOutput output, bool append, std::string_view message6) {
+SaveFileChoice FileChoiceFor(SaveOutput output, bool append, const lang::tALanglist &lang) {
   switch (output) {
     case SaveOutput::Internal:
-      return {std::string(message6) + " (*.twf)", ".twf", !append};
+      return {lang.MessageText(lang::kMsgResultSetFiles) + " (*.twf)", ".twf", !append};
     case SaveOutput::Html:
-      return {"HTML Files (*.htm *.html)", ".htm", true};
+      return {lang.MessageText(lang::kMsgHtmlFiles) + " (*.htm *.html)", ".htm", true};
     case SaveOutput::Csv:
-      return {"CSV Files (*.csv)", ".csv", !append};
+      return {lang.MessageText(lang::kMsgCsvFiles) + " (*.csv)", ".csv", !append};
     case SaveOutput::Json:
-      return {"JSON Files (*.json)", ".json", true};
+      return {lang.MessageText(lang::kMsgJsonFiles) + " (*.json)", ".json", true};
     case SaveOutput::Favorites:
       break;
   }

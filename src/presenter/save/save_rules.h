@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/lang/lang_list.h"
+
 namespace trawler::presenter {
 
 // The output types in the order the dialog lists them.
@@ -20,9 +22,9 @@ struct SaveFileChoice {
   bool OverwritePrompt;   // the file dialog asks before it names an existing file
 };
 
-// The file dialog of a branch (none for Favorites, which chooses a folder). message6 is the
-// text of message 6 ("Files of results of search").
-SaveFileChoice FileChoiceFor(SaveOutput output, bool append, std::string_view message6);
+// The file dialog of a branch (none for Favorites, which chooses a folder); the filter names
+// the kind of file in the user's language.
+SaveFileChoice FileChoiceFor(SaveOutput output, bool append, const lang::tALanglist &lang);
 
 // "Plain Text" is offered for the result-set file and HTML; "Overwrite mode" for the
 // result-set file and CSV, the two forms a save can add to.

@@ -153,6 +153,9 @@ constexpr NumberedText kMessages[] = {
     {149, "Sites: %d"},
     {150, "d mmm yyyy"},
     {151, "d mmmm yyyy"},
+    {152, "HTML files"},
+    {153, "CSV files"},
+    {154, "JSON files"},
 };
 
 // Entry 336 is not used.

@@ -108,8 +108,8 @@ void TfrmSave::Begin() {
     if (folder.isEmpty()) return;
     request.Target = folder.toStdString();
   } else {
-    const presenter::SaveFileChoice choice = presenter::FileChoiceFor(
-        request.Output, request.Append, FHost.Lang->MessageText(lang::kMsgResultSetFiles));
+    const presenter::SaveFileChoice choice =
+        presenter::FileChoiceFor(request.Output, request.Append, *FHost.Lang);
     const std::string proposed =
         presenter::ProposedFileName(FDefaultName, choice.Extension, IsFile(FDefaultName));
     const QString chosen =

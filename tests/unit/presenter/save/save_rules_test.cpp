@@ -3,6 +3,7 @@
 #include <string>
 
 #include "presenter/save/save_rules.h"
+#include "support/lang/lang_list.h"
 
 namespace trawler::presenter {
 namespace {
@@ -58,16 +59,23 @@ TEST(SaveOutputs, OptionsAndFileDialogsPerType) {
       {SaveOutput::Csv, false, true, ".csv"},     {SaveOutput::Favorites, false, false, ""},
       {SaveOutput::Json, false, false, ".json"},
   };
+  const lang::tALanglist english;
   for (const Case &c : cases) {
     EXPECT_EQ(OffersPlainText(c.output), c.plain);
     EXPECT_EQ(OffersOverwriteMode(c.output), c.overwriteMode);
-    EXPECT_EQ(FileChoiceFor(c.output, false, "Sets").Extension, c.extension);
+    EXPECT_EQ(FileChoiceFor(c.output, false, english).Extension, c.extension);
   }
-  EXPECT_EQ(FileChoiceFor(SaveOutput::Internal, false, "Sets").Filter, "Sets (*.twf)");
+  // The filters name the kinds of file in the user's language.
+  lang::tALanglist german;
+  german.DefaultMessages.Assign({"6=Suchergebnis-Dateien", "152=HTML-Dateien"});
+  EXPECT_EQ(FileChoiceFor(SaveOutput::Internal, false, german).Filter,
+            "Suchergebnis-Dateien (*.twf)");
+  EXPECT_EQ(FileChoiceFor(SaveOutput::Html, false, german).Filter, "HTML-Dateien (*.htm *.html)");
+  EXPECT_EQ(FileChoiceFor(SaveOutput::Json, false, english).Filter, "JSON files (*.json)");
   // Appending to a file asks no overwrite question; HTML always replaces, so it always asks.
-  EXPECT_TRUE(FileChoiceFor(SaveOutput::Csv, false, "").OverwritePrompt);
-  EXPECT_FALSE(FileChoiceFor(SaveOutput::Csv, true, "").OverwritePrompt);
-  EXPECT_TRUE(FileChoiceFor(SaveOutput::Html, true, "").OverwritePrompt);
+  EXPECT_TRUE(FileChoiceFor(SaveOutput::Csv, false, english).OverwritePrompt);
+  EXPECT_FALSE(FileChoiceFor(SaveOutput::Csv, true, english).OverwritePrompt);
+  EXPECT_TRUE(FileChoiceFor(SaveOutput::Html, true, english).OverwritePrompt);
   EXPECT_EQ(SaveOutputAt(4), SaveOutput::Json);
   EXPECT_EQ(SaveOutputAt(9), SaveOutput::Internal);
 }

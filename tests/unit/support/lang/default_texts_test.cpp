@@ -20,7 +20,7 @@ TEST(DefaultTexts, NumberedAscendingWithOnlyTheUnusedNumbersMissing) {
     int last;
     std::set<int> unused;
   } cases[] = {
-      {"messages", BuiltInMessages(), 0, 151, {25, 26, 32, 48}},
+      {"messages", BuiltInMessages(), 0, 154, {25, 26, 32, 48}},
       {"interface", BuiltInInterface(), 100, 553, {336}},
   };
   // Numbers kept free in blocks for texts that belong with those around them.
