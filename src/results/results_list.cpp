@@ -274,6 +274,7 @@ tResultsList::AddHitResult tResultsList::AddHitByKey(const tHit& hit, const std:
   }
   result.ApplyFilter();
   ResultsChanged();
+  OnResultAdded(result);
   return {&result, status};
 }
 

@@ -64,6 +64,7 @@ class tResultsList {
   using Event = event::Event<tResultsList&>;
   using EngineTextEvent = std::function<void(const std::string& key, std::string& text)>;
   using ProgressEvent = event::Event<tResultsList&, int /*position*/, int /*maximum*/>;
+  using ResultEvent = event::Event<tUrlResult&>;
 
   struct AddHitResult {
     tUrlResult* Result;  // the created result, or none
@@ -82,6 +83,9 @@ class tResultsList {
   Event OnEndUpdate;              // after it
   Event OnBlackListClear;         // the black lists are about to change
   Event OnUpdate;                 // the visible set was rebuilt
+  // A hit of a search became a result of its own (AddHit; a black one arrives deleted).
+  // Loads and copies do not raise it: they end with OnUpdate.
+  ResultEvent OnResultAdded;
   Event OnBlackListUpdate;        // the black lists changed
   EngineTextEvent OnEngineTitle;  // engine key -> text shown for it
   EngineTextEvent OnEngineKey;    // engine key -> key written to files

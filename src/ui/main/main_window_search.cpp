@@ -359,7 +359,7 @@ void TfrmMain::SearchStarted(core::TEngine *engine, bool repeat) {
 }
 
 void TfrmMain::NewResult(core::TEngine *engine, results::tUrlResult *result) {
-  if (result) FView->AddResult(*result);
+  // The view has its row already: its model listens to the result list.
   // A black page (made deleted) is not worth a request, whatever the view shows.
   if (result && !result->Deleted() && FSettings.AutoCheckLinks && result->CheckState == 1 &&
       FChecker->Enqueue(result->MainUrl())) {

@@ -198,8 +198,6 @@ void ResultView::Fill() {
   UpdateItemActions();
 }
 
-void ResultView::AddResult(results::tUrlResult& result) { FModel->AppendResult(result); }
-
 void ResultView::BeginUpdate() {
   FModel->BeginBatch();
   FView->setUpdatesEnabled(false);

@@ -4,11 +4,11 @@
 // and context menu, the Properties tab's preview hl with the web-view menu,
 // the Filters toolbar's buttons and the HTML page of the result list.
 //
-// It listens to the result list itself (a bulk change is one BeginUpdate /
-// EndUpdate batch of its model, a rebuilt list is a Fill) for as long as it
-// lives. The window that embeds it (ResultViewHost) passes new results on to
-// AddResult, puts FilterActions on its Filters toolbar, and tells it when the
-// Properties tab becomes active. Every command acts on the host's result list.
+// It and its model listen to the result list itself (a result a search adds gets
+// its row, a bulk change is one BeginUpdate / EndUpdate batch of the model, a
+// rebuilt list is a Fill) for as long as they live. The window that embeds it
+// (ResultViewHost) puts FilterActions on its Filters toolbar and tells it when
+// the Properties tab becomes active. Every command acts on the host's result list.
 //
 // The work is spread over several source files:
 //   result_view.cpp           creation, filling, selection, sorting, settings
@@ -72,8 +72,6 @@ class ResultView : public QObject {
   QList<QAction*> FilterActions() const;
   // Rebuilds every row from the visible results (FillResultView).
   void Fill();
-  // A result that became visible during a search gets its row.
-  void AddResult(results::tUrlResult& result);
   // Batch updates of the result list: removed rows leave together.
   void BeginUpdate();
   void EndUpdate();

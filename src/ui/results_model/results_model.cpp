@@ -137,8 +137,12 @@ ResultsModel::~ResultsModel() {
 }
 
 void ResultsModel::SetResultsList(results::tResultsList* list) {
+  FListening.Reset();
   Clear();
   FList = list;
+  if (list)
+    FListening += list->OnResultAdded.Subscribe(
+        [this](results::tUrlResult& result) { AppendResult(result); });
 }
 
 void ResultsModel::SetHeaderTexts(const lang::tALanglist& lang) {

@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "support/event/listeners.h"
+
 namespace trawler::results {
 class tResultsList;
 class tUrlResult;
@@ -67,7 +69,8 @@ class ResultsModel : public QAbstractTableModel {
   ~ResultsModel() override;  // unbinds every row from its result
 
   // The list whose visible results the model shows; changing it empties the
-  // model (call Fill afterwards). None is allowed.
+  // model (call Fill afterwards). None is allowed. The model listens to the list
+  // for the results a search adds and appends those the list shows.
   void SetResultsList(results::tResultsList* list);
   results::tResultsList* ResultsList() const { return FList; }
 
@@ -81,8 +84,8 @@ class ResultsModel : public QAbstractTableModel {
   void Fill(const ProgressCallback& progress = {});
   // Unbinds and removes every row.
   void Clear();
-  // Adds a row for a result that became visible (a new result of a search)
-  // and binds it; returns its row. A result already shown keeps its row; one
+  // Adds a row for a result that became visible (a new result of a search: the
+  // list's OnResultAdded) and binds it; returns its row. A result already shown keeps its row; one
   // the list does not show (deleted, filtered, another view mode) gets none: -1.
   int AppendResult(results::tUrlResult& result);
   // Whether a result of the list gets a row: the one test on the way to the
@@ -147,6 +150,7 @@ class ResultsModel : public QAbstractTableModel {
   enum class KeyKind { None, Table, Collator };
 
   results::tResultsList* FList = nullptr;
+  event::Subscriptions FListening;  // to FList
   std::vector<std::unique_ptr<ResultRow>> FRows;
   QString FHeaders[kResultColumnCount];
   ResultDisplayOptions FOptions;

@@ -120,8 +120,7 @@ class ResultViewTest : public QObject {
       hit.Date = sample.date;
       hit.Relevance = sample.relevance;
       hit.Position = sample.position;
-      const auto added = List().AddHit(hit, false);
-      if (added.Result) view->AddResult(*added.Result);
+      List().AddHit(hit, false);
     }
   }
   void AddNumbered(int count) {

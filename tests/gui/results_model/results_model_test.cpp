@@ -103,8 +103,8 @@ class ResultsModelTest : public QObject {
     QVERIFY(!f.model.ResultAt(-1));
   }
 
-  // A search hands the view every result it makes; the model gives a row only to those the
-  // list shows, and a later Fill agrees with what was appended.
+  // The model hears every result a search adds to its list; it gives a row only to those
+  // the list shows, and a later Fill agrees with what was appended.
   void OnlyResultsTheListShowsGetARow() {
     const struct {
       const char* name;
@@ -131,7 +131,10 @@ class ResultsModelTest : public QObject {
       tUrlResult* r =
           Add(f.list, {"red fox", c.black ? "http://black.lan/" : "http://a.lan/", "e", 0, 1});
       QVERIFY2(r, c.name);
-      QCOMPARE(f.model.AppendResult(*r), c.shown ? 0 : -1);
+      // The model heard the list itself: nobody handed it the result.
+      QVERIFY2(f.model.rowCount() == (c.shown ? 1 : 0), c.name);
+      QCOMPARE(f.model.RowOf(r), c.shown ? 0 : -1);
+      QCOMPARE(f.model.AppendResult(*r), c.shown ? 0 : -1);  // a shown one keeps its row
       QCOMPARE(f.model.rowCount(), c.shown ? 1 : 0);
       f.model.Fill();
       QVERIFY2(f.model.rowCount() == (c.shown ? 1 : 0), c.name);

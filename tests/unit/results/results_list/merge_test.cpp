@@ -36,11 +36,17 @@ TEST_P(MergeStatus, ReportsWhatTheHitAdded) {
   list.AddHit(c.existing, false);
   if (c.existingOld) list.Items(0)->SetIsNew(false);
   ExpectCountsMatchMarks(list);
+  std::vector<tUrlResult*> announced;
+  auto listening =
+      list.OnResultAdded.Subscribe([&](tUrlResult& result) { announced.push_back(&result); });
 
   const auto added = list.AddHit(c.hit, c.refreshing);
 
   EXPECT_EQ(added.Status, c.status);
   EXPECT_EQ(added.Result != nullptr, c.status == hsNew);
+  EXPECT_EQ(announced, added.Result ? std::vector<tUrlResult*>{added.Result}
+                                    : std::vector<tUrlResult*>{})
+      << "only a result of its own is announced, never a merge";
   ASSERT_EQ(list.Count(), c.results);
   const tUrlResult& first = *list.Items(0);
   EXPECT_EQ(first.Urls(), c.urls);
@@ -225,6 +231,28 @@ INSTANTIATE_TEST_SUITE_P(Spellings, MergeStatus,
                                                      {"e1"},
                                                      40000.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every party that listens hears a new result, a black one (arriving deleted) too;
+// one that let go does not.
+TEST(MergeHit, EveryListenerHearsANewResultUntilItLetsGo) {
+  tResultsList list;
+  list.AddBlack("http://black.lan/", true, false);
+  std::vector<std::string> first, second, gone;
+  auto a = list.OnResultAdded.Subscribe([&](tUrlResult& r) { first.push_back(r.MainUrl()); });
+  auto b = list.OnResultAdded.Subscribe([&](tUrlResult& r) { second.push_back(r.MainUrl()); });
+  auto c = list.OnResultAdded.Subscribe([&](tUrlResult& r) { gone.push_back(r.MainUrl()); });
+  c.Reset();
+
+  list.AddHit(Hit("http://a.lan/", "e1"), false);
+  const auto black = list.AddHit(Hit("http://black.lan/", "e1"), false);
+
+  ASSERT_TRUE(black.Result);
+  EXPECT_TRUE(black.Result->Deleted());
+  const std::vector<std::string> expected{"http://a.lan/", "http://black.lan/"};
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(second, expected);
+  EXPECT_TRUE(gone.empty());
+}
 
 TEST(MergeHit, HitMatchingOnlyAFurtherAddressMakesANewResult) {
   tResultsList list;
