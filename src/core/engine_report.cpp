@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "results/export_json.h"
 
 namespace trawler::core {
 
@@ -204,8 +203,6 @@ bool EngineReports::AnySucceeded() const {
     if (r.state == EngineState::Done || r.state == EngineState::Stopped) return true;
   return false;
 }
-
-std::string JsonQuoted(const std::string &text) { return results::JsonString(text); }
 
 nlohmann::ordered_json EngineReportsJson(const std::vector<EngineReport> &reports) {
   using Json = nlohmann::ordered_json;

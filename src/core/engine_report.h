@@ -116,7 +116,4 @@ class EngineReports {
 // The "engines" array of the JSON output, one object per engine.
 nlohmann::ordered_json EngineReportsJson(const std::vector<EngineReport> &reports);
 
-// A JSON string literal of a UTF-8 text.
-std::string JsonQuoted(const std::string &text);
-
 }  // namespace trawler::core

@@ -126,7 +126,21 @@ std::string Document(const tResultsList& list, const ExportScope& scope, const J
 
 }  // namespace
 
-std::string JsonString(std::string_view text) { return Dumped(Json(std::string(text))); }
+std::string JsonDocumentText(const Json& document) {
+  std::string out;
+  if (document.is_object()) {
+    JsonObjectWriter writer(out);
+    for (const auto& [key, value] : document.items()) writer.Member(key, value);
+    writer.End();
+  } else if (document.is_array()) {
+    out += '[';
+    for (const Json& element : document) out += (out.size() == 1 ? "\n" : ",\n") + Dumped(element);
+    out += "\n]\n";
+  } else {
+    out = Dumped(document) + "\n";
+  }
+  return out;
+}
 
 std::string IsoDateTime(text::TDateTime value) {
   if (value == 0) return {};

@@ -21,8 +21,10 @@
 
 namespace trawler::results {
 
-// A JSON string literal of a text (invalid UTF-8 becomes U+FFFD).
-std::string JsonString(std::string_view text);
+// A whole document as trawler-cli prints its listings, in the export's layout: compact, each
+// element of an array (at the top, or a member of the top object) on a line of its own,
+// invalid UTF-8 as U+FFFD, ending with a newline.
+std::string JsonDocumentText(const nlohmann::ordered_json& document);
 
 // Members a caller adds after "results" (trawler-cli adds its engine reports); an array
 // value stands one element a line, like the results.

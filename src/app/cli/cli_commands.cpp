@@ -22,6 +22,7 @@
 #include "core/engine_report.h"
 #include "core/name_value_list.h"
 #include "presenter/search_panel/search_parameters.h"
+#include "results/export_json.h"
 #include "results/result_order.h"
 #include "results/result_set_open.h"
 #include "results/results_list.h"
@@ -30,6 +31,8 @@
 namespace trawler::cli {
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 volatile std::sig_atomic_t gInterrupted = 0;
 void OnInterrupt(int) { gInterrupted = 1; }
@@ -234,29 +237,22 @@ int RunSites(const CliOptions &options) {
 
   std::string out;
   if (options.format == OutputFormat::Json) {
-    out = "{\n  \"category\": " + JsonQuoted(category) + ",\n  \"categories\": [";
-    for (std::size_t i = 0; i < categories.size(); ++i)
-      out += std::string(i ? ",\n    " : "\n    ") + "{\"key\": " + JsonQuoted(categories[i].key) +
-             ", \"name\": " + JsonQuoted(categories[i].name) +
-             ", \"hint\": " + JsonQuoted(categories[i].hint) + "}";
-    out += categories.empty() ? "],\n  \"sites\": [" : "\n  ],\n  \"sites\": [";
-    for (std::size_t i = 0; i < list.Engines.size(); ++i) {
-      const core::TEngine &e = *list.Engines[i];
-      std::string keys;
-      for (const auto &k : categoriesOf(e)) keys += (keys.empty() ? "" : ", ") + JsonQuoted(k);
-      out += std::string(i ? ",\n    " : "\n    ") +
-             "{\"key\": " + JsonQuoted(core::TEngineList::EngineKey(e)) +
-             ", \"caption\": " + JsonQuoted(e.Caption) + ", \"categories\": [" + keys +
-             "], \"region\": " + JsonQuoted(e.Region) +
-             ", \"enabled\": " + (core::TEngineList::IsEnabled(e) ? "true" : "false") +
-             ", \"searched\": " + (list.IsSelected(e) ? "true" : "false") +
-             ", \"verified\": " + (e.Verified.empty() ? "null" : JsonQuoted(e.Verified)) + "}";
-    }
-    out += list.Engines.empty() ? "]" : "\n  ]";
-    out += ",\n  \"problems\": [";
-    for (std::size_t i = 0; i < list.SiteProblems.size(); ++i)
-      out += std::string(i ? ", " : "") + JsonQuoted(list.SiteProblems[i]);
-    out += "]\n}\n";
+    Json categoryArray = Json::array();
+    for (const auto &c : categories)
+      categoryArray.push_back(Json{{"key", c.key}, {"name", c.name}, {"hint", c.hint}});
+    Json sites = Json::array();
+    for (const core::TEngine *e : list.Engines)
+      sites.push_back(Json{{"key", core::TEngineList::EngineKey(*e)},
+                           {"caption", e->Caption},
+                           {"categories", categoriesOf(*e)},
+                           {"region", e->Region},
+                           {"enabled", core::TEngineList::IsEnabled(*e)},
+                           {"searched", list.IsSelected(*e)},
+                           {"verified", e->Verified.empty() ? Json() : Json(e->Verified)}});
+    out = results::JsonDocumentText(Json{{"category", category},
+                                         {"categories", std::move(categoryArray)},
+                                         {"sites", std::move(sites)},
+                                         {"problems", list.SiteProblems}});
   } else {
     out = "Categories:\n";
     for (const auto &c : categories)
@@ -379,7 +375,7 @@ int RunCheckSites(const CliOptions &options) {
     return r.engine->Stage == core::tStage::Next && http ? http->Url : std::string();
   };
   bool broken = false;
-  std::string json;
+  Json json = Json::array();
   for (auto &r : all) {
     // A site that rests was not asked: it is neither working nor broken now.
     const bool paused = r.state == EngineState::Skipped && r.engine->Resting.has_value();
@@ -388,13 +384,14 @@ int RunCheckSites(const CliOptions &options) {
     const char *status = paused ? "paused" : ok ? "ok" : "broken";
     const std::string next = nextPage(r);
     if (options.format == OutputFormat::Json) {
-      json += std::string(json.empty() ? "\n" : ",\n") + "{\"key\":" + JsonQuoted(r.key) +
-              ",\"caption\":" + JsonQuoted(r.caption) + ",\"status\":\"" + status +
-              "\",\"answered\":" + (answered(r) ? "true" : "false") +
-              ",\"hits\":" + std::to_string(r.hits) +
-              ",\"next_page\":" + (next.empty() ? "null" : JsonQuoted(next)) +
-              ",\"ms\":" + std::to_string(static_cast<long>(r.totalMs)) +
-              ",\"error\":" + (r.error.empty() ? std::string("null") : JsonQuoted(r.error)) + "}";
+      json.push_back(Json{{"key", r.key},
+                          {"caption", r.caption},
+                          {"status", status},
+                          {"answered", answered(r)},
+                          {"hits", r.hits},
+                          {"next_page", next.empty() ? Json() : Json(next)},
+                          {"ms", static_cast<long>(r.totalMs)},
+                          {"error", r.error.empty() ? Json() : Json(r.error)}});
       continue;
     }
     if (paused) {
@@ -408,17 +405,21 @@ int RunCheckSites(const CliOptions &options) {
   }
   for (core::TEngine *e : untestable) {
     if (options.format == OutputFormat::Json) {
-      json += std::string(json.empty() ? "\n" : ",\n") +
-              "{\"key\":" + JsonQuoted(core::TEngineList::EngineKey(*e)) +
-              ",\"caption\":" + JsonQuoted(e->Caption) +
-              ",\"status\":\"skipped\",\"answered\":false,\"hits\":0,\"next_page\":null,"
-              "\"ms\":0,\"error\":\"no example query\"}";
+      json.push_back(Json{{"key", core::TEngineList::EngineKey(*e)},
+                          {"caption", e->Caption},
+                          {"status", "skipped"},
+                          {"answered", false},
+                          {"hits", 0},
+                          {"next_page", nullptr},
+                          {"ms", 0},
+                          {"error", "no example query"}});
       continue;
     }
     std::printf("%-6s %s\t%s\tno example query\n", "skip", core::TEngineList::EngineKey(*e).c_str(),
                 e->Caption.c_str());
   }
-  if (options.format == OutputFormat::Json) std::printf("{\"sites\":[%s\n]}\n", json.c_str());
+  if (options.format == OutputFormat::Json)
+    std::fputs(results::JsonDocumentText(Json{{"sites", std::move(json)}}).c_str(), stdout);
   return broken ? 1 : 0;
 }
 

@@ -22,6 +22,8 @@ namespace trawler::cli {
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 void Fail(const std::string &message) {
   std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
 }
@@ -38,13 +40,10 @@ std::shared_ptr<platform::RegistryStore> OpenStore(const CliOptions &options) {
 
 void PrintList(const results::tUrlList &list, bool json) {
   if (json) {
-    std::string out = "[";
+    Json entries = Json::array();
     for (int i = 0; i < list.Count(); ++i)
-      out += std::string(i ? ",\n " : "\n ") +
-             "{\"url\": " + results::JsonString(list.Items(i)->Url()) +
-             ", \"checked\": " + (list.Items(i)->Checked() ? "true" : "false") + "}";
-    out += list.Count() ? "\n]\n" : "]\n";
-    std::fputs(out.c_str(), stdout);
+      entries.push_back(Json{{"url", list.Items(i)->Url()}, {"checked", list.Items(i)->Checked()}});
+    std::fputs(results::JsonDocumentText(entries).c_str(), stdout);
     return;
   }
   for (int i = 0; i < list.Count(); ++i)
@@ -145,17 +144,16 @@ int RunPrefs(const CliOptions &options) {
   }
   if (options.action == "list") {
     const bool json = options.format == OutputFormat::Json;
-    std::string out = json ? "[" : "";
-    for (std::size_t i = 0; i < prefs.Items().size(); ++i) {
-      const auto &item = prefs.Items()[i];
+    std::string out;
+    Json entries = Json::array();
+    for (const auto &item : prefs.Items()) {
       const std::string factor = results::FormatPreferenceFactor(item.Factor);
       if (json)
-        out += std::string(i ? ",\n " : "\n ") + "{\"mask\": " + results::JsonString(item.Mask) +
-               ", \"factor\": " + factor + "}";
+        entries.push_back(Json{{"mask", item.Mask}, {"factor", item.Factor}});
       else
         out += item.Mask + "\t" + factor + "\n";
     }
-    if (json) out += prefs.Items().empty() ? "]\n" : "\n]\n";
+    if (json) out = results::JsonDocumentText(entries);
     std::fputs(out.c_str(), stdout);
     return 0;
   }
@@ -182,23 +180,23 @@ int RunSaved(const CliOptions &options) {
   catalogue.Load();
   const bool json = options.format == OutputFormat::Json;
   if (options.action == "list") {
-    std::string out = json ? "[" : "";
+    std::string out;
+    Json entries = Json::array();
     for (int i = 0; i < catalogue.Count(); ++i) {
       const results::tUPResult &item = *catalogue.Items(i);
       const std::string date = item.Date > 0 ? results::IsoDateTime(item.Date) : std::string();
       if (json) {
-        out += std::string(i ? ",\n " : "\n ") +
-               "{\"file\": " + results::JsonString(item.FileName) +
-               ", \"keywords\": " + results::JsonString(item.Keywords) +
-               ", \"category\": " + results::JsonString(item.Category) +
-               ", \"date\": " + (date.empty() ? "null" : results::JsonString(date)) +
-               ", \"count\": " + std::to_string(item.Count) + "}";
+        entries.push_back(Json{{"file", item.FileName},
+                               {"keywords", item.Keywords},
+                               {"category", item.Category},
+                               {"date", date.empty() ? Json() : Json(date)},
+                               {"count", item.Count}});
       } else {
         out += item.FileName + "\t" + item.Keywords + "\t" + item.Category + "\t" + date + "\t" +
                std::to_string(item.Count) + "\n";
       }
     }
-    if (json) out += catalogue.Count() ? "\n]\n" : "]\n";
+    if (json) out = results::JsonDocumentText(entries);
     std::fputs(out.c_str(), stdout);
     return 0;
   }

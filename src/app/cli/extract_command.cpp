@@ -11,6 +11,7 @@
 #include "platform/poll_event_loop.h"
 #include "platform/registry.h"
 #include "platform/replacing_file.h"
+#include "results/export_json.h"
 #include "results/expr_list.h"
 #include "results/expr_run.h"
 #include "results/result_set_open.h"
@@ -65,13 +66,8 @@ bool TemplateExpression(const CliOptions &options, std::string &expression, std:
 
 std::string MatchesAsJson(const std::string &expression, const std::vector<std::string> &lines,
                           int searched) {
-  std::string out = "{\n  \"expression\": " + core::JsonQuoted(expression) +
-                    ",\n  \"results_searched\": " + std::to_string(searched) +
-                    ",\n  \"matches\": [";
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    out += std::string(i ? ",\n    " : "\n    ") + core::JsonQuoted(lines[i]);
-  out += lines.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return out;
+  return results::JsonDocumentText(nlohmann::ordered_json{
+      {"expression", expression}, {"results_searched", searched}, {"matches", lines}});
 }
 
 }  // namespace

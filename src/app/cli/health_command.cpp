@@ -14,6 +14,7 @@ namespace trawler::cli {
 
 namespace {
 
+using Json = nlohmann::ordered_json;
 using core::health::HealthStats;
 using core::health::SiteHealth;
 using core::health::SiteOutcome;
@@ -46,10 +47,9 @@ std::string Timing(const char *name, const std::optional<int> &median,
          std::to_string(p95.value_or(*median)) + " ms";
 }
 
-std::string JsonTiming(const std::optional<int> &median, const std::optional<int> &p95) {
-  if (!median) return "null";
-  return "{\"median\":" + std::to_string(*median) +
-         ",\"p95\":" + std::to_string(p95.value_or(*median)) + "}";
+Json JsonTiming(const std::optional<int> &median, const std::optional<int> &p95) {
+  if (!median) return nullptr;
+  return Json{{"median", *median}, {"p95", p95.value_or(*median)}};
 }
 
 }  // namespace
@@ -81,37 +81,37 @@ std::string HealthLine(const std::string &key, const SiteHealth &health, std::in
          (stats.Searches ? OneDecimal(stats.HitsPerSearch) : std::string("-")) + " hits/search";
 }
 
-std::string HealthJson(const std::string &key, const std::string &caption, const SiteHealth &health,
-                       std::int64_t now) {
+Json HealthJson(const std::string &key, const std::string &caption, const SiteHealth &health,
+                std::int64_t now) {
   const core::health::SiteStanding &standing = health.Standing;
   const std::string state = HealthState(standing, now);
   const bool paused = state == "paused";
   const HealthStats stats = core::health::Summarize(health.History);
-  std::string outcomes;
+  Json outcomes = Json::object();
   const auto counts = OutcomeCounts(health);
   for (std::size_t i = 0; i < kOutcomes.size(); ++i)
-    if (counts[i])
-      outcomes += std::string(outcomes.empty() ? "" : ",") + "\"" +
-                  std::string(core::health::OutcomeName(kOutcomes[i])) +
-                  "\":" + std::to_string(counts[i]);
-  return "{\"key\":" + results::JsonString(key) + ",\"caption\":" + results::JsonString(caption) +
-         ",\"state\":\"" + state + "\",\"paused_until\":" +
-         (paused ? "\"" + core::health::TimeText(standing.Pause.Until, "%Y-%m-%dT%H:%M:%SZ", true) +
-                       "\""
-                 : std::string("null")) +
-         ",\"reason\":" +
-         (paused ? "\"" + std::string(core::health::OutcomeName(standing.Pause.Reason)) + "\""
-                 : std::string("null")) +
-         ",\"errors_in_a_row\":" + std::to_string(standing.ErrorsInARow) +
-         ",\"searches\":" + std::to_string(stats.Searches) +
-         ",\"answered\":" + std::to_string(stats.Answered) + ",\"last\":" +
-         (stats.Last ? "\"" + std::string(core::health::OutcomeName(*stats.Last)) + "\""
-                     : std::string("null")) +
-         ",\"outcomes\":{" + outcomes +
-         "},\"first_byte_ms\":" + JsonTiming(stats.FirstByteMedianMs, stats.FirstByte95Ms) +
-         ",\"total_ms\":" + JsonTiming(stats.TotalMedianMs, stats.Total95Ms) +
-         ",\"hits_per_search\":" +
-         (stats.Searches ? OneDecimal(stats.HitsPerSearch) : std::string("null")) + "}";
+    if (counts[i]) outcomes[std::string(core::health::OutcomeName(kOutcomes[i]))] = counts[i];
+  auto outcomeName = [](SiteOutcome outcome) {
+    return Json(std::string(core::health::OutcomeName(outcome)));
+  };
+  return Json{
+      {"key", key},
+      {"caption", caption},
+      {"state", state},
+      {"paused_until",
+       paused ? Json(core::health::TimeText(standing.Pause.Until, "%Y-%m-%dT%H:%M:%SZ", true))
+              : Json()},
+      {"reason", paused ? outcomeName(standing.Pause.Reason) : Json()},
+      {"errors_in_a_row", standing.ErrorsInARow},
+      {"searches", stats.Searches},
+      {"answered", stats.Answered},
+      {"last", stats.Last ? outcomeName(*stats.Last) : Json()},
+      {"outcomes", std::move(outcomes)},
+      {"first_byte_ms", JsonTiming(stats.FirstByteMedianMs, stats.FirstByte95Ms)},
+      {"total_ms", JsonTiming(stats.TotalMedianMs, stats.Total95Ms)},
+      // One decimal, as the text listing shows it.
+      {"hits_per_search",
+       stats.Searches ? Json(std::round(stats.HitsPerSearch * 10) / 10) : Json()}};
 }
 
 int RunSitesHealth(const CliOptions &options) {
@@ -125,19 +125,17 @@ int RunSitesHealth(const CliOptions &options) {
   const std::int64_t now = list.Health().Now();
   const bool json = options.format == OutputFormat::Json;
   std::string out;
+  Json sites = Json::array();
   for (const core::TEngine *engine : list.Engines) {
     const std::string key = core::TEngineList::EngineKey(*engine);
     const SiteHealth health = list.Health().Load(key);
     if (json)
-      out +=
-          std::string(out.empty() ? "\n" : ",\n") + HealthJson(key, engine->Caption, health, now);
+      sites.push_back(HealthJson(key, engine->Caption, health, now));
     else
       out += HealthLine(key, health, now) + "\n";
   }
-  if (json)
-    std::printf("{\"sites\":[%s\n]}\n", out.c_str());
-  else
-    std::fputs(out.c_str(), stdout);
+  if (json) out = results::JsonDocumentText(Json{{"sites", std::move(sites)}});
+  std::fputs(out.c_str(), stdout);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 // median and 95th percentile of its times, and its hits per search.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/cli/cli_options.h"
@@ -20,7 +21,7 @@ std::string HealthLine(const std::string &key, const core::health::SiteHealth &h
                        std::int64_t now);
 
 // One object of the JSON listing.
-std::string HealthJson(const std::string &key, const std::string &caption,
+nlohmann::ordered_json HealthJson(const std::string &key, const std::string &caption,
                        const core::health::SiteHealth &health, std::int64_t now);
 
 int RunSitesHealth(const CliOptions &options);

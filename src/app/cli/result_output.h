@@ -16,7 +16,6 @@ namespace trawler::cli {
 using core::EngineReport;
 using core::EngineReports;
 using core::EngineState;
-using core::JsonQuoted;
 using core::StateName;
 
 // One block per result: title, address, engines, date, relevance, description on one line.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -292,6 +293,23 @@ TEST_F(CliTest, DemoSearchesTheSimulatedSitesOffline) {
   EXPECT_EQ(Count(r.out, "\"state\":\"done\""), 20) << r.out.substr(r.out.find("\"engines\""));
   const CliRun sites = Cli({"--demo", "sites"}, false);
   EXPECT_NE(sites.out.find("* sitesim:s01\tSim Alpha"), std::string::npos) << sites.out;
+
+  // The same listing for scripts: every site with its categories, the searched ones marked.
+  const CliRun json = Cli({"--demo", "sites", "--format", "json"}, false);
+  ASSERT_EQ(json.code, 0) << json.err;
+  const auto listing = nlohmann::json::parse(json.out);
+  ASSERT_EQ(listing.at("sites").size(), 20u) << json.out;
+  const auto &first = listing.at("sites").at(0);
+  EXPECT_EQ(first.at("key"), "sitesim:s01");
+  EXPECT_EQ(first.at("caption"), "Sim Alpha");
+  EXPECT_EQ(first.at("searched"), true);
+  EXPECT_FALSE(first.at("categories").empty());
+  EXPECT_FALSE(listing.at("categories").empty());
+  bool known = false;  // the category searched now is one of those listed
+  for (const auto &category : listing.at("categories"))
+    known |= category.at("key") == listing.at("category");
+  EXPECT_TRUE(known) << json.out;
+  EXPECT_EQ(listing.at("problems"), nlohmann::json::array());
 }
 
 // What the JSON output says of each result, in the order written.

@@ -77,7 +77,7 @@ TEST_F(CurateTest, PermanentListAddListRemoveClear) {
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("h://never.lan/"), std::string::npos);
   EXPECT_EQ(Run({"blacklist", "list", "--format", "json"}).out,
-            "[\n {\"url\": \"*.ads.lan\", \"checked\": true}\n]\n");
+            "[\n{\"url\":\"*.ads.lan\",\"checked\":true}\n]\n");
   EXPECT_EQ(Run({"blacklist", "clear"}).code, 0);
   EXPECT_EQ(Run({"blacklist", "list"}).out, "");
 }
@@ -139,7 +139,7 @@ TEST_F(CurateTest, DomainPreferencesChangeTheOrderOfADemoSearch) {
   EXPECT_EQ(Run({"prefs", "add", mask, "0.001"}).code, 0);
   EXPECT_NE(firstAddress({}), best);
   EXPECT_EQ(Run({"prefs", "list", "--format", "json"}).out,
-            "[\n {\"mask\": \"" + mask + "\", \"factor\": 0.001}\n]\n");
+            "[\n{\"mask\":\"" + mask + "\",\"factor\":0.001}\n]\n");
 }
 
 TEST_F(CurateTest, SavedListScanAndRemove) {
@@ -155,7 +155,7 @@ TEST_F(CurateTest, SavedListScanAndRemove) {
   EXPECT_EQ(listed.code, 0);
   EXPECT_NE(listed.out.find(fox + "\tfox\t7\t"), std::string::npos) << listed.out;
   EXPECT_NE(listed.out.find("\t3\n"), std::string::npos);
-  EXPECT_NE(Run({"saved", "list", "--json"}).out.find("\"count\": 2"), std::string::npos);
+  EXPECT_NE(Run({"saved", "list", "--json"}).out.find("\"count\":2}"), std::string::npos);
 
   EXPECT_EQ(Run({"saved", "remove", fox}).code, 0);
   EXPECT_FALSE(fs::exists(fox));

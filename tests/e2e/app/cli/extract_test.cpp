@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,13 +77,15 @@ TEST_F(ExtractTest, OwnExpressionSourcesJsonAndStoredTemplates) {
   const CliRun titled = Cli({"extract", "--regex", R"((?i)anna\.berg@[a-z.]+)", "--source",
                              "title,description", "--format", "json", kContacts.string()});
   ASSERT_EQ(titled.code, 0) << titled.err;
-  EXPECT_EQ(titled.out,
-            "{\n  \"expression\": \"(?i)anna\\\\.berg@[a-z.]+\",\n  \"results_searched\": 3,\n"
-            "  \"matches\": [\n    \"anna.berg@example.org\"\n  ]\n}\n");
+  EXPECT_EQ(nlohmann::json::parse(titled.out),
+            nlohmann::json({{"expression", R"((?i)anna\.berg@[a-z.]+)"},
+                            {"results_searched", 3},
+                            {"matches", nlohmann::json::array({"anna.berg@example.org"})}}))
+      << titled.out;
 
   const CliRun none = Cli({"extract", "--regex", "zebra", "--format", "json", kContacts.string()});
   ASSERT_EQ(none.code, 0) << none.err;
-  EXPECT_NE(none.out.find("\"matches\": []"), std::string::npos) << none.out;
+  EXPECT_EQ(nlohmann::json::parse(none.out).at("matches"), nlohmann::json::array()) << none.out;
 
   // A template the desktop program stored, found by its name.
   {

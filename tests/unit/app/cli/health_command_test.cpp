@@ -57,7 +57,7 @@ TEST(SitesHealth, LinesAndJsonOfEachState) {
     const std::string line = HealthLine("f:s", c.health, kNow);
     EXPECT_EQ(line.rfind("f:s\t", 0), 0u) << line;
     if (c.lineAfterKey) EXPECT_EQ(line.substr(4), c.lineAfterKey);
-    if (c.json) EXPECT_EQ(HealthJson("f:s", "S", c.health, kNow), c.json);
+    if (c.json) EXPECT_EQ(HealthJson("f:s", "S", c.health, kNow).dump(), c.json);
   }
   // The paused line names the pause's end and reason as the search log does.
   const std::string line = HealthLine("f:s", paused, kNow);

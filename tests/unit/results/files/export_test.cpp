@@ -305,6 +305,32 @@ TEST(JsonExport, DocumentCarriesTheSetAndEveryResult) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
 }
 
+// trawler-cli's listings: one element a line, so that a line is one site or one entry, and a
+// text that is not UTF-8 (a file name from an old disk) spoils no document.
+TEST(JsonExport, ListingsStandOneElementALine) {
+  using Json = nlohmann::ordered_json;
+  const struct {
+    const char* name;
+    Json document;
+    const char* text;
+  } cases[] = {
+      {"object", Json{{"sites", {Json{{"key", "a"}}, Json{{"key", "b"}}}}, {"n", 2}},
+       "{\"sites\":[\n{\"key\":\"a\"},\n{\"key\":\"b\"}\n],\"n\":2}\n"},
+      {"empty array member", Json{{"sites", Json::array()}}, "{\"sites\":[\n]}\n"},
+      {"array", Json::array({Json{{"url", "x"}}, Json{{"url", "y"}}}),
+       "[\n{\"url\":\"x\"},\n{\"url\":\"y\"}\n]\n"},
+      {"empty array", Json::array(), "[\n]\n"},
+      {"bad UTF-8", Json{{"file", "a\xff.twf"}}, "{\"file\":\"a\xEF\xBF\xBD.twf\"}\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = JsonDocumentText(c.document);
+    EXPECT_EQ(text, c.text) << c.name;
+    if (std::string(c.name) != "bad UTF-8") {
+      EXPECT_EQ(Json::parse(text), c.document) << c.name;
+    }
+  }
+}
+
 TEST(JsonExport, IsoDatesCarryTheirOffset) {
   const std::string iso = IsoDateTime(*text::TryEncodeDate(2020, 7, 1) + 0.25);
   ASSERT_EQ(iso.size(), 25u) << iso;
