@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/cli/cli_fail.h"
 #include "app/cli/cli_session.h"
 #include "core/categories.h"
 #include "core/engine_list.h"
@@ -14,11 +15,6 @@
 namespace trawler::cli {
 
 namespace {
-
-int Fail(const std::string &message, int code) {
-  std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
-  return code;
-}
 
 // The category a user names: its key, else its name ignoring case; empty when none.
 std::string CategoryKeyOf(const core::TEngineList &list, const std::string &name) {
@@ -49,8 +45,7 @@ int List(core::TEngineList &list) {
 
 int RunCategories(const CliOptions &options) {
   CliSession session;
-  std::string error;
-  if (!session.Open(options, error)) return Fail(error, 3);
+  if (!session.Open(options)) return 3;
   core::TEngineList &list = session.Engines();
   const std::vector<std::string> &args = options.categoryArgs;
   const std::string &action = args.at(0);

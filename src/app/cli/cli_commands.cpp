@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/cli/categories_command.h"
+#include "app/cli/cli_fail.h"
 #include "app/cli/cli_session.h"
 #include "app/cli/config_command.h"
 #include "app/cli/curate_commands.h"
@@ -36,10 +37,6 @@ using Json = nlohmann::ordered_json;
 
 volatile std::sig_atomic_t gInterrupted = 0;
 void OnInterrupt(int) { gInterrupted = 1; }
-
-void Fail(const std::string &message) {
-  std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
-}
 
 // --category, else the category the user last searched.
 std::string CategoryToUse(CliSession &session, const CliOptions &options) {
@@ -105,11 +102,8 @@ bool SelectEngines(CliSession &session, const CliOptions &options, const std::st
 
 int RunSearch(const CliOptions &options) {
   CliSession session;
+  if (!session.Open(options)) return 3;
   std::string error;
-  if (!session.Open(options, error)) {
-    Fail(error);
-    return 3;
-  }
   core::TEngineList &list = session.Engines();
   std::string category = CategoryToUse(session, options);
   QuickSearchChoice quick;
@@ -203,11 +197,7 @@ int RunSearch(const CliOptions &options) {
 
 int RunSites(const CliOptions &options) {
   CliSession session;
-  std::string error;
-  if (!session.Open(options, error)) {
-    Fail(error);
-    return 3;
-  }
+  if (!session.Open(options)) return 3;
   core::TEngineList &list = session.Engines();
   const std::string category = CategoryToUse(session, options);
   session.Search().SelectCategory(category);
@@ -310,11 +300,7 @@ int RunConvert(const CliOptions &options) {
 
 int RunCheckSites(const CliOptions &options) {
   CliSession session;
-  std::string error;
-  if (!session.Open(options, error)) {
-    Fail(error);
-    return 3;
-  }
+  if (!session.Open(options)) return 3;
   core::TEngineList &list = session.Engines();
   std::vector<core::TEngine *> wanted;
   if (options.engines.empty()) {

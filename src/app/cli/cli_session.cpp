@@ -1,7 +1,6 @@
 #include "app/cli/cli_session.h"
 
-#include <cstdio>
-
+#include "app/cli/cli_fail.h"
 #include "app/demo_sites.h"
 #include "results/results_list.h"
 
@@ -13,12 +12,16 @@ CliSession::~CliSession() {
   if (demo_) demo_->stop();
 }
 
-bool CliSession::Open(const CliOptions &options, std::string &error) {
+bool CliSession::Open(const CliOptions &options) {
   context::ContextOptions where;
   where.ProfileDir = options.profileDir;
   if (options.demo) {
+    std::string error;
     demo_ = app::StartDemoSites(where.SitesDir, error);
-    if (!demo_) return false;
+    if (!demo_) {
+      Fail(error);
+      return false;
+    }
   } else {
     where.SitesDir = options.sitesDir;
   }
@@ -42,12 +45,11 @@ bool CliSession::Open(const CliOptions &options, std::string &error) {
   core::TEngineList &list = program.Engines();
   const std::string loadError = program.LoadSites();
   if (!loadError.empty()) {
-    error = loadError;
+    Fail(loadError);
     return false;
   }
   // A site file an update brought may hold rules this program cannot run: say which.
-  for (const std::string &problem : list.SiteProblems)
-    std::fprintf(stderr, "trawler-cli: %s\n", problem.c_str());
+  for (const std::string &problem : list.SiteProblems) Fail(problem);
   list.LoadRegions();
   program.Search().ApplySettings();
   list.ResultList->SetMarkInterval(-1);  // nothing is selected in a terminal

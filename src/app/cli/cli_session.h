@@ -24,8 +24,9 @@ class CliSession {
   CliSession &operator=(const CliSession &) = delete;
 
   // Opens the program context, loads the settings and the sites and applies the settings
-  // to the engine list. False with a one-line reason when that cannot be done.
-  bool Open(const CliOptions &options, std::string &error);
+  // to the engine list. False when that cannot be done; the one-line reason is said on
+  // standard error, as are the site files that could not be read.
+  bool Open(const CliOptions &options);
 
   platform::PollEventLoop &Loop() { return *loop_; }
   context::ProgramContext &Context() { return *context_; }

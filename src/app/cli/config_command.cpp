@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/cli/cli_fail.h"
 #include "app/cli/cli_session.h"
 #include "context/program_context.h"
 #include "core/engine_list.h"
@@ -21,10 +22,6 @@
 namespace trawler::cli {
 
 namespace {
-
-void Fail(const std::string &message) {
-  std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
-}
 
 std::shared_ptr<platform::RegistryStore> OpenStore(const CliOptions &options) {
   return context::OpenStore(options.profileDir);
@@ -189,11 +186,7 @@ int RunSitesSwitch(const CliOptions &options) {
     return 2;
   }
   CliSession session;
-  std::string error;
-  if (!session.Open(options, error)) {
-    Fail(error);
-    return 1;
-  }
+  if (!session.Open(options)) return 1;
   core::TEngineList &list = session.Engines();
   const bool on = args[0] == "enable";
   const std::string &name = args[1];

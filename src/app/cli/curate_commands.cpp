@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/cli/cli_fail.h"
 #include "context/program_context.h"
 #include "platform/registry.h"
 #include "results/domain_preferences.h"
@@ -23,10 +24,6 @@ namespace trawler::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-void Fail(const std::string &message) {
-  std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
-}
 
 // ": why" when the store knows why its last operation failed.
 std::string StoreReason(platform::RegistryStore &store) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/cli/cli_fail.h"
 #include "app/cli/result_output.h"
 #include "context/program_context.h"
 #include "core/engine_report.h"
@@ -21,10 +22,6 @@
 namespace trawler::cli {
 
 namespace {
-
-void Fail(const std::string &message) {
-  std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
-}
 
 bool ReadResultSet(results::tResultsList &list, const std::string &file, std::string &error) {
   try {

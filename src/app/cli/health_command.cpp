@@ -116,11 +116,7 @@ Json HealthJson(const std::string &key, const std::string &caption, const SiteHe
 
 int RunSitesHealth(const CliOptions &options) {
   CliSession session;
-  std::string error;
-  if (!session.Open(options, error)) {
-    std::fprintf(stderr, "trawler-cli: %s\n", error.c_str());
-    return 3;
-  }
+  if (!session.Open(options)) return 3;
   core::TEngineList &list = session.Engines();
   const std::int64_t now = list.Health().Now();
   const bool json = options.format == OutputFormat::Json;

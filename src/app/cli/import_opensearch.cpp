@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/cli/cli_fail.h"
 #include "core/opensearch_import.h"
 #include "platform/atomic_file.h"
 #include "platform/http_client.h"
@@ -15,10 +16,6 @@
 namespace trawler::cli {
 
 namespace {
-
-void Fail(const std::string &message) {
-  std::fprintf(stderr, "trawler-cli: %s\n", message.c_str());
-}
 
 bool IsAddress(const std::string &source) {
   return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;

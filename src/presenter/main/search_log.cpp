@@ -23,6 +23,15 @@ void SearchLog::Append(const std::string &line) {
   SelectLast();
 }
 
+std::string SearchLog::Text() const {
+  std::string text;
+  for (const std::string &line : FLines) {
+    if (!text.empty()) text += "\r\n";
+    text += line;
+  }
+  return text;
+}
+
 void SearchLog::SelectLast() { FSelected = static_cast<int>(FLines.size()) - 1; }
 
 }  // namespace trawler::presenter

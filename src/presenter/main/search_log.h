@@ -10,6 +10,8 @@ namespace trawler::presenter {
 class SearchLog {
  public:
   const std::vector<std::string> &Lines() const { return FLines; }
+  // The log as a result set keeps it: the lines joined by CR LF.
+  std::string Text() const;
   // The line the log selects after the last change.
   int Selected() const { return FSelected; }
 

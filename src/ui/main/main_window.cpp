@@ -395,17 +395,8 @@ void TfrmMain::closeEvent(QCloseEvent *event) {
 
 bool TfrmMain::CloseQuery() {
   const results::tResultsList &results = *FEngines->ResultList;
-  if (!presenter::ShouldAskAtClose(results.Saved(), results.Count(), FSettings.SaveAtClose))
-    return true;
-  switch (Ask(Asker::Confirmation, Msg(lang::kMsgResultsNotSaved),
-              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes:
-      return SaveResultsThroughDialog();
-    case QMessageBox::No:
-      return true;
-    default:
-      return false;
-  }
+  return OfferToSave(
+      presenter::ShouldAskAtClose(results.Saved(), results.Count(), FSettings.SaveAtClose));
 }
 
 bool TfrmMain::SaveResultsThroughDialog() { return SaveBeforeGoingOn(); }

@@ -273,6 +273,8 @@ class TfrmMain : public QMainWindow, public ResultViewHost {
   void NotifyDesktop(const QString &text);
   void ShowTrayChoice();
   bool AskToSave();
+  // Asks "save the results first?" when ask: true when the caller may go on (saved, or No).
+  bool OfferToSave(bool ask);
   bool SaveResultsThroughDialog();
   void PauseExecute();
   void StopExecute();

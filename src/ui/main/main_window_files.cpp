@@ -22,6 +22,7 @@
 #include "results/result_set_open.h"
 #include "results/result_set_text.h"
 #include "results/results_list.h"
+#include "results/saved_result_names.h"
 #include "results/saved_results.h"
 #include "support/lang/message_format.h"
 #include "support/lang/text_numbers.h"
@@ -41,20 +42,6 @@ namespace {
 constexpr int kRecentFilePicture = 34;
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
-
-bool FileExists(const std::string &file) {
-  std::error_code ec;
-  return !file.empty() && std::filesystem::is_regular_file(file, ec);
-}
-
-std::string JoinLines(const std::vector<std::string> &lines) {
-  std::string text;
-  for (const std::string &line : lines) {
-    if (!text.empty()) text += "\r\n";
-    text += line;
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -122,8 +109,8 @@ void TfrmMain::UpdateFileActions(bool enabled) {
 
 void TfrmMain::LoadResultSet(const std::string &file) {
   // A set cannot replace the results while a search is adding to them.
-  if (!FFlow.Idle() || !FileExists(file)) return;
-  if (!AskToSave() || !FileExists(file)) return;
+  if (!FFlow.Idle() || !results::FileExists(file)) return;
+  if (!AskToSave() || !results::FileExists(file)) return;
   results::tResultsList &list = *FEngines->ResultList;
   FView->BeginUpdate();
   FFlow.LoadBegins();
@@ -220,7 +207,7 @@ std::unique_ptr<TfrmLoadProgress> TfrmMain::LoadProgressFor(const std::string &f
 bool TfrmMain::SaveResultSet(const std::string &file) {
   results::tResultsList &results = *FEngines->ResultList;
   try {
-    results::SaveToFile(results, file, JoinLines(FLog.Lines()), true, results.Plain, false,
+    results::SaveToFile(results, file, FLog.Text(), true, results.Plain, false,
                         presenter::ServerLogFromRows(EngineRowList()));
   } catch (const std::exception &error) {
     Ask(Asker::Error, Msg(lang::kMsgCannotSaveResults, {file, error.what()}), QMessageBox::Ok);

@@ -41,11 +41,6 @@ constexpr int kDefaultSavedHeight = 120;
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
-bool FileExists(const std::string &file) {
-  std::error_code ec;
-  return !file.empty() && std::filesystem::is_regular_file(file, ec);
-}
-
 QAction *SavesAction(QMenu *menu, const char *name, int tag) {
   QAction *action = menu->addAction(QString());
   action->setObjectName(name);
@@ -289,7 +284,7 @@ void TfrmMain::AddDirectoryExecute() {
 }
 
 void TfrmMain::AddResultSet(const std::string &file) {
-  if (!FFlow.Idle() || !FileExists(file)) return;
+  if (!FFlow.Idle() || !results::FileExists(file)) return;
   results::tResultsList &list = *FEngines->ResultList;
   FView->BeginUpdate();
   FFlow.LoadBegins();

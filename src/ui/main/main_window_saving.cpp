@@ -20,6 +20,7 @@
 #include "presenter/main/window_title.h"
 #include "presenter/save/save_rules.h"
 #include "results/results_list.h"
+#include "results/saved_result_names.h"
 #include "results/saved_results.h"
 #include "support/lang/message_format.h"
 #include "support/lang/text_numbers.h"
@@ -39,20 +40,6 @@ namespace trawler::ui {
 namespace {
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
-
-bool IsFile(const std::string &file) {
-  std::error_code ec;
-  return !file.empty() && std::filesystem::is_regular_file(file, ec);
-}
-
-std::string JoinLines(const std::vector<std::string> &lines) {
-  std::string text;
-  for (const std::string &line : lines) {
-    if (!text.empty()) text += "\r\n";
-    text += line;
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -136,7 +123,7 @@ bool TfrmMain::SaveInPlace() {
 void TfrmMain::SaveExecute() {
   if (!FAct.aSaveResults->isEnabled() && !FAct.aSaveAsResults->isEnabled()) return;
   const results::tResultsList &list = *FEngines->ResultList;
-  if (presenter::SaveGoesInPlace(list.FileName, FResultFile, IsFile(list.FileName)))
+  if (presenter::SaveGoesInPlace(list.FileName, FResultFile, results::FileExists(list.FileName)))
     SaveInPlace();
   else
     SaveAsExecute(false);
@@ -151,7 +138,7 @@ int TfrmMain::SaveAsExecute(bool offerCancel) {
     host.Catalogue = uprl;
     host.Questions = FAsker;
     host.Lang = &FLang;
-    host.SearchLog = [this] { return JoinLines(FLog.Lines()); };
+    host.SearchLog = [this] { return FLog.Text(); };
     host.ServersLog = [this] { return presenter::ServerLogFromRows(EngineRowList()); };
     host.FavoritesFolder = (platform::DataDirectory() / "Favorites").string();
     host.CategoryName = [this](const std::string &key) {
@@ -204,7 +191,7 @@ int TfrmMain::SaveAsExecute(bool offerCancel) {
 // Cancel abandons the step that asked and whose Close goes on without saving.
 bool TfrmMain::SaveBeforeGoingOn() {
   const results::tResultsList &list = *FEngines->ResultList;
-  if (presenter::SaveGoesInPlace(list.FileName, FResultFile, IsFile(list.FileName)))
+  if (presenter::SaveGoesInPlace(list.FileName, FResultFile, results::FileExists(list.FileName)))
     return SaveInPlace();
   return SaveAsExecute(true) != TfrmSave::Abandoned;
 }

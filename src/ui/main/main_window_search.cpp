@@ -210,9 +210,12 @@ void TfrmMain::RefreshExecute() {
 
 bool TfrmMain::AskToSave() {
   const results::tResultsList &results = *FEngines->ResultList;
-  if (!presenter::ShouldAskToSave(FSettings.ClearListBeforeSearch, results.Saved(), results.Count(),
-                                  FSettings.SaveAtClose))
-    return true;
+  return OfferToSave(presenter::ShouldAskToSave(FSettings.ClearListBeforeSearch, results.Saved(),
+                                                results.Count(), FSettings.SaveAtClose));
+}
+
+bool TfrmMain::OfferToSave(bool ask) {
+  if (!ask) return true;
   switch (Ask(Asker::Confirmation, Msg(lang::kMsgResultsNotSaved),
               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:

@@ -4,10 +4,9 @@
 #include <QFileInfo>
 #include <QShowEvent>
 
-#include <filesystem>
-
 #include "presenter/save/export_run.h"
 #include "results/results_list.h"
+#include "results/saved_result_names.h"
 #include "results/saved_results.h"
 #include "support/lang/lang_list.h"
 #include "support/lang/message_format.h"
@@ -20,11 +19,6 @@ namespace trawler::ui {
 namespace {
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
-
-bool IsFile(const std::string &name) {
-  std::error_code ec;
-  return !name.empty() && std::filesystem::is_regular_file(name, ec);
-}
 
 bool AnySelected(const results::tResultsList &list) {
   for (int i = 0; i < list.Count(); ++i)
@@ -111,7 +105,7 @@ void TfrmSave::Begin() {
     const presenter::SaveFileChoice choice =
         presenter::FileChoiceFor(request.Output, request.Append, *FHost.Lang);
     const std::string proposed =
-        presenter::ProposedFileName(FDefaultName, choice.Extension, IsFile(FDefaultName));
+        presenter::ProposedFileName(FDefaultName, choice.Extension, results::FileExists(FDefaultName));
     const QString chosen =
         FHost.Questions->AskExportFile(this, Q(FHost.Lang->MessageText(lang::kMsgSaveResultsTo)),
                                        Q(proposed), Q(choice.Filter), choice.OverwritePrompt);
