@@ -37,9 +37,8 @@
 #include "results/saved_results.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
-#include "testlib/profile_settings.h"
 #include "testlib/unprivileged_user.h"
-#include "testlib/window_context.h"
+#include "testlib/main_window_fixture.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
 #include "ui/result_view/result_view.h"
@@ -101,29 +100,11 @@ print(json.dumps(out))
 
 }  // namespace
 
-class SaveDialogTest : public QObject {
+class SaveDialogTest : public QObject, protected testlib::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<sitesim::SiteSimulator> FSites;
-  QTemporaryDir FSitesDir;
-  std::unique_ptr<QTemporaryDir> FProfile;
-  ui::ScriptedAsker FAsker;
-  std::unique_ptr<ui::TfrmMain> FWindow;
   bool FDialogShown = false;
-
-  void OpenWindow() {
-    context::ContextOptions where;
-    ui::MainWindowOptions options;
-    where.ProfileDir = FProfile->path().toStdString();
-    where.SitesDir = FSitesDir.path().toStdString();
-    options.Questions = &FAsker;
-    options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
-    FWindow->show();
-    FWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
-  }
 
   void Search(const QString &query) {
     FWindow->findChild<QComboBox *>("edtQuery")->setEditText(query);
@@ -183,36 +164,26 @@ class SaveDialogTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    FSites = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(3));
-    QVERIFY(FSites->start() != 0);
-    QVERIFY(FSites->writeSiteFiles(FSitesDir.path().toStdString()));
-  }
+  void initTestCase() { StartSites(sitesim::DemoSites(3)); }
 
   void init() {
-    FProfile = std::make_unique<QTemporaryDir>();
-    FAsker = {};
-    FAsker.Default = QMessageBox::No;
-    const std::string profile = FProfile->path().toStdString();
-    QVERIFY(testsupport::ChangeProfileSettings(profile, [&](settings::tDefaultsList &values) {
+    FreshProfile();
+    WriteSettings([this](settings::tDefaultsList &values) {
       values.ClearListBeforeSearch = true;
       values.EndSearchNotify = false;
       values.AutoCheckLinks = false;
-      values.LastSaveDir = profile;
-    }));
+      values.LastSaveDir = ProfileDir();
+    });
   }
 
-  void cleanup() {
-    FWindow.reset();
-    FProfile.reset();
-  }
+  void cleanup() { CloseWindow(); }
 
-  void cleanupTestCase() { FSites->stop(); }
+  void cleanupTestCase() { StopSites(); }
 
   // Ctrl+S on a set without a file opens the dialog, which proposes the query as the name;
   // the set is written, read back whole, and named in the title and the catalogue.
   void saveWithoutFileGoesThroughTheDialog() {
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     Search(QStringLiteral("red/fox: now?"));
     QVERIFY(FWindow->Actions().aSaveResults->isEnabled());
     const QString file = Path(QStringLiteral("chosen.twf"));
@@ -251,7 +222,7 @@ class SaveDialogTest : public QObject {
 
   // Every output type, with a hostile title in the first result, read back by real readers.
   void everyOutputTypeIsReadBack() {
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     Search(QStringLiteral("trout"));
     results::tUrlResult &first = *List().Items(0);
     first.Title = kHostileTitle;
@@ -331,10 +302,8 @@ class SaveDialogTest : public QObject {
   // Each writes the rows the view shows, in the view's order; the result-set file keeps every
   // result with its mark and the catalogue counts those not deleted.
   void exportsWriteTheShownRowsAfterDeletingAndBlackListing() {
-    QVERIFY(testsupport::ChangeProfileSettings(
-        FProfile->path().toStdString(),
-        [](settings::tDefaultsList &values) { values.DeleteAfterBlack = false; }));
-    OpenWindow();
+    WriteSettings([](settings::tDefaultsList &values) { values.DeleteAfterBlack = false; });
+    OpenWindow({}, Shown::Active);
     Search(QStringLiteral("trout"));
     auto *lvExt = FWindow->findChild<QTableView *>("lvExt");
     QAbstractItemModel *rows = lvExt->model();
@@ -383,8 +352,7 @@ class SaveDialogTest : public QObject {
     QVERIFY(mask);
     QTest::mouseClick(temporary, Qt::LeftButton, {}, temporary->actionGeometry(mask).center());
     QTRY_VERIFY(!menu->isVisible());
-    FWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    Activate();
     QVERIFY(List().FindBlackItem("*.s02.example", true) != nullptr);
     QVERIFY(List().DeletedCount() > 2);
 
@@ -459,7 +427,7 @@ class SaveDialogTest : public QObject {
   // Selection only is offered only with selected rows; Append adds to an existing set and
   // makes a missing one.
   void selectionOnlyAndAppend() {
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     Search(QStringLiteral("trout"));
     bool offered = true;
     const QString none = Path(QStringLiteral("none.twf"));
@@ -518,7 +486,7 @@ class SaveDialogTest : public QObject {
     other.write("another set");
     other.close();
 
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     FWindow->LoadResultSet(old.toStdString());
     QCOMPARE(List().Count(), 1);
     List().Items(0)->Title = "Changed";
@@ -537,7 +505,7 @@ class SaveDialogTest : public QObject {
   // Fault mended: a save into a folder that cannot be written leaves the previous file, the
   // list's file and its saved state as they were, and says why.
   void readOnlyFolderKeepsEverything() {
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     Search(QStringLiteral("trout"));
     const QString locked = Path(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(locked));
@@ -578,10 +546,8 @@ class SaveDialogTest : public QObject {
 
   // Yes to "save first?" opens the dialog with Cancel shown: Cancel abandons the new search.
   void cancelInTheDialogAbandonsTheStepThatAsked() {
-    QVERIFY(testsupport::ChangeProfileSettings(
-        FProfile->path().toStdString(),
-        [](settings::tDefaultsList &values) { values.SaveAtClose = true; }));
-    OpenWindow();
+    WriteSettings([](settings::tDefaultsList &values) { values.SaveAtClose = true; });
+    OpenWindow({}, Shown::Active);
     Search(QStringLiteral("trout"));
     const int count = List().Count();
     FAsker.Answers = {QMessageBox::Yes};
@@ -602,7 +568,7 @@ class SaveDialogTest : public QObject {
   // The settings go to a REGEDIT4 file named by the date and come back from it; a file
   // that names a key outside the program's own is refused and changes nothing.
   void settingsExportAndImport() {
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     QMenu *services = FWindow->findChild<QMenu *>("mServices");
     auto clickServices = [&](QAction *entry) {
       QMenuBar *bar = FWindow->menuBar();
@@ -610,8 +576,7 @@ class SaveDialogTest : public QObject {
                         bar->actionGeometry(services->menuAction()).center());
       QTRY_VERIFY(services->isVisible());
       QTest::mouseClick(services, Qt::LeftButton, {}, services->actionGeometry(entry).center());
-      FWindow->activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+      Activate();
     };
     const QString file = Path(QStringLiteral("mine"));
     FAsker.ExportFile = file;

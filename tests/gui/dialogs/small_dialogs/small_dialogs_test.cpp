@@ -24,8 +24,7 @@
 #include "platform/registry.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
-#include "testlib/profile_settings.h"
-#include "testlib/window_context.h"
+#include "testlib/main_window_fixture.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/email_dialog.h"
 #include "ui/dialogs/html_view_window.h"
@@ -56,35 +55,18 @@ constexpr const char *kLanguageInput =
 
 }  // namespace
 
-class SmallDialogsTest : public QObject {
+class SmallDialogsTest : public QObject, protected testlib::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<sitesim::SiteSimulator> FSim;
-  QTemporaryDir FSites;
-  std::unique_ptr<QTemporaryDir> FProfile;
-  ui::ScriptedAsker FAsker;
-  std::unique_ptr<ui::TfrmMain> FWindow;
   std::vector<std::string> FOpened;  // "browser|address"
 
-  void WriteSettings(const std::function<void(settings::tDefaultsList &)> &change) {
-    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(), change));
-  }
-
   void OpenWindow() {
-    context::ContextOptions where;
     ui::MainWindowOptions options;
-    where.ProfileDir = FProfile->path().toStdString();
-    where.SitesDir = FSites.path().toStdString();
-    options.Questions = &FAsker;
-    options.LocalSites = true;
     options.OpenUrl = [this](const std::string &browser, const std::string &url) {
       FOpened.push_back(browser + "|" + url);
     };
-    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
-    FWindow->show();
-    QApplication::setActiveWindow(FWindow.get());
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    MainWindowFixture::OpenWindow(options, Shown::Active);
     QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
   }
 
@@ -125,10 +107,8 @@ class SmallDialogsTest : public QObject {
   void initTestCase() {
     std::vector<sitesim::SimSite> sites = sitesim::DemoSites(3);
     sites[0].region = kHostileRegion;
-    FSim = std::make_unique<sitesim::SiteSimulator>(sites);
-    QVERIFY(FSim->start() != 0);
-    const std::string dir = FSites.path().toStdString();
-    QVERIFY(FSim->writeSiteFiles(dir));
+    StartSites(sites);
+    const std::string dir = FSitesDir.path().toStdString();
     // The first site gets a language parameter with a list of values.
     const std::string file = dir + "/sitesim.sdf";
     std::stringstream text;
@@ -142,10 +122,7 @@ class SmallDialogsTest : public QObject {
   }
 
   void init() {
-    FProfile = std::make_unique<QTemporaryDir>();
-    FAsker.Answers.clear();
-    FAsker.Asked.clear();
-    FAsker.Default = QMessageBox::No;
+    FreshProfile();
     FOpened.clear();
     WriteSettings([](settings::tDefaultsList &values) {
       values.EndSearchNotify = false;
@@ -154,12 +131,9 @@ class SmallDialogsTest : public QObject {
     });
   }
 
-  void cleanup() {
-    FWindow.reset();
-    FProfile.reset();
-  }
+  void cleanup() { CloseWindow(); }
 
-  void cleanupTestCase() { FSim->stop(); }
+  void cleanupTestCase() { StopSites(); }
 
   // About: the lines scroll while the box is shown; the home page link opens the home
   // page; the mail link opens the e-mail dialog with the program's name in the subject.
@@ -374,7 +348,7 @@ class SmallDialogsTest : public QObject {
     const core::TEngine *alpha = FWindow->Engines().FindEngineByCaption("Sim Alpha");
     QVERIFY(alpha);
     QCOMPARE(text("lblURL"), QString::fromStdString(alpha->HomeUrl));
-    QVERIFY(text("lblURL").startsWith(QString::fromStdString(FSim->baseUrl())));
+    QVERIFY(text("lblURL").startsWith(QString::fromStdString(FSites->baseUrl())));
     QCOMPARE(text("lblSDF"), QStringLiteral("sitesim.sdf"));
     QCOMPARE(text("lblKey"), QString::fromStdString("sitesim:" + alpha->Id));
     QCOMPARE(text("lblREGION"), QString::fromUtf8(kHostileRegion));

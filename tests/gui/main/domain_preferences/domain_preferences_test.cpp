@@ -21,38 +21,23 @@
 #include "results/results_list.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
-#include "testlib/profile_settings.h"
 #include "ui/domain_preferences/domain_preferences_tab.h"
 #include "ui/main/asker.h"
-#include "testlib/window_context.h"
+#include "testlib/main_window_fixture.h"
 #include "ui/main/main_window.h"
 #include "ui/result_view/result_view.h"
 #include "ui/results_model/results_model.h"
 
 using namespace trawler;
 
-class DomainPreferencesTest : public QObject {
+class DomainPreferencesTest : public QObject, protected testlib::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<sitesim::SiteSimulator> FSites;
-  QTemporaryDir FSitesDir;
-  std::unique_ptr<QTemporaryDir> FProfile;
-  ui::ScriptedAsker FAsker;
-  std::unique_ptr<ui::TfrmMain> FWindow;
 
   void OpenWindow() {
-    context::ContextOptions where;
-    where.ProfileDir = FProfile->path().toStdString();
-    where.SitesDir = FSitesDir.path().toStdString();
-    ui::MainWindowOptions options;
-    options.Questions = &FAsker;
-    options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
+    MainWindowFixture::OpenWindow({}, Shown::Active);
     FWindow->resize(1100, 800);
-    FWindow->show();
-    FWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
   }
 
   QTableView *Results() const { return FWindow->findChild<QTableView *>("lvExt"); }
@@ -122,8 +107,7 @@ class DomainPreferencesTest : public QObject {
     QVERIFY2(entry, qPrintable(entryText));
     QTest::mouseClick(submenu, Qt::LeftButton, {}, submenu->actionGeometry(entry).center());
     QTRY_VERIFY(!menu->isVisible());
-    FWindow->activateWindow();  // no window manager gives the focus back
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    Activate();  // no window manager gives the focus back
   }
 
   void TypeIntoEditor(const QString &text) {
@@ -135,29 +119,20 @@ class DomainPreferencesTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    FSites = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(1));
-    QVERIFY(FSites->start() != 0);
-    QVERIFY(FSites->writeSiteFiles(FSitesDir.path().toStdString()));
-  }
+  void initTestCase() { StartSites(sitesim::DemoSites(1)); }
 
   void init() {
-    FProfile = std::make_unique<QTemporaryDir>();
-    FAsker = {};
+    FreshProfile();
     FAsker.Default = QMessageBox::Ok;
-    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(),
-                                               [](settings::tDefaultsList &values) {
-                                                 values.EndSearchNotify = false;
-                                                 values.AutoCheckLinks = false;
-                                               }));
+    WriteSettings([](settings::tDefaultsList &values) {
+      values.EndSearchNotify = false;
+      values.AutoCheckLinks = false;
+    });
   }
 
-  void cleanup() {
-    FWindow.reset();
-    FProfile.reset();
-  }
+  void cleanup() { CloseWindow(); }
 
-  void cleanupTestCase() { FSites->stop(); }
+  void cleanupTestCase() { StopSites(); }
 
   void showHigherAndLowerReorderTheListAndReachTheTab() {
     OpenWindow();

@@ -33,9 +33,8 @@
 #include "sitesim/site_simulator.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/settings/defaults_list.h"
-#include "testlib/profile_settings.h"
 #include "testlib/scripted_http_server.h"
-#include "testlib/window_context.h"
+#include "testlib/main_window_fixture.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
 #include "ui/result_view/result_view.h"
@@ -69,46 +68,24 @@ testsupport::ScriptedHttpServer::Handler Answer(int status) {
 
 }  // namespace
 
-class FirstHourTest : public QObject {
+class FirstHourTest : public QObject, protected testlib::MainWindowFixture {
   Q_OBJECT
 
  private:
   std::unique_ptr<sitesim::SiteSimulator> FQuick, FSlow;
   QTemporaryDir FQuickSites, FSlowSites, FBareSites;
-  std::unique_ptr<QTemporaryDir> FProfile;
-  ui::ScriptedAsker FAsker;
-  std::unique_ptr<ui::TfrmMain> FWindow;
   std::vector<QString> FNotices;
   std::string FUpdateList;
 
-  void WriteSettings(const std::function<void(settings::tDefaultsList &)> &change) {
-    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(), change));
-  }
-
   void OpenWindow(const QTemporaryDir &sites) {
-    context::ContextOptions where;
     ui::MainWindowOptions options;
-    where.ProfileDir = FProfile->path().toStdString();
-    where.SitesDir = sites.path().toStdString();
-    options.Questions = &FAsker;
-    options.LocalSites = true;
     options.UpdateList = FUpdateList;
     options.Notify = [this](const QString &, const QString &text) { FNotices.push_back(text); };
-    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
-    FWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    MainWindowFixture::OpenWindow(options, Shown::Exposed, &sites);
     // As wide as a common screen: every toolbar button shows.
     FWindow->setWindowState(Qt::WindowNoState);
     FWindow->resize(1280, 800);
-    QApplication::setActiveWindow(FWindow.get());
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
-  }
-
-  template <typename T>
-  T *Child(const char *name) {
-    T *child = FWindow->findChild<T *>(name);
-    if (!child) qFatal("no child %s", name);
-    return child;
+    Activate();
   }
 
   QTableView *Results() { return Child<QTableView>("lvExt"); }
@@ -168,8 +145,7 @@ class FirstHourTest : public QObject {
     QVERIFY(entry->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     QTRY_VERIFY(!menu->isVisible());
-    QApplication::setActiveWindow(FWindow.get());
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    Activate();
   }
 
   // A result set of `urls` in the profile, opened in the window.
@@ -203,13 +179,7 @@ class FirstHourTest : public QObject {
   }
 
   void init() {
-    FProfile = std::make_unique<QTemporaryDir>();
-    FAsker.Answers.clear();
-    FAsker.Asked.clear();
-    FAsker.Default = QMessageBox::No;
-    FAsker.ExportFile.clear();
-    FAsker.Proposed.clear();
-    FAsker.OnDialogShown = nullptr;
+    FreshProfile();
     FNotices.clear();
     FUpdateList.clear();
   }
@@ -220,8 +190,7 @@ class FirstHourTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(FWindow->State(), presenter::SearchState::Idle, kSearchTimeoutMs);
     }
     FAsker.OnDialogShown = nullptr;
-    FWindow.reset();
-    FProfile.reset();
+    CloseWindow();
   }
 
   void cleanupTestCase() {

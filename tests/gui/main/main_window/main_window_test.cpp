@@ -32,8 +32,7 @@
 #include "sitesim/site_simulator.h"
 #include "support/quickmenu/quick_menu.h"
 #include "support/settings/defaults_list.h"
-#include "testlib/profile_settings.h"
-#include "testlib/window_context.h"
+#include "testlib/main_window_fixture.h"
 #include "ui/main/asker.h"
 #include "ui/main/instance_name.h"
 #include "ui/main/main_window.h"
@@ -65,43 +64,21 @@ std::vector<sitesim::SimSite> SlowSites() {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, protected testlib::MainWindowFixture {
   Q_OBJECT
 
  private:
   std::unique_ptr<sitesim::SiteSimulator> FQuick, FSlow;
   QTemporaryDir FQuickSites, FSlowSites;
-  std::unique_ptr<QTemporaryDir> FProfile;
-  ui::ScriptedAsker FAsker;
   std::unique_ptr<ui::TfrmSplash> FSplash;
-  std::unique_ptr<ui::TfrmMain> FWindow;
   std::function<void(const std::string &, const std::string &)> FOpenUrl;
 
-  // Settings written to the profile before the window reads them.
-  void WriteSettings(const std::function<void(settings::tDefaultsList &)> &change) {
-    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(), change));
-  }
-
   void OpenWindow(const QTemporaryDir &sites) {
-    context::ContextOptions where;
     ui::MainWindowOptions options;
-    where.ProfileDir = FProfile->path().toStdString();
-    where.SitesDir = sites.path().toStdString();
-    options.Questions = &FAsker;
     options.Splash = FSplash.get();
-    options.LocalSites = true;
     options.OpenUrl = FOpenUrl;
     FSplash->show();
-    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
-    FWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
-  }
-
-  template <typename T>
-  T *Child(const char *name) {
-    T *child = FWindow->findChild<T *>(name);
-    if (!child) qFatal("no child %s", name);
-    return child;
+    MainWindowFixture::OpenWindow(options, Shown::Exposed, &sites);
   }
 
   void StartSearch(const QString &query) {
@@ -143,19 +120,14 @@ class MainWindowTest : public QObject {
   }
 
   void init() {
-    FProfile = std::make_unique<QTemporaryDir>();
-    FAsker.Answers.clear();
-    FAsker.Asked.clear();
-    FAsker.Default = QMessageBox::No;
-    FAsker.ExportFile.clear();
-    FAsker.OnDialogShown = nullptr;
+    FreshProfile();
     FSplash = std::make_unique<ui::TfrmSplash>();
   }
 
   void cleanup() {
     FWindow.reset();
     FSplash.reset();
-    FProfile.reset();
+    CloseWindow();
   }
 
   void cleanupTestCase() {
@@ -199,8 +171,7 @@ class MainWindowTest : public QObject {
     std::vector<std::string> opened;
     FOpenUrl = [&opened](const std::string &, const std::string &url) { opened.push_back(url); };
     OpenWindow(FQuickSites);
-    QApplication::setActiveWindow(FWindow.get());
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    Activate();
     QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
     auto *query = Child<QComboBox>("edtQuery");
     QTest::mouseClick(query->lineEdit(), Qt::LeftButton);
@@ -231,8 +202,7 @@ class MainWindowTest : public QObject {
   void firstKeysGoToTheQueryAndAnEmptyQueryIsRefused() {
     WriteSettings([](settings::tDefaultsList &values) { values.EndSearchNotify = false; });
     OpenWindow(FQuickSites);
-    QApplication::setActiveWindow(FWindow.get());
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    Activate();
     QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
     auto *query = Child<QComboBox>("edtQuery");
     QTRY_VERIFY(QApplication::focusWidget() == query ||

@@ -29,8 +29,7 @@
 #include "results/url_result.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
-#include "testlib/profile_settings.h"
-#include "testlib/window_context.h"
+#include "testlib/main_window_fixture.h"
 #include "ui/main/asker.h"
 #include "ui/main/instance_name.h"
 #include "ui/main/load_progress.h"
@@ -65,31 +64,15 @@ bool SameRows(const std::vector<presenter::EngineRow> &a,
 
 }  // namespace
 
-class RecentFilesTest : public QObject {
+class RecentFilesTest : public QObject, protected testlib::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<sitesim::SiteSimulator> FSites;
-  QTemporaryDir FSitesDir;
-  std::unique_ptr<QTemporaryDir> FProfile;
-  ui::ScriptedAsker FAsker;
-  std::unique_ptr<ui::TfrmMain> FWindow;
-
-  void WriteSettings(const std::function<void(settings::tDefaultsList &)> &change) {
-    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(), change));
-  }
 
   void OpenWindow(const std::string &openFile = {}) {
-    context::ContextOptions where;
     ui::MainWindowOptions options;
-    where.ProfileDir = FProfile->path().toStdString();
-    where.SitesDir = FSitesDir.path().toStdString();
-    options.Questions = &FAsker;
-    options.LocalSites = true;
     options.OpenFile = openFile;
-    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
-    FWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    MainWindowFixture::OpenWindow(options);
   }
 
   void Search(const QString &query) {
@@ -149,17 +132,10 @@ class RecentFilesTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    FSites = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(3));
-    QVERIFY(FSites->start() != 0);
-    QVERIFY(FSites->writeSiteFiles(FSitesDir.path().toStdString()));
-  }
+  void initTestCase() { StartSites(sitesim::DemoSites(3)); }
 
   void init() {
-    FProfile = std::make_unique<QTemporaryDir>();
-    FAsker.Answers.clear();
-    FAsker.Asked.clear();
-    FAsker.Default = QMessageBox::No;
+    FreshProfile();
     WriteSettings([](settings::tDefaultsList &s) {
       s.ClearListBeforeSearch = true;
       s.SaveAtClose = true;
@@ -168,12 +144,9 @@ class RecentFilesTest : public QObject {
     });
   }
 
-  void cleanup() {
-    FWindow.reset();
-    FProfile.reset();
-  }
+  void cleanup() { CloseWindow(); }
 
-  void cleanupTestCase() { FSites->stop(); }
+  void cleanupTestCase() { StopSites(); }
 
   void savedSetComesBackFromTheRecentFiles() {
     OpenWindow();

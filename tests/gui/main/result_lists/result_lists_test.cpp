@@ -29,36 +29,17 @@
 #include "results/saved_results.h"
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
-#include "testlib/profile_settings.h"
-#include "testlib/window_context.h"
+#include "testlib/main_window_fixture.h"
 #include "ui/black_list/black_list_tab.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
 
 using namespace trawler;
 
-class ResultListsTest : public QObject {
+class ResultListsTest : public QObject, protected testlib::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<sitesim::SiteSimulator> FSites;
-  QTemporaryDir FSitesDir;
-  std::unique_ptr<QTemporaryDir> FProfile;
-  ui::ScriptedAsker FAsker;
-  std::unique_ptr<ui::TfrmMain> FWindow;
-
-  void OpenWindow() {
-    context::ContextOptions where;
-    ui::MainWindowOptions options;
-    where.ProfileDir = FProfile->path().toStdString();
-    where.SitesDir = FSitesDir.path().toStdString();
-    options.Questions = &FAsker;
-    options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
-    FWindow->show();
-    FWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
-  }
 
   results::tResultsList &List() const { return *FWindow->Engines().ResultList; }
   QTreeView *Black() const { return FWindow->BlackList()->View(); }
@@ -93,8 +74,7 @@ class ResultListsTest : public QObject {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     QTRY_VERIFY(!menu->isVisible());
     // Without a window manager the closed menu leaves no window active.
-    FWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    Activate();
   }
 
   void EditRow(QTreeView *view, int row, const QString &text) {
@@ -145,29 +125,19 @@ class ResultListsTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    FSites = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(2));
-    QVERIFY(FSites->start() != 0);
-    QVERIFY(FSites->writeSiteFiles(FSitesDir.path().toStdString()));
-  }
+  void initTestCase() { StartSites(sitesim::DemoSites(2)); }
 
   void init() {
-    FProfile = std::make_unique<QTemporaryDir>();
-    FAsker = {};
-    FAsker.Default = QMessageBox::No;
-    QVERIFY(testsupport::ChangeProfileSettings(FProfile->path().toStdString(),
-                                               [](settings::tDefaultsList &values) {
-                                                 values.EndSearchNotify = false;
-                                                 values.AutoCheckLinks = false;
-                                               }));
+    FreshProfile();
+    WriteSettings([](settings::tDefaultsList &values) {
+      values.EndSearchNotify = false;
+      values.AutoCheckLinks = false;
+    });
   }
 
-  void cleanup() {
-    FWindow.reset();
-    FProfile.reset();
-  }
+  void cleanup() { CloseWindow(); }
 
-  void cleanupTestCase() { FSites->stop(); }
+  void cleanupTestCase() { StopSites(); }
 
   void blackListTabShowsChecksAndEditsThePermanentList() {
     {
@@ -177,7 +147,7 @@ class ResultListsTest : public QObject {
       list.AddBlack("h://a.lan/", true, true);
       list.AddBlack("h://old.lan/", false, true);
     }
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     auto *pc = FWindow->findChild<QTabWidget *>("pc");
     QCOMPARE(pc->indexOf(FWindow->BlackList()),
              pc->indexOf(FWindow->findChild<QWidget *>("tbs4")) - 1);
@@ -238,7 +208,7 @@ class ResultListsTest : public QObject {
   }
 
   void temporaryListMovesEntriesToThePermanentOne() {
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     List().AddBlack("h://t1.lan/", true, false);
     List().AddBlack("h://t2.lan/", true, false);
     ShowBlackTab();
@@ -262,7 +232,7 @@ class ResultListsTest : public QObject {
     const std::string older = WriteSet(QStringLiteral("older"), "10", 40000, 5);
     const std::string newer = WriteSet(QStringLiteral("newer"), "2", 45000, 2);
     const std::string news = WriteSet(QStringLiteral("news"), "news", 0, 9);
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     QVERIFY(Saved()->isVisible());
     QCOMPARE(Saved()->model()->rowCount(), 3);
     QHeaderView *header = Saved()->header();
@@ -328,7 +298,7 @@ class ResultListsTest : public QObject {
   // Select All / Deselect All set every check mark, Apply deletes the results the checked
   // entries match; Add directory adds the result sets below a chosen folder.
   void blackListApplyAndAddDirectory() {
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     FWindow->findChild<QComboBox *>("edtQuery")->setEditText(QStringLiteral("trout"));
     QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
     QTest::keyClick(FWindow.get(), Qt::Key_F9);
@@ -360,7 +330,7 @@ class ResultListsTest : public QObject {
   }
 
   void listHeightAndShownStateAreKept() {
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     auto *split = FWindow->findChild<QSplitter *>("splView");
     QList<int> sizes = split->sizes();
     sizes[1] += sizes[0] - 90;
@@ -368,11 +338,11 @@ class ResultListsTest : public QObject {
     split->setSizes(sizes);
     QTRY_COMPARE(Saved()->height(), 90);
     FWindow.reset();
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     QTRY_COMPARE(Saved()->height(), 90);
     QTest::keyClick(FWindow.get(), Qt::Key_M, Qt::ControlModifier);
     FWindow.reset();
-    OpenWindow();
+    OpenWindow({}, Shown::Active);
     QVERIFY(!Saved()->isVisible());
     QVERIFY(!FWindow->Actions().aManageResults->isChecked());
   }

@@ -18,7 +18,7 @@
 #include "sitesim/site_simulator.h"
 #include "support/settings/defaults_list.h"
 #include "ui/main/asker.h"
-#include "testlib/window_context.h"
+#include "testlib/main_window_fixture.h"
 #include "ui/main/main_window.h"
 
 using namespace trawler;
@@ -59,15 +59,11 @@ Run Cli(const QString &profile, std::vector<std::string> args, const QString &sc
 
 }  // namespace
 
-class SharedStoreTest : public QObject {
+class SharedStoreTest : public QObject, protected testlib::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<sitesim::SiteSimulator> FSites;
-  QTemporaryDir FSitesDir, FScratch;
-  std::unique_ptr<QTemporaryDir> FProfile;
-  ui::ScriptedAsker FAsker;
-  std::unique_ptr<ui::TfrmMain> FWindow;
+  QTemporaryDir FScratch;
 
   QString Profile() const { return FProfile->path(); }
   QString HiveFile() const { return Profile() + "/current_user.db"; }
@@ -79,18 +75,6 @@ class SharedStoreTest : public QObject {
   std::string CliLine(std::vector<std::string> args) {
     const Run run = Cli(std::move(args));
     return run.Code == 0 ? run.Out : "exit " + std::to_string(run.Code) + ": " + run.Err;
-  }
-
-  void OpenWindow() {
-    context::ContextOptions where;
-    where.ProfileDir = Profile().toStdString();
-    where.SitesDir = FSitesDir.path().toStdString();
-    ui::MainWindowOptions options;
-    options.Questions = &FAsker;
-    options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
-    FWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
   }
 
   // A store of a few pages with settings in it, written and closed by the terminal.
@@ -107,25 +91,13 @@ class SharedStoreTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    FSites = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(2));
-    QVERIFY(FSites->start() != 0);
-    QVERIFY(FSites->writeSiteFiles(FSitesDir.path().toStdString()));
-  }
+  void initTestCase() { StartSites(sitesim::DemoSites(2)); }
 
-  void init() {
-    FProfile = std::make_unique<QTemporaryDir>();
-    FAsker.Answers.clear();
-    FAsker.Asked.clear();
-    FAsker.Default = QMessageBox::No;
-  }
+  void init() { FreshProfile(); }
 
-  void cleanup() {
-    FWindow.reset();
-    FProfile.reset();
-  }
+  void cleanup() { CloseWindow(); }
 
-  void cleanupTestCase() { FSites->stop(); }
+  void cleanupTestCase() { StopSites(); }
 
   void terminalChangesSurviveTheWindowsClose() {
     OpenWindow();

@@ -24,7 +24,7 @@
 #include "core/health/search_health.h"
 #include "presenter/main/engine_rows.h"
 #include "sitesim/site_simulator.h"
-#include "testlib/window_context.h"
+#include "testlib/main_window_fixture.h"
 #include "ui/dialogs/site_properties.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
@@ -47,37 +47,17 @@ std::vector<sitesim::SimSite> Sites() {
 
 }  // namespace
 
-class SiteHealthTest : public QObject {
+class SiteHealthTest : public QObject, protected testlib::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<sitesim::SiteSimulator> FSim;
-  QTemporaryDir FSites;
-  std::unique_ptr<QTemporaryDir> FProfile;
-  ui::ScriptedAsker FAsker;
   std::unique_ptr<ui::TfrmSplash> FSplash;
-  std::unique_ptr<ui::TfrmMain> FWindow;
 
   void OpenWindow() {
-    context::ContextOptions where;
     ui::MainWindowOptions options;
-    where.ProfileDir = FProfile->path().toStdString();
-    where.SitesDir = FSites.path().toStdString();
-    options.Questions = &FAsker;
     options.Splash = FSplash.get();
-    options.LocalSites = true;
-    FWindow = std::make_unique<ui::TfrmMain>(testlib::WindowContext(where), options);
-    FWindow->show();
-    FWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    MainWindowFixture::OpenWindow(options, Shown::Active);
     QTRY_VERIFY(FWindow->Actions().aSearch->isEnabled());
-  }
-
-  template <typename T>
-  T *Child(const char *name) {
-    T *child = FWindow->findChild<T *>(name);
-    if (!child) qFatal("no child %s", name);
-    return child;
   }
 
   std::string KeyOf(const char *caption) {
@@ -132,27 +112,20 @@ class SiteHealthTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    FSim = std::make_unique<sitesim::SiteSimulator>(Sites());
-    QVERIFY(FSim->start() != 0);
-    QVERIFY(FSim->writeSiteFiles(FSites.path().toStdString()));
-  }
+  void initTestCase() { StartSites(Sites()); }
 
   void init() {
-    FProfile = std::make_unique<QTemporaryDir>();
-    FAsker.Answers.clear();
-    FAsker.Asked.clear();
-    FAsker.Default = QMessageBox::No;
+    FreshProfile();
     FSplash = std::make_unique<ui::TfrmSplash>();
   }
 
   void cleanup() {
     FWindow.reset();
     FSplash.reset();
-    FProfile.reset();
+    CloseWindow();
   }
 
-  void cleanupTestCase() { FSim->stop(); }
+  void cleanupTestCase() { StopSites(); }
 
   void enginesTabShowsARestingSiteAndSearchesItAnyway() {
     OpenWindow();
@@ -181,8 +154,8 @@ class SiteHealthTest : public QObject {
     // The menu key on the resting row: Search It Anyway, clicked.
     FocusEngineRow(alpha);
     QCOMPARE(view->currentIndex().row(), alpha);
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard,
-                              view->visualRect(view->currentIndex()).center());
+    const QPoint at = view->visualRect(view->currentIndex()).center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, view->mapToGlobal(at));
     QApplication::sendEvent(view, &menuKey);
     auto *menu = Child<QMenu>("pmEngines");
     QTRY_VERIFY(menu->isVisible());
