@@ -34,6 +34,21 @@
 
 namespace trawler::testlib {
 
+// Sites slow enough to be paused and stopped while they work: 80 results each, so several
+// pages, every answer latencyMs late. Named "Slow 0", "Slow 1", ...
+inline std::vector<sitesim::SimSite> SlowSites(int count, int latencyMs) {
+  std::vector<sitesim::SimSite> sites;
+  for (int i = 0; i < count; ++i) {
+    sitesim::SimSite site;
+    site.id = "slow" + std::to_string(i);
+    site.caption = "Slow " + std::to_string(i);
+    site.total = 80;
+    site.latencyMs = latencyMs;
+    sites.push_back(site);
+  }
+  return sites;
+}
+
 class MainWindowFixture {
  protected:
   // How far OpenWindow waits: until the window is exposed, or until it is the active one

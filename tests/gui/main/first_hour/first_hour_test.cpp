@@ -46,19 +46,6 @@ namespace {
 
 constexpr int kSearchTimeoutMs = 30000;
 
-std::vector<sitesim::SimSite> SlowSites() {
-  std::vector<sitesim::SimSite> sites;
-  for (int i = 0; i < 2; ++i) {
-    sitesim::SimSite site;
-    site.id = "slow" + std::to_string(i);
-    site.caption = "Slow " + std::to_string(i);
-    site.total = 80;
-    site.latencyMs = 400;
-    sites.push_back(site);
-  }
-  return sites;
-}
-
 testsupport::ScriptedHttpServer::Handler Answer(int status) {
   return [status](const testsupport::ScriptedHttpServer::Request &,
                   testsupport::ScriptedHttpServer::Connection &c) {
@@ -170,7 +157,7 @@ class FirstHourTest : public QObject, protected testlib::MainWindowFixture {
     FQuick = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(6));
     QVERIFY(FQuick->start() != 0);
     QVERIFY(FQuick->writeSiteFiles(FQuickSites.path().toStdString()));
-    FSlow = std::make_unique<sitesim::SiteSimulator>(SlowSites());
+    FSlow = std::make_unique<sitesim::SiteSimulator>(testlib::SlowSites(2, 400));
     QVERIFY(FSlow->start() != 0);
     QVERIFY(FSlow->writeSiteFiles(FSlowSites.path().toStdString()));
     // One site whose file names no category: there is no category to search.

@@ -47,21 +47,6 @@ namespace {
 
 constexpr int kSearchTimeoutMs = 30000;
 
-// Sites slow enough to be paused and stopped while they work: several pages each, every
-// answer a little late.
-std::vector<sitesim::SimSite> SlowSites() {
-  std::vector<sitesim::SimSite> sites;
-  for (int i = 0; i < 3; ++i) {
-    sitesim::SimSite site;
-    site.id = "slow" + std::to_string(i);
-    site.caption = "Slow " + std::to_string(i);
-    site.total = 80;
-    site.latencyMs = 300;
-    sites.push_back(site);
-  }
-  return sites;
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject, protected testlib::MainWindowFixture {
@@ -114,7 +99,7 @@ class MainWindowTest : public QObject, protected testlib::MainWindowFixture {
     FQuick = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(6));
     QVERIFY(FQuick->start() != 0);
     QVERIFY(FQuick->writeSiteFiles(FQuickSites.path().toStdString()));
-    FSlow = std::make_unique<sitesim::SiteSimulator>(SlowSites());
+    FSlow = std::make_unique<sitesim::SiteSimulator>(testlib::SlowSites(3, 300));
     QVERIFY(FSlow->start() != 0);
     QVERIFY(FSlow->writeSiteFiles(FSlowSites.path().toStdString()));
   }
