@@ -190,9 +190,12 @@ void ResultView::Fill() {
   }
   FSelectionDetached = true;
   FModel->Fill([this](int position, int maximum) { FHost.ShowProgress(position, maximum); });
+  // The model fills in list order; the order the header shows is kept, so that a refill
+  // (a filter, a view mode) never leaves an arrow over rows it does not describe.
+  if (FOrder.Column >= 0) FModel->SortByColumn(FOrder.Column, FOrder.Ascending);
   FSelectionDetached = false;
   FView->setEnabled(true);
-  FHost.ShowProgress(0, 1);
+  FHost.ShowProgress(1, 1);  // done: the bar goes
   FHost.ShowStatusText(QString::fromStdString(FHost.Lang().MessageText(lang::kMsgLoadingDone)));
   if (FPreviewActive) LoadHtml(*FPreview, {});
   UpdateItemActions();
@@ -337,7 +340,8 @@ void ResultView::SearchEnded() {
 }
 
 void ResultView::ApplyChosenOrder() {
-  if (FChosenOrder.Column >= 0) ShowOrder(FChosenOrder);
+  // The fill before kept the order shown; sorting again by it would only cost time.
+  if (FChosenOrder.Column >= 0 && !(FChosenOrder == FOrder)) ShowOrder(FChosenOrder);
 }
 
 // --- settings --------------------------------------------------------------------------

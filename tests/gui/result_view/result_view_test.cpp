@@ -60,7 +60,9 @@ class FakeHost : public ui::ResultViewHost {
   }
   void ShowStatusText(const QString& text) override { status = text; }
   void ShowRowCount(int rows) override { rowCount = rows; }
-  void ShowProgress(int, int) override {}
+  void ShowProgress(int position, int maximum) override {
+    progressShown = maximum > 0 && position < maximum;
+  }
   void RepaintStatusBar() override {}
   bool SearchInRetrievedOn() const override { return false; }
   bool IsOnline() const override { return online; }
@@ -84,6 +86,7 @@ class FakeHost : public ui::ResultViewHost {
   std::vector<std::string> opened;
   QString status;
   int rowCount = -1;
+  bool progressShown = false;
   std::deque<bool> answers;
   QStringList asked;
 };
@@ -399,6 +402,27 @@ class ResultViewTest : public QObject {
     expect(firstAscending);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     expect(!firstAscending);
+  }
+
+  // A refill (here the search-in-retrieved filter on and off) keeps the order the header
+  // shows, and leaves no empty progress bar behind.
+  void refillKeepsTheOrderTheHeaderShows() {
+    Add({{"beta fox", "http://b.lan/"}, {"gamma", "http://c.lan/"}, {"alpha fox", "http://a.lan/"}});
+    QHeaderView* header = lvExt->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(ui::rcTitle) + 5, header->height() / 2));
+    QCOMPARE((QStringList{Title(0), Title(1), Title(2)}),
+             (QStringList{"alpha fox", "beta fox", "gamma"}));
+
+    List().SetFilter(results::fmAllWords, true, false, false, "fox", false);
+    QCOMPARE(view->RowCount(), 2);
+    QCOMPARE((QStringList{Title(0), Title(1)}), (QStringList{"alpha fox", "beta fox"}));
+    List().ClearFilter();
+    QCOMPARE((QStringList{Title(0), Title(1), Title(2)}),
+             (QStringList{"alpha fox", "beta fox", "gamma"}));
+    QCOMPARE(header->sortIndicatorSection(), int(ui::rcTitle));
+    QVERIFY(header->isSortIndicatorShown());
+    QVERIFY(!host->progressShown);
   }
 
   void ctrlBackspaceBlacklistsEverySelectedRow() {
