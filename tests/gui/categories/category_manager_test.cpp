@@ -28,6 +28,7 @@
 #include <set>
 
 #include "core/engine_list.h"
+#include "core/health/site_health_store.h"
 #include "presenter/main/engine_rows.h"
 #include "sitesim/site_simulator.h"
 #include "support/quickmenu/quick_menu.h"
@@ -463,6 +464,41 @@ class CategoryManagerTest : public QObject {
       QVERIFY(chose);
       Click(cats, Row(cats, QStringLiteral("Search engines")));
       QCOMPARE(Captions(sites), (QStringList{"alpha", "charlie", "delta", "echo"}));
+    });
+  }
+
+  // The site list marks a resting site and a broken one over their pictures, and their tips
+  // say why before the site's own description; a healthy site has neither.
+  void siteListMarksRestingAndBrokenSites() {
+    OpenWindow();
+    core::TEngineList &engines = FWindow->Engines();
+    auto keyOf = [&engines](const char *caption) {
+      return core::TEngineList::EngineKey(*engines.FindEngineByCaption(caption));
+    };
+    core::health::SiteHealthStore store(engines.Registry());
+    core::health::SiteHealth resting, broken;
+    resting.Standing.Pause = {core::health::UnixNow() + 600,
+                              core::health::SiteOutcome::RateLimited};
+    broken.Standing.Broken = true;
+    QVERIFY(store.Save(keyOf("alpha"), resting));
+    QVERIFY(store.Save(keyOf("bravo"), broken));
+
+    WithManager(false, [](ui::TfrmMCats &dialog) {
+      QTreeWidget *cats = List(dialog, "lvCats");
+      QTreeWidget *sites = List(dialog, "lvSites");
+      Click(cats, Row(cats, QStringLiteral("Common search")));
+      QTreeWidgetItem *alpha = Row(sites, QStringLiteral("alpha"));
+      QTreeWidgetItem *bravo = Row(sites, QStringLiteral("bravo"));
+      QTreeWidgetItem *delta = Row(sites, QStringLiteral("delta"));
+      QVERIFY(alpha && bravo && delta);
+      QVERIFY2(alpha->toolTip(0).startsWith("paused until ") &&
+                   alpha->toolTip(0).contains("(too many requests)"),
+               qPrintable(alpha->toolTip(0)));
+      QVERIFY(!alpha->icon(0).isNull());
+      QVERIFY2(bravo->toolTip(0).startsWith("broken: "), qPrintable(bravo->toolTip(0)));
+      QVERIFY(!bravo->icon(0).isNull());
+      QVERIFY(!delta->toolTip(0).contains("paused") && !delta->toolTip(0).contains("broken"));
+      QVERIFY(delta->icon(0).isNull());
     });
   }
 
