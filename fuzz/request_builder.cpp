@@ -65,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   list.Category = SettingLine(settings, 2);
   list.Language = SettingLine(settings, 3);
   list.IdentifyAs = SettingLine(settings, 4);
-  list.ProxyOverride = SettingLine(settings, 5);
-  list.Proxy = SettingLine(settings, 6);
+  list.Proxy.Bypass = SettingLine(settings, 5);  // the masks reached directly
+  list.Proxy.Host = SettingLine(settings, 6);
+  list.Proxy.Port = static_cast<int>(size % 70000);
   list.NewsGroup = SettingLine(settings, 7);
   list.Street = SettingLine(settings, 8);
   list.Dateb = size % 50000;

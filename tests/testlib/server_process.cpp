@@ -66,6 +66,21 @@ bool WaitForPort(int port, std::chrono::milliseconds timeout, const std::functio
   return false;
 }
 
+int StartOnFreePort(ChildProcess& process, const std::string& name,
+                    const std::function<bool(int port)>& start,
+                    const std::function<std::string()>& log) {
+  std::string lastLog;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int port = FreeLoopbackPort();
+    if (!start(port)) throw std::runtime_error("cannot start " + name);
+    if (WaitForPort(port, std::chrono::seconds(5), [&process] { return process.Running(); }))
+      return port;
+    process.Stop();
+    lastLog = log();
+  }
+  throw std::runtime_error(name + " did not start on 127.0.0.1: " + lastLog);
+}
+
 void WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;

@@ -34,6 +34,17 @@ int FreeLoopbackPort();
 bool WaitForPort(int port, std::chrono::milliseconds timeout,
                  const std::function<bool()>& alive = {});
 
+class ChildProcess;
+
+// Starts a server on a free port of 127.0.0.1 and returns the port once it accepts
+// connections. Another port is tried (five tries in all) when the server ends or does not
+// listen, since the port picked may have been taken meanwhile. `start` starts `process` for
+// a port (false: the program cannot be started at all); `log` is what the server said,
+// given in the error thrown when no try worked.
+int StartOnFreePort(ChildProcess& process, const std::string& name,
+                    const std::function<bool(int port)>& start,
+                    const std::function<std::string()>& log);
+
 void WriteTextFile(const std::string& path, const std::string& text);
 std::string ReadTextFile(const std::string& path);
 

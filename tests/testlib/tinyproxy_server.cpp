@@ -13,16 +13,15 @@ TinyproxyServer::TinyproxyServer() : dir_("trawler-tinyproxy") {
                              " is missing: install Debian's tinyproxy package "
                              "(./run.sh test installs it)");
   const std::string prefix = dir_.Path();
-  std::string lastLog;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    port_ = FreeLoopbackPort();
+  const std::string output = prefix + "/output.log";
+  auto start = [&](int port) {
     std::string conf;
     if (::geteuid() == 0) {
       // tinyproxy drops root rights to this user; keep root so it can write its log
       // in our private folder.
       conf += "User root\nGroup root\n";
     }
-    conf += "Port " + std::to_string(port_) + "\n";
+    conf += "Port " + std::to_string(port) + "\n";
     conf += "Listen 127.0.0.1\n";
     conf += "Timeout 30\n";
     conf += "MaxClients 20\n";
@@ -33,14 +32,10 @@ TinyproxyServer::TinyproxyServer() : dir_("trawler-tinyproxy") {
     conf += "BasicAuth " + User() + " " + Password() + "\n";
     conf += "DisableViaHeader Yes\n";
     WriteTextFile(prefix + "/tinyproxy.conf", conf);
-    const std::string log = prefix + "/output.log";
-    if (!process_.Start({kProgram, "-d", "-c", prefix + "/tinyproxy.conf"}, log))
-      throw std::runtime_error("cannot start " + std::string(kProgram));
-    if (WaitForPort(port_, std::chrono::seconds(5), [this] { return process_.Running(); })) return;
-    process_.Stop();
-    lastLog = ReadTextFile(log) + Log();
-  }
-  throw std::runtime_error("tinyproxy did not start on 127.0.0.1: " + lastLog);
+    return process_.Start({kProgram, "-d", "-c", prefix + "/tinyproxy.conf"}, output);
+  };
+  port_ = StartOnFreePort(process_, kProgram, start,
+                          [&] { return ReadTextFile(output) + Log(); });
 }
 
 TinyproxyServer::~TinyproxyServer() { process_.Stop(); }
