@@ -31,6 +31,7 @@
 #include "testlib/window_context.h"
 #include "ui/main/asker.h"
 #include "ui/main/main_window.h"
+#include "ui/main/splash_window.h"
 
 namespace trawler::testlib {
 
@@ -49,6 +50,14 @@ inline std::vector<sitesim::SimSite> SlowSites(int count, int latencyMs) {
   return sites;
 }
 
+// Starts `sites` in a simulator of their own and writes their site file into `folder`.
+inline void StartSimulator(std::unique_ptr<sitesim::SiteSimulator> &simulator,
+                           const QTemporaryDir &folder, std::vector<sitesim::SimSite> sites) {
+  simulator = std::make_unique<sitesim::SiteSimulator>(std::move(sites));
+  QVERIFY(simulator->start() != 0);
+  QVERIFY(simulator->writeSiteFiles(folder.path().toStdString()));
+}
+
 class MainWindowFixture {
  protected:
   // How far OpenWindow waits: until the window is exposed, or until it is the active one
@@ -57,9 +66,7 @@ class MainWindowFixture {
 
   // Starts the sites and writes their site file into FSitesDir.
   void StartSites(std::vector<sitesim::SimSite> sites) {
-    FSites = std::make_unique<sitesim::SiteSimulator>(std::move(sites));
-    QVERIFY(FSites->start() != 0);
-    QVERIFY(FSites->writeSiteFiles(FSitesDir.path().toStdString()));
+    StartSimulator(FSites, FSitesDir, std::move(sites));
   }
   void StopSites() {
     if (FSites) FSites->stop();
@@ -103,9 +110,10 @@ class MainWindowFixture {
     QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
   }
 
-  // The window goes before its profile.
+  // The window goes before its splash window (if a test made one) and its profile.
   void CloseWindow() {
     FWindow.reset();
+    FSplash.reset();
     FProfile.reset();
   }
 
@@ -123,6 +131,7 @@ class MainWindowFixture {
   std::unique_ptr<QTemporaryDir> FProfile;
   ui::ScriptedAsker FAsker;
   std::unique_ptr<ui::TfrmMain> FWindow;
+  std::unique_ptr<ui::TfrmSplash> FSplash;  // a test's splash window, passed in the options
 };
 
 }  // namespace trawler::testlib

@@ -154,12 +154,8 @@ class FirstHourTest : public QObject, protected testlib::MainWindowFixture {
 
  private slots:
   void initTestCase() {
-    FQuick = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(6));
-    QVERIFY(FQuick->start() != 0);
-    QVERIFY(FQuick->writeSiteFiles(FQuickSites.path().toStdString()));
-    FSlow = std::make_unique<sitesim::SiteSimulator>(testlib::SlowSites(2, 400));
-    QVERIFY(FSlow->start() != 0);
-    QVERIFY(FSlow->writeSiteFiles(FSlowSites.path().toStdString()));
+    testlib::StartSimulator(FQuick, FQuickSites, sitesim::DemoSites(6));
+    testlib::StartSimulator(FSlow, FSlowSites, testlib::SlowSites(2, 400));
     // One site whose file names no category: there is no category to search.
     std::ofstream(FBareSites.filePath("bare.sdf").toStdString())
         << "general\n{\nid=bare\n}\nsites\n{\nsite\n{\ncaption=Bare site\n}\n}\n";

@@ -55,7 +55,6 @@ class MainWindowTest : public QObject, protected testlib::MainWindowFixture {
  private:
   std::unique_ptr<sitesim::SiteSimulator> FQuick, FSlow;
   QTemporaryDir FQuickSites, FSlowSites;
-  std::unique_ptr<ui::TfrmSplash> FSplash;
   std::function<void(const std::string &, const std::string &)> FOpenUrl;
 
   void OpenWindow(const QTemporaryDir &sites) {
@@ -96,12 +95,8 @@ class MainWindowTest : public QObject, protected testlib::MainWindowFixture {
 
  private slots:
   void initTestCase() {
-    FQuick = std::make_unique<sitesim::SiteSimulator>(sitesim::DemoSites(6));
-    QVERIFY(FQuick->start() != 0);
-    QVERIFY(FQuick->writeSiteFiles(FQuickSites.path().toStdString()));
-    FSlow = std::make_unique<sitesim::SiteSimulator>(testlib::SlowSites(3, 300));
-    QVERIFY(FSlow->start() != 0);
-    QVERIFY(FSlow->writeSiteFiles(FSlowSites.path().toStdString()));
+    testlib::StartSimulator(FQuick, FQuickSites, sitesim::DemoSites(6));
+    testlib::StartSimulator(FSlow, FSlowSites, testlib::SlowSites(3, 300));
   }
 
   void init() {
@@ -109,11 +104,7 @@ class MainWindowTest : public QObject, protected testlib::MainWindowFixture {
     FSplash = std::make_unique<ui::TfrmSplash>();
   }
 
-  void cleanup() {
-    FWindow.reset();
-    FSplash.reset();
-    CloseWindow();
-  }
+  void cleanup() { CloseWindow(); }
 
   void cleanupTestCase() {
     FQuick->stop();

@@ -51,7 +51,6 @@ class SiteHealthTest : public QObject, protected testlib::MainWindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<ui::TfrmSplash> FSplash;
 
   void OpenWindow() {
     ui::MainWindowOptions options;
@@ -119,11 +118,7 @@ class SiteHealthTest : public QObject, protected testlib::MainWindowFixture {
     FSplash = std::make_unique<ui::TfrmSplash>();
   }
 
-  void cleanup() {
-    FWindow.reset();
-    FSplash.reset();
-    CloseWindow();
-  }
+  void cleanup() { CloseWindow(); }
 
   void cleanupTestCase() { StopSites(); }
 
